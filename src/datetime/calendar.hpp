@@ -1,0 +1,186 @@
+// Packed DATE and TIME values decoded into fields and written back, and the
+// small pure calendar rules the date and time functions share (leap years,
+// month lengths, day of the year, weekday and day numbers). Everything here is
+// inline and branch-light because it runs once per row.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/global.hpp"
+#include "sqafn_layouts.h"
+
+namespace sqafn {
+
+// A decoded DATE. The fields are plain ints so that arithmetic on them (a
+// year before 1, a month after 12) needs no casts; validity is checked apart.
+struct civil_date {
+    int year;
+    int month;
+    int day;
+};
+
+// A decoded TIME; the second may be 60 or 61 where the host allows leap seconds.
+struct clock_time {
+    int hour;
+    int minute;
+    int second;
+};
+
+namespace packed {
+
+// Nonzero when any nibble of the bytes (up to four) is above 9. Each nibble
+// plus 6 reaches bit 4 of its byte lane exactly when the nibble is 10 to 15,
+// and no lane can carry into the next.
+inline uint32_t any_nibble_above_nine(const uint8_t* bytes, int count) noexcept
+{
+    uint32_t word = 0;
+    for (int i = 0; i < count; ++i) word |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    uint32_t used = count >= 4 ? 0xFFFFFFFFu : (1u << (8 * count)) - 1u;
+    uint32_t low = ((word & 0x0F0F0F0Fu) + 0x06060606u) & 0x10101010u;
+    uint32_t high = (((word >> 4) & 0x0F0F0F0Fu) + 0x06060606u) & 0x10101010u;
+    return (low | high) & used;
+}
+
+// The two decimal digits of one byte, tens in the high nibble.
+constexpr int two_digits(uint8_t byte) noexcept { return (byte >> 4) * 10 + (byte & 0x0F); }
+
+// A value 0 to 99 as one packed byte.
+constexpr uint8_t pack_two_digits(int value) noexcept
+{
+    return static_cast<uint8_t>(((value / 10) << 4) | (value % 10));
+}
+
+} // namespace packed
+
+// Decodes the four packed bytes YYYYMMDD. False when a nibble is not a decimal
+// digit: such a date is as invalid as 2001-02-30. Reads exactly four bytes.
+inline bool decode_date(const sqa_date& date, civil_date& out) noexcept
+{
+    const uint8_t* b = date.bytes;
+    if (packed::any_nibble_above_nine(b, 4)) return false;
+    out.year = packed::two_digits(b[0]) * 100 + packed::two_digits(b[1]);
+    out.month = packed::two_digits(b[2]);
+    out.day = packed::two_digits(b[3]);
+    return true;
+}
+
+// Decodes the three packed bytes HHMMSS; false on a nibble above 9.
+inline bool decode_time(const sqa_time& time, clock_time& out) noexcept
+{
+    const uint8_t* b = time.bytes;
+    if (packed::any_nibble_above_nine(b, 3)) return false;
+    out.hour = packed::two_digits(b[0]);
+    out.minute = packed::two_digits(b[1]);
+    out.second = packed::two_digits(b[2]);
+    return true;
+}
+
+// Writes a date of the years 1 to 9999 as its four packed bytes.
+inline void encode_date(sqa_date& out, const civil_date& date) noexcept
+{
+    out.bytes[0] = packed::pack_two_digits(date.year / 100);
+    out.bytes[1] = packed::pack_two_digits(date.year % 100);
+    out.bytes[2] = packed::pack_two_digits(date.month);
+    out.bytes[3] = packed::pack_two_digits(date.day);
+}
+
+// Writes a time as its three packed bytes.
+inline void encode_time(sqa_time& out, const clock_time& time) noexcept
+{
+    out.bytes[0] = packed::pack_two_digits(time.hour);
+    out.bytes[1] = packed::pack_two_digits(time.minute);
+    out.bytes[2] = packed::pack_two_digits(time.second);
+}
+
+// ---- Gregorian rules (proleptic, year 1 on) -----------------------------------
+
+constexpr bool is_leap_year(int year) noexcept
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days of a month 1 to 12; the same values as days_in_month of the shared
+// routines, without the call.
+constexpr int month_length(int month, int year) noexcept
+{
+    constexpr uint8_t lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2) return is_leap_year(year) ? 29 : 28;
+    return lengths[static_cast<unsigned>(month) <= 12 ? month : 0];
+}
+
+// The date exists: year 1 to 9999, month 1 to 12, day within its month.
+constexpr bool is_valid_date(const civil_date& d) noexcept
+{
+    return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+           d.day <= month_length(d.month, d.year);
+}
+
+// Day of the year, 1 to 366, for a month 1 to 12.
+constexpr int ordinal_day(const civil_date& d) noexcept
+{
+    // Days of the months before each month in a common year.
+    constexpr uint16_t before[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    int n = before[static_cast<unsigned>(d.month) <= 12 ? d.month : 0] + d.day;
+    return n + (d.month > 2 && is_leap_year(d.year) ? 1 : 0);
+}
+
+// Weekday number of day n of a year, 0 = Sunday to 6 = Saturday: the
+// proleptic Gregorian rule on which 0001-01-01 is a Monday. Year >= 1.
+constexpr int weekday_of_ordinal(int year, int n) noexcept
+{
+    int y = year - 1;
+    return (y + y / 4 - y / 100 + y / 400 + n) % 7;
+}
+
+constexpr int weekday_number(const civil_date& d) noexcept
+{
+    return weekday_of_ordinal(d.year, ordinal_day(d));
+}
+
+// Number of the day counted from 0001-01-01 (day 0); defined for any year >= 1,
+// also 10000, so that day counts reaching one period past 9999 still work.
+constexpr int32_t day_number(const civil_date& d) noexcept
+{
+    int32_t y = d.year - 1;
+    return y * 365 + y / 4 - y / 100 + y / 400 + ordinal_day(d) - 1;
+}
+
+// The date moved to the month after it (January of the next year after
+// December), day unchanged.
+constexpr civil_date next_month(civil_date d) noexcept
+{
+    if (++d.month > 12) {
+        d.month = 1;
+        ++d.year;
+    }
+    return d;
+}
+
+// The date moved to the month before it (December of the previous year before
+// January), day unchanged.
+constexpr civil_date previous_month(civil_date d) noexcept
+{
+    if (--d.month < 1) {
+        d.month = 12;
+        --d.year;
+    }
+    return d;
+}
+
+// Decodes and validates a DATE argument; false for a date that does not exist
+// or is not decimal.
+inline bool read_date(const sqa_date* date, civil_date& out) noexcept
+{
+    return decode_date(*date, out) && is_valid_date(out);
+}
+
+// Decodes and validates a TIME argument through the shared check_time, which
+// reads the host's leap-second flag only when the second is above 59.
+inline bool read_time(const sqa_time* time, clock_time& out) noexcept
+{
+    return decode_time(*time, out) &&
+           check_time(static_cast<uint16_t>(out.hour), static_cast<uint16_t>(out.minute),
+                      static_cast<uint16_t>(out.second)) != 0;
+}
+
+} // namespace sqafn
