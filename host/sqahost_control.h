@@ -1,0 +1,28 @@
+/* Control API of the substitute host runtime libsqahost: lets tests and
+ * embedders set what a server would configure. */
+#ifndef SQAHOST_CONTROL_H
+#define SQAHOST_CONTROL_H
+
+#include "sqafn_host.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Defaults: overflow is an error, no leap seconds, server character set 5 (UTF-8),
+ * overflow-policy call count 0. */
+SQA_HOST_API void sqa_host_reset(void);
+/* Nonzero: an overflow is an error; 0: it becomes a null result. */
+SQA_HOST_API void sqa_host_set_overflow_error(int error);
+/* Nonzero: seconds 60 and 61 are allowed (flag 'Y' in the configuration block). */
+SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
+/* 5 = UTF-8, 1 = Shift_JIS, any other value = EUC-JP. */
+SQA_HOST_API void sqa_host_set_server_charset(unsigned short code);
+/* Calls of rq_sfn_overflow_error since the last reset. */
+SQA_HOST_API unsigned long sqa_host_overflow_calls(void);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif

@@ -1,0 +1,12 @@
+// ATAN: arc tangent; defined everywhere.
+#include <cmath>
+
+#include "numeric/float_result.hpp"
+
+SQA_EXPORT void p_f_sqa_fatan(const double* x, double* result, const sqa_ind* x_ind, sqa_ind* ind,
+                          char* state, void*, void*, sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "ATAN");
+    if (call.any_null(x_ind)) return;
+    *result = std::atan(*x);
+}

@@ -1,0 +1,298 @@
+#include "harness.hpp"
+
+#include <cstdio>
+
+namespace sqatest {
+
+std::string hex(const bytes& b)
+{
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < b.size(); ++i) {
+        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", b[i]);
+        out += buf;
+    }
+    return out;
+}
+
+template <class T>
+static area scalar(T v)
+{
+    bytes b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return area(std::move(b));
+}
+
+area flt(double v) { return scalar(v); }
+area i32(int32_t v) { return scalar(v); }
+area raw(bytes b) { return area(std::move(b)); }
+
+bytes dec_bytes(std::string_view text, int p, int s, int sign_nibble)
+{
+    bool neg = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    std::string ip, fp;
+    size_t dot = text.find('.');
+    ip = std::string(text.substr(0, dot));
+    if (dot != std::string_view::npos) fp = std::string(text.substr(dot + 1));
+    // Digits of the value at scale s, right-aligned in p digits.
+    while (int(fp.size()) < s) fp += '0';
+    fp.resize(size_t(s));
+    std::string digits = ip + fp;
+    while (int(digits.size()) < p) digits.insert(digits.begin(), '0');
+    digits = digits.substr(digits.size() - size_t(p));
+    int nibbles = 2 * (p / 2) + 2;
+    std::vector<unsigned> nib(size_t(nibbles), 0);
+    int first = (p % 2) ? 0 : 1;
+    for (int k = 0; k < p; ++k) {
+        char c = digits[size_t(k)];
+        unsigned v = (c >= '0' && c <= '9') ? unsigned(c - '0')
+                     : (c >= 'A' && c <= 'F') ? unsigned(c - 'A' + 10) : 0;
+        nib[size_t(first + k)] = v;
+    }
+    nib.back() = sign_nibble >= 0 ? unsigned(sign_nibble) : (neg ? 0xD : 0xC);
+    bytes out{uint8_t(p), uint8_t(s)};
+    for (int i = 0; i < nibbles; i += 2)
+        out.push_back(uint8_t((nib[size_t(i)] << 4) | nib[size_t(i + 1)]));
+    return out;
+}
+
+area dec_result(int p, int s)
+{
+    bytes b{uint8_t(p), uint8_t(s)};
+    b.resize(size_t(2 + p / 2 + 1), 0xEE);
+    return area(std::move(b));
+}
+
+std::string dec_text(const uint8_t* d)
+{
+    int p = d[0], s = d[1];
+    const uint8_t* q = d + 2;
+    int first = (p % 2) ? 0 : 1;
+    auto nib = [&](int i) { return (i & 1) ? (q[i / 2] & 0xF) : (q[i / 2] >> 4); };
+    std::string out;
+    if (nib(2 * (p / 2) + 1) == 0xD) out += '-';
+    for (int k = 0; k < p; ++k) {
+        if (k == p - s) out += (k == 0 ? "." : ".");
+        unsigned v = unsigned(nib(first + k));
+        out += char(v < 10 ? '0' + v : 'A' + v - 10);
+    }
+    return out;
+}
+
+unsigned dec_sign(const uint8_t* d) { return d[2 + d[0] / 2] & 0xF; }
+
+static bytes packed_from_text(std::string_view text, size_t n)
+{
+    bytes b;
+    unsigned hi = 0;
+    bool have_hi = false;
+    for (char c : text) {
+        unsigned v;
+        if (c >= '0' && c <= '9') v = unsigned(c - '0');
+        else if (c >= 'A' && c <= 'F') v = unsigned(c - 'A' + 10);
+        else continue;
+        if (have_hi) { b.push_back(uint8_t((hi << 4) | v)); have_hi = false; }
+        else { hi = v; have_hi = true; }
+    }
+    b.resize(n, 0);
+    return b;
+}
+
+area date(std::string_view text) { return area(packed_from_text(text, 4)); }
+area time(std::string_view text) { return area(packed_from_text(text, 3)); }
+
+static std::string packed_text(const uint8_t* p, int n, const char* seps)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        if (i && seps[i - 1] != ' ') out += seps[i - 1];
+        auto put = [&](unsigned v) { out += char(v < 10 ? '0' + v : 'A' + v - 10); };
+        put(p[i] >> 4);
+        put(p[i] & 0xF);
+    }
+    return out;
+}
+std::string date_text(const uint8_t* p) { return packed_text(p, 4, " --"); }
+std::string time_text(const uint8_t* p) { return packed_text(p, 3, "::"); }
+
+static void put16(bytes& b, int16_t v)
+{
+    uint8_t x[2];
+    std::memcpy(x, &v, 2);
+    b.push_back(x[0]);
+    b.push_back(x[1]);
+}
+
+area str_head(int16_t defined, int16_t actual, std::string_view data)
+{
+    bytes b;
+    put16(b, defined);
+    put16(b, actual);
+    b.insert(b.end(), data.begin(), data.end());
+    return area(std::move(b));
+}
+
+area str(std::string_view data, int defined)
+{
+    int d = defined < 0 ? int(data.size()) : defined;
+    bytes b;
+    put16(b, int16_t(d));
+    put16(b, int16_t(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    // The rest of the defined length exists but holds no value.
+    if (int(data.size()) < d) b.resize(size_t(4 + d), 0xDD);
+    return area(std::move(b));
+}
+
+area vc_head(int16_t length, std::string_view data)
+{
+    bytes b;
+    put16(b, length);
+    b.insert(b.end(), data.begin(), data.end());
+    return area(std::move(b));
+}
+
+area vc(std::string_view data) { return vc_head(int16_t(data.size()), data); }
+
+area str_result(int defined)
+{
+    bytes b;
+    put16(b, int16_t(defined));
+    put16(b, int16_t(0x7777));
+    b.resize(size_t(4 + (defined > 0 ? defined : 0)), 0xEE);
+    return area(std::move(b));
+}
+
+area vc_result(int capacity)
+{
+    bytes b;
+    put16(b, int16_t(0x7777));
+    b.resize(size_t(2 + capacity), 0xEE);
+    return area(std::move(b));
+}
+
+std::string str_text(const area& a)
+{
+    int16_t actual;
+    std::memcpy(&actual, a.data() + 2, 2);
+    if (actual < 0 || size_t(actual) + 4 > a.size()) return "<bad actual length " + std::to_string(actual) + ">";
+    return std::string(reinterpret_cast<const char*>(a.data() + 4), size_t(actual));
+}
+
+std::string vc_text(const area& a)
+{
+    uint16_t len;
+    std::memcpy(&len, a.data(), 2);
+    if (size_t(len) + 2 > a.size()) return "<bad length " + std::to_string(len) + ">";
+    return std::string(reinterpret_cast<const char*>(a.data() + 2), size_t(len));
+}
+
+double as_double(const area& a)
+{
+    double v;
+    std::memcpy(&v, a.data(), sizeof v);
+    return v;
+}
+
+int32_t as_int(const area& a)
+{
+    int32_t v;
+    std::memcpy(&v, a.data(), sizeof v);
+    return v;
+}
+
+std::ostream& operator<<(std::ostream& os, const outcome& o)
+{
+    os << "{ind " << o.ind << ", state \"" << o.state << "\", message ";
+    if (o.message) os << '"' << *o.message << "\" (" << o.message->size() << ")";
+    else os << "untouched";
+    for (const auto& f : o.faults) os << ", FAULT: " << f;
+    return os << '}';
+}
+
+namespace detail {
+
+void prepare(call_areas& c, std::initializer_list<area*> args, area& result,
+             std::vector<sqa_ind> inds)
+{
+    c.args.assign(args.begin(), args.end());
+    c.result = &result;
+    inds.resize(c.args.size(), 0);
+    for (sqa_ind v : inds) {
+        bytes b(2);
+        std::memcpy(b.data(), &v, 2);
+        c.inds.emplace_back(std::move(b));
+    }
+    for (area* a : c.args) c.arg_before.push_back(a->content());
+}
+
+outcome finish(call_areas& c)
+{
+    outcome o;
+    std::memcpy(&o.ind, c.result_ind.data(), 2);
+    o.state.assign(reinterpret_cast<const char*>(c.state.data()), 5);
+    bytes msg = c.message.content();
+    if (msg != bytes(sizeof(sqa_message), 0xEE)) {
+        uint16_t len;
+        std::memcpy(&len, msg.data(), 2);
+        if (len > SQA_MESSAGE_MAX) {
+            o.faults.push_back("message length " + std::to_string(len) + " above 70");
+            len = SQA_MESSAGE_MAX;
+        }
+        o.message = std::string(reinterpret_cast<const char*>(msg.data() + 2), len);
+        // Nothing may be written behind the counted text.
+        for (size_t i = 2 + len; i < msg.size(); ++i)
+            if (msg[i] != 0xEE) {
+                o.faults.push_back("message area written past its length");
+                break;
+            }
+    }
+    for (size_t i = 0; i < c.args.size(); ++i) {
+        if (!c.args[i]->guards_intact())
+            o.faults.push_back("guard of argument " + std::to_string(i + 1) + " changed");
+        if (c.args[i]->content() != c.arg_before[i])
+            o.faults.push_back("argument " + std::to_string(i + 1) + " was written");
+    }
+    if (!c.result->guards_intact()) o.faults.push_back("guard of the result area changed");
+    for (size_t i = 0; i < c.inds.size(); ++i)
+        if (!c.inds[i].guards_intact())
+            o.faults.push_back("guard of indicator " + std::to_string(i + 1) + " changed");
+    if (!c.result_ind.guards_intact()) o.faults.push_back("guard of the result indicator changed");
+    if (!c.state.guards_intact()) o.faults.push_back("guard of the SQLSTATE changed");
+    if (!c.message.guards_intact()) o.faults.push_back("guard of the message area changed");
+    return o;
+}
+
+} // namespace detail
+
+static ::testing::AssertionResult check(const outcome& o, bool ok)
+{
+    if (ok && o.faults.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << o;
+}
+
+::testing::AssertionResult is_value(const outcome& o)
+{
+    return check(o, o.ind == 0 && o.state == "00000" && !o.message);
+}
+
+::testing::AssertionResult is_null(const outcome& o, sqa_ind expected)
+{
+    return check(o, o.ind == expected && o.state == "00000" && !o.message);
+}
+
+::testing::AssertionResult is_failure(const outcome& o, std::string_view message, sqa_ind expected_ind)
+{
+    bool ok = o.ind == expected_ind && o.state == "38000" && o.message && *o.message == message;
+    auto r = check(o, ok);
+    if (!ok) r << " expected ind " << expected_ind << " and \"" << message << "\" (" << message.size() << ")";
+    return r;
+}
+
+::testing::AssertionResult is_untouched_state(const outcome& o, sqa_ind expected_ind)
+{
+    return check(o, o.ind == expected_ind && o.state == "?????" && !o.message);
+}
+
+} // namespace sqatest
