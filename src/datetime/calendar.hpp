@@ -145,6 +145,14 @@ constexpr int32_t day_number(const civil_date& d) noexcept
     return y * 365 + y / 4 - y / 100 + y / 400 + ordinal_day(d) - 1;
 }
 
+// True when date a lies before date b (by year, then month, then day).
+constexpr bool is_before(const civil_date& a, const civil_date& b) noexcept
+{
+    if (a.year != b.year) return a.year < b.year;
+    if (a.month != b.month) return a.month < b.month;
+    return a.day < b.day;
+}
+
 // The date moved to the month after it (January of the next year after
 // December), day unchanged.
 constexpr civil_date next_month(civil_date d) noexcept

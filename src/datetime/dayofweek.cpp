@@ -1,0 +1,14 @@
+// DAYOFWEEK: the weekday of a date as 1 = Sunday to 7 = Saturday.
+#include "datetime/calendar.hpp"
+#include "frame/call_frame.hpp"
+
+SQA_EXPORT void p_f_sqa_fdayofweek(const sqa_date* date, int32_t* result,
+                                   const sqa_ind* date_ind, sqa_ind* ind, char* state, void*,
+                                   void*, sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "DAYOFWEEK");
+    if (call.any_null(date_ind)) return;
+    sqafn::civil_date d;
+    if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
+    *result = sqafn::weekday_number(d) + 1;
+}

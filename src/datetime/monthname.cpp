@@ -1,0 +1,27 @@
+// MONTHNAME: the English name of a date's month ("January" to "December"),
+// independent of any locale.
+#include <cstring>
+#include <string_view>
+
+#include "datetime/calendar.hpp"
+#include "frame/call_frame.hpp"
+#include "frame/text_views.hpp"
+
+namespace {
+constexpr std::string_view month_names[12] = {"January", "February", "March",     "April",
+                                              "May",     "June",     "July",      "August",
+                                              "September", "October", "November", "December"};
+}
+
+SQA_EXPORT void p_f_sqa_fmonthname(const sqa_date* date, sqa_varchar* result,
+                                   const sqa_ind* date_ind, sqa_ind* ind, char* state, void*,
+                                   void*, sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "MONTHNAME");
+    if (call.any_null(date_ind)) return;
+    sqafn::civil_date d;
+    if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
+    std::string_view name = month_names[d.month - 1];
+    sqafn::set_varchar_length(result, static_cast<int>(name.size()));
+    std::memcpy(result->data, name.data(), name.size());
+}

@@ -1,0 +1,19 @@
+// QUARTER with a start month and day: the quarter, 1 to 4, of a business year
+// that begins on that day of that month; 29 February is a valid start.
+#include "datetime/business_year.hpp"
+#include "frame/call_frame.hpp"
+
+SQA_EXPORT void p_f_sqa_fquarter3(const sqa_date* date, const int32_t* start_month,
+                                  const int32_t* start_day, int32_t* result,
+                                  const sqa_ind* date_ind, const sqa_ind* month_ind,
+                                  const sqa_ind* day_ind, sqa_ind* ind, char* state, void*, void*,
+                                  sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "QUARTER");
+    if (call.any_null(date_ind, month_ind, day_ind)) return;
+    sqafn::civil_date d;
+    if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
+    if (!sqafn::is_start_month(*start_month)) return call.invalid_argument(2);
+    if (!sqafn::is_start_day(*start_month, *start_day)) return call.invalid_argument(3);
+    *result = sqafn::months_into_business_year(d, *start_month, *start_day) / 3 + 1;
+}
