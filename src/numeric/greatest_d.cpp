@@ -1,0 +1,13 @@
+// GREATEST of two DECIMAL values: the largest, written at the result's precision and scale with
+// the winner's sign nibble. Of equal values a later non-negative or an earlier negative one wins.
+#include "numeric/greatest_least.hpp"
+
+using namespace sqafn;
+
+SQA_EXPORT void p_f_sqa_fgreatest_d(const sqa_decimal* a, const sqa_decimal* b, sqa_decimal* result,
+                                    const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind,
+                                    char* state, void*, void*, sqa_message* message)
+{
+    greatest_least::decimal2<greatest_least::order::greatest>("GREATEST", a, b, result, a_ind,
+                                                              b_ind, ind, state, message);
+}

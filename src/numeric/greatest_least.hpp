@@ -1,0 +1,210 @@
+// GREATEST and LEAST of two or three values. The result is always a copy of
+// one argument; each type decides with a rule saying whether the second of two
+// values wins, and three values fold as pick(pick(a, b), c), which keeps each
+// type's choice among equal values.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "frame/call_frame.hpp"
+#include "frame/global.hpp"
+#include "frame/packed_decimal.hpp"
+#include "frame/text_views.hpp"
+
+namespace sqafn::greatest_least {
+
+enum class order { greatest, least };
+
+// ---- FLOAT and INTEGER ------------------------------------------------------
+
+// Ordered comparisons: a NaN never wins, so of a NaN and a number the earlier
+// argument is kept, and -0.0 ties with +0.0 (the earlier argument is kept).
+template <order O, class Number>
+    requires std::is_arithmetic_v<Number>
+inline bool second_wins(Number a, Number b) noexcept
+{
+    return O == order::greatest ? a < b : b < a;
+}
+
+// The DATE, TIME, FLOAT and INTEGER forms never touch the SQLSTATE or the
+// message: they test the indicators first, then write -1 or 0 and the value.
+template <class... Ind>
+inline bool quiet_null(sqa_ind* result_ind, const Ind*... arg_inds) noexcept
+{
+    bool null = ((*arg_inds < 0) || ...);
+    *result_ind = null ? SQA_IND_NULL : SQA_IND_VALUE;
+    return null;
+}
+
+template <order O, class Number>
+inline void number2(const Number* a, const Number* b, Number* result, const sqa_ind* a_ind,
+                    const sqa_ind* b_ind, sqa_ind* ind) noexcept
+{
+    if (quiet_null(ind, a_ind, b_ind)) return;
+    *result = second_wins<O>(*a, *b) ? *b : *a;
+}
+
+template <order O, class Number>
+inline void number3(const Number* a, const Number* b, const Number* c, Number* result,
+                    const sqa_ind* a_ind, const sqa_ind* b_ind, const sqa_ind* c_ind,
+                    sqa_ind* ind) noexcept
+{
+    if (quiet_null(ind, a_ind, b_ind, c_ind)) return;
+    Number w = second_wins<O>(*a, *b) ? *b : *a;
+    *result = second_wins<O>(w, *c) ? *c : w;
+}
+
+// ---- DATE and TIME ----------------------------------------------------------
+
+// Packed DATE and TIME digits order chronologically as unsigned bytes, so the
+// values are compared as byte strings without being validated. Equal values
+// keep the earlier argument.
+template <order O, class Packed>
+inline bool second_wins(const Packed& a, const Packed& b) noexcept
+{
+    int c = std::memcmp(a.bytes, b.bytes, sizeof a.bytes);
+    return O == order::greatest ? c < 0 : c > 0;
+}
+
+template <order O, class Packed>
+inline void packed2(const Packed* a, const Packed* b, Packed* result, const sqa_ind* a_ind,
+                    const sqa_ind* b_ind, sqa_ind* ind) noexcept
+{
+    if (quiet_null(ind, a_ind, b_ind)) return;
+    *result = second_wins<O>(*a, *b) ? *b : *a;
+}
+
+template <order O, class Packed>
+inline void packed3(const Packed* a, const Packed* b, const Packed* c, Packed* result,
+                    const sqa_ind* a_ind, const sqa_ind* b_ind, const sqa_ind* c_ind,
+                    sqa_ind* ind) noexcept
+{
+    if (quiet_null(ind, a_ind, b_ind, c_ind)) return;
+    const Packed* w = second_wins<O>(*a, *b) ? b : a;
+    *result = second_wins<O>(*w, *c) ? *c : *w;
+}
+
+// ---- Character --------------------------------------------------------------
+
+// Bytewise, a string that extends an equal prefix sorting after it (no blank
+// padding). Of equal strings GREATEST keeps the later argument, LEAST the
+// earlier one.
+template <order O>
+inline bool second_wins(const sqa_string* a, const sqa_string* b) noexcept
+{
+    byte_span x = string_value(a), y = string_value(b);
+    bool a_after_b = compare_chars(x.data, static_cast<int16_t>(x.length), y.data,
+                                   static_cast<int16_t>(y.length)) == 1;
+    return O == order::greatest ? !a_after_b : a_after_b;
+}
+
+// Copies the winner's actual length and bytes. The result's defined length is
+// its capacity: a winner longer than that is refused with the "too long"
+// failure rather than written past the area.
+inline void put_string(call_frame& call, const sqa_string* winner, sqa_string* result) noexcept
+{
+    byte_span w = string_value(winner);
+    if (w.length > defined_length(result)) return call.too_long();
+    std::memmove(result->data, w.data, static_cast<size_t>(w.length));
+    result->actual_length = static_cast<int16_t>(w.length);
+}
+
+template <order O>
+inline void string2(const char* name, const sqa_string* a, const sqa_string* b, sqa_string* result,
+                    const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind, char* state,
+                    sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, name);
+    if (call.any_null(a_ind, b_ind)) return;
+    put_string(call, second_wins<O>(a, b) ? b : a, result);
+}
+
+template <order O>
+inline void string3(const char* name, const sqa_string* a, const sqa_string* b,
+                    const sqa_string* c, sqa_string* result, const sqa_ind* a_ind,
+                    const sqa_ind* b_ind, const sqa_ind* c_ind, sqa_ind* ind, char* state,
+                    sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, name);
+    if (call.any_null(a_ind, b_ind, c_ind)) return;
+    const sqa_string* w = second_wins<O>(a, b) ? b : a;
+    put_string(call, second_wins<O>(w, c) ? c : w, result);
+}
+
+// ---- DECIMAL ----------------------------------------------------------------
+
+// Only the sign nibble 0xD is negative; every other nibble is positive. Of two
+// values of one sign the magnitudes decide, where of equal magnitudes the one
+// with more fraction digits (or, at equal precision and scale, the greater
+// packed bytes, sign nibble included) counts as the greater. Of equal
+// non-negative values GREATEST keeps the later argument and LEAST the earlier;
+// of equal negative values the reverse.
+template <order O>
+inline bool second_wins(const sqa_decimal* a, const sqa_decimal* b) noexcept
+{
+    const_decimal_view x(a), y(b);
+    bool a_negative = x.negative(), b_negative = y.negative();
+    if (a_negative != b_negative) return O == order::greatest ? a_negative : b_negative;
+    bool a_larger = compare_decimal_magnitude(x.bytes(), x.precision(), x.scale(), y.bytes(),
+                                              y.precision(), y.scale()) == 1;
+    // Non-negative: the larger magnitude is the greater value; negative: the
+    // smaller one is.
+    bool a_greater = a_negative ? !a_larger : a_larger;
+    return O == order::greatest ? !a_greater : a_greater;
+}
+
+// True when every nonzero digit of the value has a place at the result's
+// precision and scale, so that the rescaled copy holds the value exactly.
+// A head whose scale exceeds its precision reads as all digits fraction.
+inline bool result_holds(const sqa_decimal* result, const sqa_decimal* value) noexcept
+{
+    const_decimal_view r(result), v(value);
+    int lost_leading = v.integer_digits() - r.integer_digits();
+    int lost_trailing = v.scale() - r.scale();
+    if (lost_leading <= 0 && lost_trailing <= 0) return true;
+    for (int k = 0; k < lost_leading; ++k)
+        if (v.digit(k) != 0) return false;
+    for (int k = v.precision() - (lost_trailing > 0 ? lost_trailing : 0); k < v.precision(); ++k)
+        if (v.digit(k) != 0) return false;
+    return true;
+}
+
+// Writes the winner at the result's own precision and scale, sign nibble
+// included. The server sizes the result for every argument; a head too small
+// for the winner's digits is refused as a null result (indicator -1, SQLSTATE
+// "00000") with the result area left as it was, never truncated.
+inline void put_decimal(call_frame& call, const sqa_decimal* winner, sqa_decimal* result) noexcept
+{
+    if (!result_holds(result, winner)) return call.set_null();
+    const_decimal_view w(winner);
+    copy_decimal_rescaled(result, w.bytes(), w.precision(), w.scale());
+}
+
+template <order O>
+inline void decimal2(const char* name, const sqa_decimal* a, const sqa_decimal* b,
+                     sqa_decimal* result, const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind,
+                     char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, name);
+    if (call.any_null(a_ind, b_ind)) return;
+    put_decimal(call, second_wins<O>(a, b) ? b : a, result);
+}
+
+// The three-value form is the two-value rule applied twice: the winner of a
+// and b meets c under the same sign rules, so a positive value with a sign
+// nibble such as 0xA or 0xB is compared like one with 0xC or 0xF.
+template <order O>
+inline void decimal3(const char* name, const sqa_decimal* a, const sqa_decimal* b,
+                     const sqa_decimal* c, sqa_decimal* result, const sqa_ind* a_ind,
+                     const sqa_ind* b_ind, const sqa_ind* c_ind, sqa_ind* ind, char* state,
+                     sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, name);
+    if (call.any_null(a_ind, b_ind, c_ind)) return;
+    const sqa_decimal* w = second_wins<O>(a, b) ? b : a;
+    put_decimal(call, second_wins<O>(w, c) ? c : w, result);
+}
+
+} // namespace sqafn::greatest_least

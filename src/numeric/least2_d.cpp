@@ -1,0 +1,14 @@
+// LEAST of three DECIMAL values: the smallest, written at the result's precision and scale with
+// the winner's sign nibble. Of equal values an earlier non-negative or a later negative one wins.
+#include "numeric/greatest_least.hpp"
+
+using namespace sqafn;
+
+SQA_EXPORT void p_f_sqa_fleast2_d(const sqa_decimal* a, const sqa_decimal* b, const sqa_decimal* c,
+                                  sqa_decimal* result, const sqa_ind* a_ind, const sqa_ind* b_ind,
+                                  const sqa_ind* c_ind, sqa_ind* ind, char* state, void*, void*,
+                                  sqa_message* message)
+{
+    greatest_least::decimal3<greatest_least::order::least>("LEAST", a, b, c, result, a_ind, b_ind,
+                                                           c_ind, ind, state, message);
+}

@@ -1,0 +1,13 @@
+// LEAST of three FLOAT values: the smallest, by ordered comparison: a NaN never wins and -0.0 ties
+// with +0.0, ties keeping the earlier argument. Never touches the SQLSTATE or the message.
+#include "numeric/greatest_least.hpp"
+
+using namespace sqafn;
+
+SQA_EXPORT void p_f_sqa_fleast2_f(const double* a, const double* b, const double* c, double* result,
+                                  const sqa_ind* a_ind, const sqa_ind* b_ind, const sqa_ind* c_ind,
+                                  sqa_ind* ind, char*, void*, void*, sqa_message*)
+{
+    greatest_least::number3<greatest_least::order::least>(a, b, c, result, a_ind, b_ind, c_ind,
+                                                          ind);
+}
