@@ -1,0 +1,16 @@
+// LTRIMS on UTF-16 data: s without its leading blanks, the host's UTF-16 blank
+// and the ideographic space 30 00, in any mixture.
+#include "string/trim.hpp"
+
+SQA_EXPORT void p_f_sqa_fltrims_c_utf16(const sqa_string* s, sqa_string* result,
+                                        const sqa_ind* s_ind, sqa_ind* ind, char* state,
+                                        void*, void*, sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "LTRIMS");
+    if (call.any_null(s_ind)) return;
+    const sqafn::blank_pair blanks = sqafn::trims_blanks_utf16();
+    auto v = sqafn::string_value(s);
+    const char* p = sqafn::trim::skip_leading(v.begin(), v.end(), CS_UTF16,
+        [&](const char* c, int n) { return blanks.matches(c, n); });
+    sqafn::copy_result(call, result, p, static_cast<int>(v.end() - p));
+}
