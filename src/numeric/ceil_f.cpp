@@ -1,0 +1,13 @@
+// CEIL on FLOAT: the platform's ceil; an infinite result (only from an
+// infinite argument) is an overflow, with the infinity kept in the result.
+#include <cmath>
+
+#include "numeric/float_result.hpp"
+
+SQA_EXPORT void p_f_sqa_fceil_f(const double* x, double* result, const sqa_ind* x_ind,
+                                sqa_ind* ind, char* state, void*, void*, sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "CEIL");
+    if (call.any_null(x_ind)) return;
+    sqafn::store_checked(call, result, std::ceil(*x));
+}
