@@ -1,0 +1,17 @@
+// TRANSL_LONG on multibyte data in the server's set: TRANSL into a result of up
+// to 32000 bytes, with the to-string padded by blanks (0x20).
+#include "string/translation.hpp"
+
+SQA_EXPORT void p_f_sqa_ftransllong_m(const sqa_string* s, const sqa_varchar* from,
+                                      const sqa_varchar* to, sqa_varchar* result,
+                                      const sqa_ind* s_ind, const sqa_ind* from_ind,
+                                      const sqa_ind* to_ind, sqa_ind* ind, char* state, void*,
+                                      void*, sqa_message* message)
+{
+    sqafn::call_frame call(ind, state, message, "TRANSL_LONG");
+    if (call.any_null(s_ind, from_ind, to_ind)) return;
+    auto padding = [] { return sqafn::byte_span{sqafn::ascii_blank.bytes, 1}; };
+    sqafn::result_writer out(result);
+    sqafn::translate_chars(call, sqafn::string_value(s), sqafn::varchar_value(from),
+                           sqafn::varchar_value(to), sqafn::host_unit{CS_SERVER}, padding, out);
+}
