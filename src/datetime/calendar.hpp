@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "frame/global.hpp"
 #include "sqafn_layouts.h"
@@ -28,17 +29,14 @@ struct clock_time {
 
 namespace packed {
 
-// Nonzero when any nibble of the bytes (up to four) is above 9. Each nibble
-// plus 6 reaches bit 4 of its byte lane exactly when the nibble is 10 to 15,
-// and no lane can carry into the next.
-inline uint32_t any_nibble_above_nine(const uint8_t* bytes, int count) noexcept
+// Nonzero when any nibble of the word is above 9. Each nibble plus 6 reaches
+// bit 4 of its byte lane exactly when the nibble is 10 to 15, and no lane can
+// carry into the next, so the byte order of the word does not matter.
+constexpr uint32_t any_nibble_above_nine(uint32_t word) noexcept
 {
-    uint32_t word = 0;
-    for (int i = 0; i < count; ++i) word |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    uint32_t used = count >= 4 ? 0xFFFFFFFFu : (1u << (8 * count)) - 1u;
     uint32_t low = ((word & 0x0F0F0F0Fu) + 0x06060606u) & 0x10101010u;
     uint32_t high = (((word >> 4) & 0x0F0F0F0Fu) + 0x06060606u) & 0x10101010u;
-    return (low | high) & used;
+    return low | high;
 }
 
 // The two decimal digits of one byte, tens in the high nibble.
@@ -57,7 +55,9 @@ constexpr uint8_t pack_two_digits(int value) noexcept
 inline bool decode_date(const sqa_date& date, civil_date& out) noexcept
 {
     const uint8_t* b = date.bytes;
-    if (packed::any_nibble_above_nine(b, 4)) return false;
+    uint32_t word;
+    std::memcpy(&word, b, 4);
+    if (packed::any_nibble_above_nine(word)) return false;
     out.year = packed::two_digits(b[0]) * 100 + packed::two_digits(b[1]);
     out.month = packed::two_digits(b[2]);
     out.day = packed::two_digits(b[3]);
@@ -68,7 +68,8 @@ inline bool decode_date(const sqa_date& date, civil_date& out) noexcept
 inline bool decode_time(const sqa_time& time, clock_time& out) noexcept
 {
     const uint8_t* b = time.bytes;
-    if (packed::any_nibble_above_nine(b, 3)) return false;
+    uint32_t word = b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16;
+    if (packed::any_nibble_above_nine(word)) return false;
     out.hour = packed::two_digits(b[0]);
     out.minute = packed::two_digits(b[1]);
     out.second = packed::two_digits(b[2]);
@@ -96,31 +97,40 @@ inline void encode_time(sqa_time& out, const clock_time& time) noexcept
 
 constexpr bool is_leap_year(int year) noexcept
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    // A multiple of 100 is a leap year when it is a multiple of 16 as well,
+    // which for those years is the same as a multiple of 400.
+    return (year & 3) == 0 && (year % 100 != 0 || (year & 15) == 0);
 }
+
+namespace calendar_tables {
+// Days of each month in a common year, and the days of the months before it;
+// entry 0 stands for any month outside 1 to 12.
+inline constexpr uint8_t month_lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline constexpr uint16_t days_before_month[13] = {0,   0,   31,  59,  90,  120, 151,
+                                                   181, 212, 243, 273, 304, 334};
+} // namespace calendar_tables
 
 // Days of a month 1 to 12; the same values as days_in_month of the shared
 // routines, without the call.
 constexpr int month_length(int month, int year) noexcept
 {
-    constexpr uint8_t lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2) return is_leap_year(year) ? 29 : 28;
-    return lengths[static_cast<unsigned>(month) <= 12 ? month : 0];
+    unsigned m = static_cast<unsigned>(month) <= 12 ? static_cast<unsigned>(month) : 0;
+    return calendar_tables::month_lengths[m] + ((m == 2) & is_leap_year(year));
 }
 
 // The date exists: year 1 to 9999, month 1 to 12, day within its month.
 constexpr bool is_valid_date(const civil_date& d) noexcept
 {
-    return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+    return static_cast<unsigned>(d.year - 1) <= 9998u &&
+           static_cast<unsigned>(d.month - 1) <= 11u && d.day >= 1 &&
            d.day <= month_length(d.month, d.year);
 }
 
 // Day of the year, 1 to 366, for a month 1 to 12.
 constexpr int ordinal_day(const civil_date& d) noexcept
 {
-    // Days of the months before each month in a common year.
-    constexpr uint16_t before[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    int n = before[static_cast<unsigned>(d.month) <= 12 ? d.month : 0] + d.day;
+    unsigned m = static_cast<unsigned>(d.month) <= 12 ? static_cast<unsigned>(d.month) : 0;
+    int n = calendar_tables::days_before_month[m] + d.day;
     return n + (d.month > 2 && is_leap_year(d.year) ? 1 : 0);
 }
 
@@ -128,8 +138,11 @@ constexpr int ordinal_day(const civil_date& d) noexcept
 // proleptic Gregorian rule on which 0001-01-01 is a Monday. Year >= 1.
 constexpr int weekday_of_ordinal(int year, int n) noexcept
 {
-    int y = year - 1;
-    return (y + y / 4 - y / 100 + y / 400 + n) % 7;
+    // Unsigned, since both are positive: the divisions need no sign fix-ups;
+    // y / 400 is taken as (y / 100) / 4 to share one division.
+    unsigned y = static_cast<unsigned>(year - 1);
+    unsigned centuries = y / 100;
+    return static_cast<int>((y + y / 4 - centuries + centuries / 4 + static_cast<unsigned>(n)) % 7);
 }
 
 constexpr int weekday_number(const civil_date& d) noexcept
