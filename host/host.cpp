@@ -12,6 +12,8 @@ namespace {
 unsigned char config_block[SQA_CONFIG_SIZE];
 std::atomic<int> overflow_is_error{1};
 std::atomic<unsigned long> overflow_calls{0};
+// A calling thread's own overflow policy, -1 when it follows the process's.
+thread_local int thread_overflow_is_error = -1;
 
 unsigned short server_charset()
 {
@@ -55,6 +57,7 @@ SQA_HOST_API unsigned char* zr10 = config_block;
 SQA_HOST_API int rq_sfn_overflow_error(void)
 {
     overflow_calls.fetch_add(1, std::memory_order_relaxed);
+    if (thread_overflow_is_error >= 0) return thread_overflow_is_error;
     return overflow_is_error.load(std::memory_order_relaxed);
 }
 
@@ -133,10 +136,16 @@ SQA_HOST_API void sqa_host_reset(void)
     std::memset(config_block, 0, sizeof config_block);
     sqa_host_set_server_charset(SQA_CHARSET_UTF8);
     overflow_is_error.store(1);
+    thread_overflow_is_error = -1;
     overflow_calls.store(0);
 }
 
 SQA_HOST_API void sqa_host_set_overflow_error(int error) { overflow_is_error.store(error ? 1 : 0); }
+
+SQA_HOST_API void sqa_host_set_thread_overflow_error(int error)
+{
+    thread_overflow_is_error = error < 0 ? -1 : (error ? 1 : 0);
+}
 
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow)
 {

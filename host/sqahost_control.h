@@ -14,6 +14,10 @@ extern "C" {
 SQA_HOST_API void sqa_host_reset(void);
 /* Nonzero: an overflow is an error; 0: it becomes a null result. */
 SQA_HOST_API void sqa_host_set_overflow_error(int error);
+/* The calling thread's own overflow policy, as a server with per-session
+ * settings has it: nonzero error, 0 null result, negative to follow the
+ * process's policy again. */
+SQA_HOST_API void sqa_host_set_thread_overflow_error(int error);
 /* Nonzero: seconds 60 and 61 are allowed (flag 'Y' in the configuration block). */
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
 /* 5 = UTF-8, 1 = Shift_JIS, any other value = EUC-JP. */

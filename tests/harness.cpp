@@ -1,6 +1,12 @@
 #include "harness.hpp"
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "call_record.hpp"
 
 namespace sqatest {
 
@@ -225,6 +231,39 @@ void prepare(call_areas& c, std::initializer_list<area*> args, area& result,
         c.inds.emplace_back(std::move(b));
     }
     for (area* a : c.args) c.arg_before.push_back(a->content());
+}
+
+void write_seed(void* fn, const call_areas& c)
+{
+    static const char* dir = std::getenv("SQAFN_SEED_DIR");
+    if (!dir || !*dir) return;
+    Dl_info info;
+    if (!dladdr(fn, &info) || !info.dli_sname) return;
+    int index = entry_index(info.dli_sname);
+    if (index < 0) return;
+    // The first calls of each entry point per test program are seed enough;
+    // the randomised tests would otherwise write hundreds of thousands.
+    static int written[entry_count];
+    if (++written[index] > 48) return;
+    call_record r;
+    r.entry_no = index;
+    r.settings.leap_seconds = zr10[SQA_CONFIG_LEAP_SECONDS] == 'Y';
+    std::memcpy(&r.settings.charset, zr10 + SQA_CONFIG_SERVER_CHARSET, 2);
+    for (size_t i = 0; i < c.inds.size(); ++i) {
+        sqa_ind v;
+        std::memcpy(&v, c.inds[i].data(), 2);
+        if (v < 0) r.null_mask = uint8_t(r.null_mask | (1u << i));
+    }
+    for (size_t i = 0; i < c.args.size(); ++i)
+        r.areas.emplace_back(c.arg_before[i].begin(), c.arg_before[i].end());
+    bytes res = c.result->content();
+    r.areas.emplace_back(res.begin(), res.end());
+    std::string data = r.serialize();
+    uint64_t h = 1469598103934665603ull;  // FNV-1a names equal calls alike
+    for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "-%016llx", static_cast<unsigned long long>(h));
+    std::ofstream(std::string(dir) + "/" + entries[index].stem + name, std::ios::binary) << data;
 }
 
 outcome finish(call_areas& c)

@@ -130,6 +130,8 @@ struct call_areas {
 void prepare(call_areas& c, std::initializer_list<area*> args, area& result,
              std::vector<sqa_ind> inds);
 outcome finish(call_areas& c);
+// With SQAFN_SEED_DIR set, writes the call as a fuzzing seed into that folder.
+void write_seed(void* fn, const call_areas& c);
 
 template <class... P, size_t... I>
 void invoke(void (*fn)(P...), void* const* ptrs, std::index_sequence<I...>)
@@ -164,6 +166,7 @@ outcome call(void (*fn)(P...), std::initializer_list<area*> args, area& result,
     ptrs[k++] = nullptr;
     ptrs[k++] = reinterpret_cast<void*>(uintptr_t{0x10});
     ptrs[k++] = c.message.data();
+    detail::write_seed(reinterpret_cast<void*>(fn), c);
     detail::invoke(fn, ptrs, std::make_index_sequence<sizeof...(P)>{});
     return detail::finish(c);
 }

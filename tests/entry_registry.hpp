@@ -1,0 +1,116 @@
+// Every entry point of the list as data: names, argument and result types, and
+// a typed call through a pointer found at run time, so that generic drivers
+// (fuzzing, the concurrency test, seed writing) cover all of them.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "sqafn.h"
+
+namespace sqatest {
+
+enum class vtype { FLOAT, INTEGER, DECIMAL, DECIMAL1, DATE, TIME, STRING, VARCHAR, CHAR, INTERVAL, ANY };
+
+struct entry {
+    const char* stem;  // e.g. "leftstr_m"; the symbol is p_f_sqa_f + stem
+    const char* sql;   // SQL function name used in messages
+    int nargs;
+    vtype args[4];
+    vtype result;
+    // Calls fn (the entry point's address) with the 2n + 6 pointers in p.
+    void (*invoke)(void* fn, void* const* p);
+};
+
+#define SQA_P(i, T) static_cast<T>(p[i])
+#define SQA_TAIL_AT(k) SQA_P(k, sqa_ind*), SQA_P(k + 1, char*), p[k + 2], p[k + 3], SQA_P(k + 4, sqa_message*)
+#define SQA_ENTRY0(stem, sql, R)                                                                  \
+    {#stem, sql, 0, {}, vtype::R, [](void* fn, void* const* p) {                                  \
+         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, sqa_t_##R*), SQA_TAIL_AT(1)); \
+     }},
+#define SQA_ENTRY1(stem, sql, A1, R)                                                              \
+    {#stem, sql, 1, {vtype::A1}, vtype::R, [](void* fn, void* const* p) {                         \
+         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
+             SQA_P(0, const sqa_t_##A1*), SQA_P(1, sqa_t_##R*), SQA_P(2, const sqa_ind*),         \
+             SQA_TAIL_AT(3));                                                                     \
+     }},
+#define SQA_ENTRY2(stem, sql, A1, A2, R)                                                          \
+    {#stem, sql, 2, {vtype::A1, vtype::A2}, vtype::R, [](void* fn, void* const* p) {              \
+         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
+             SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, sqa_t_##R*),      \
+             SQA_P(3, const sqa_ind*), SQA_P(4, const sqa_ind*), SQA_TAIL_AT(5));                 \
+     }},
+#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                      \
+    {#stem, sql, 3, {vtype::A1, vtype::A2, vtype::A3}, vtype::R, [](void* fn, void* const* p) {   \
+         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
+             SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*),                            \
+             SQA_P(2, const sqa_t_##A3*), SQA_P(3, sqa_t_##R*), SQA_P(4, const sqa_ind*),         \
+             SQA_P(5, const sqa_ind*), SQA_P(6, const sqa_ind*), SQA_TAIL_AT(7));                 \
+     }},
+#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                  \
+    {#stem, sql, 4, {vtype::A1, vtype::A2, vtype::A3, vtype::A4}, vtype::R,                       \
+     [](void* fn, void* const* p) {                                                               \
+         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
+             SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*),                            \
+             SQA_P(2, const sqa_t_##A3*), SQA_P(3, const sqa_t_##A4*), SQA_P(4, sqa_t_##R*),      \
+             SQA_P(5, const sqa_ind*), SQA_P(6, const sqa_ind*), SQA_P(7, const sqa_ind*),        \
+             SQA_P(8, const sqa_ind*), SQA_TAIL_AT(9));                                           \
+     }},
+
+inline const entry entries[] = {
+#include "sqafn_entry_points.def"
+};
+
+#undef SQA_ENTRY0
+#undef SQA_ENTRY1
+#undef SQA_ENTRY2
+#undef SQA_ENTRY3
+#undef SQA_ENTRY4
+#undef SQA_TAIL_AT
+#undef SQA_P
+
+inline constexpr int entry_count = int(sizeof entries / sizeof entries[0]);
+
+// The library the entries are looked up in: the build's libsqafn.so when its
+// path is known, else whatever the process has loaded.
+inline void* library_handle()
+{
+#ifdef SQAFN_LIBRARY_PATH
+    static void* handle = dlopen(SQAFN_LIBRARY_PATH, RTLD_NOW | RTLD_GLOBAL);
+    if (handle) return handle;
+#endif
+    return RTLD_DEFAULT;
+}
+
+// The address of an entry point in the library, or null if it is not exported.
+inline void* entry_address(const entry& e)
+{
+    char name[64] = "p_f_sqa_f";
+    std::strncat(name, e.stem, sizeof name - std::strlen(name) - 1);
+    return dlsym(library_handle(), name);
+}
+
+// Index of the entry whose symbol name is given, or -1.
+inline int entry_index(std::string_view symbol)
+{
+    constexpr std::string_view prefix = "p_f_sqa_f";
+    if (symbol.substr(0, prefix.size()) != prefix) return -1;
+    symbol.remove_prefix(prefix.size());
+    for (int i = 0; i < entry_count; ++i)
+        if (symbol == entries[i].stem) return i;
+    return -1;
+}
+
+// GREATEST and LEAST on DATE, TIME, FLOAT and INTEGER never write the SQLSTATE
+// or the message.
+inline bool leaves_state_untouched(const entry& e)
+{
+    std::string_view sql = e.sql;
+    if (sql != "GREATEST" && sql != "LEAST") return false;
+    vtype t = e.result;
+    return t == vtype::DATE || t == vtype::TIME || t == vtype::FLOAT || t == vtype::INTEGER;
+}
+
+} // namespace sqatest
