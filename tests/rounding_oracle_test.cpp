@@ -1,0 +1,164 @@
+// DECIMAL CEIL, FLOOR, ROUND (all three forms) and TRUNC against exact integer
+// arithmetic on the scaled value: random values of precision 1 to 38 (which an
+// unsigned __int128 holds), every scale, valid and invalid places and
+// thresholds, with digit patterns that favour long carries. Seeded and
+// repeatable.
+#include <random>
+#include <string>
+
+#include "harness.hpp"
+
+using namespace sqatest;
+
+namespace {
+
+using u128 = unsigned __int128;
+
+u128 power_of_ten(int k)
+{
+    u128 v = 1;
+    while (k-- > 0) v *= 10;
+    return v;
+}
+
+// p digits of v with the point before the last s of them, as dec_text shows a value.
+std::string decimal_text(u128 v, int p, int s, bool negative)
+{
+    std::string digits(size_t(p), '0');
+    for (int i = p - 1; i >= 0; --i, v /= 10) digits[size_t(i)] = char('0' + int(v % 10));
+    digits.insert(size_t(p - s), ".");
+    if (s == 0) digits.pop_back();
+    return (negative ? "-" : "") + digits;
+}
+
+enum class form { ceil, floor, round0, round, round2, trunc0, trunc };
+
+struct expectation {
+    std::string failure;  // empty: a value
+    std::string value;
+    bool overflow = false;
+};
+
+// What the exact arithmetic says: the magnitude V is cut to a multiple of 10^k
+// and raised by one such unit when the form's rule says so; a raised value of
+// p + 1 digits does not fit.
+expectation oracle(form f, u128 v, int p, int s, bool negative, int n, int m)
+{
+    const char* name = f == form::ceil ? "CEIL" : f == form::floor ? "FLOOR"
+                       : (f == form::trunc || f == form::trunc0) ? "TRUNC" : "ROUND";
+    expectation e;
+    int k = s;
+    if (f != form::ceil && f != form::floor) {
+        if (f == form::round0 || f == form::trunc0) n = 0;
+        if (n < s - p + 1 || n > s) {
+            e.failure = std::string("Invalid value of 2nd argument for function ") + name;
+            return e;
+        }
+        if (f == form::round2 && (m < 1 || m > 9)) {
+            e.failure = "Invalid value of 3rd argument for function ROUND";
+            return e;
+        }
+        k = s - n;
+    }
+    u128 unit = power_of_ten(k);
+    u128 kept = v / unit, dropped = v % unit;
+    bool up = false;
+    switch (f) {
+    case form::ceil: up = !negative && dropped != 0; break;
+    case form::floor: up = negative && dropped != 0; break;
+    case form::trunc:
+    case form::trunc0: up = false; break;
+    default: {
+        int threshold = f == form::round2 ? m : 5;
+        int first_dropped = k > 0 ? int(dropped / power_of_ten(k - 1)) : 0;
+        up = first_dropped >= threshold;
+    }
+    }
+    u128 w = (kept + (up ? 1 : 0)) * unit;
+    if (w >= power_of_ten(p)) {
+        e.overflow = true;
+        e.failure = std::string("Overflow error in function ") + name;
+        return e;
+    }
+    e.value = decimal_text(w, p, s, negative);
+    return e;
+}
+
+outcome run(form f, area& x, int32_t n, int32_t m, area& res)
+{
+    area an = i32(n), am = i32(m);
+    switch (f) {
+    case form::ceil: return call(p_f_sqa_fceil_d, {&x}, res);
+    case form::floor: return call(p_f_sqa_ffloor_d, {&x}, res);
+    case form::round0: return call(p_f_sqa_fround0_d, {&x}, res);
+    case form::round: return call(p_f_sqa_fround_d, {&x, &an}, res);
+    case form::round2: return call(p_f_sqa_fround2_d, {&x, &an, &am}, res);
+    case form::trunc0: return call(p_f_sqa_ftrunc0_d, {&x}, res);
+    case form::trunc: return call(p_f_sqa_ftrunc_d, {&x, &an}, res);
+    }
+    return {};
+}
+
+class rounding_oracle : public host_test {};
+
+} // namespace
+
+TEST_F(rounding_oracle, decimal_forms_agree_with_exact_integer_arithmetic)
+{
+    std::mt19937_64 rng(20261222);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const unsigned signs[] = {0xC, 0xD, 0xF, 0xA, 0xD, 0xB};
+    int failures = 0, overflows = 0, values = 0;
+    for (int iteration = 0; iteration < 150000 && failures < 20; ++iteration) {
+        int p = uniform(1, 38), s = uniform(0, p);
+        // Leading zeros, then digits that are all nines, mostly nines, or any.
+        int leading = uniform(0, p);
+        int style = uniform(0, 2);
+        std::string digits;
+        u128 v = 0;
+        for (int i = 0; i < p; ++i) {
+            int d = i < leading ? 0 : style == 0 ? 9 : style == 1 ? (uniform(0, 3) ? 9 : uniform(0, 9))
+                                                                  : uniform(0, 9);
+            digits += char('0' + d);
+            v = v * 10 + u128(d);
+        }
+        unsigned sign = signs[uniform(0, 5)];
+        bool negative = sign == 0xD;
+        std::string text = digits;
+        text.insert(size_t(p - s), ".");
+        form f = form(uniform(0, 6));
+        // Places mostly in range, sometimes just outside it; thresholds likewise.
+        int n = uniform(s - p, s + 1);
+        int m = uniform(0, 10);
+
+        expectation e = oracle(f, v, p, s, negative, n, m);
+        bool null_policy = e.overflow && uniform(0, 1) == 0;
+        sqa_host_set_overflow_error(null_policy ? 0 : 1);
+
+        area x = dec(text, p, s, int(sign)), res = dec_result(p, s);
+        outcome o = run(f, x, n, m, res);
+        ::testing::AssertionResult ok = ::testing::AssertionSuccess();
+        if (null_policy) {
+            ok = is_null(o, SQA_IND_OVERFLOW_NULL);
+            ++overflows;
+        } else if (!e.failure.empty()) {
+            ok = is_failure(o, e.failure, SQA_IND_VALUE);
+            overflows += e.overflow;
+        } else {
+            ok = is_value(o);
+            if (ok && (dec_text(res) != e.value || dec_sign(res.data()) != sign))
+                ok = ::testing::AssertionFailure()
+                     << "gave " << dec_text(res) << " sign " << dec_sign(res.data())
+                     << ", expected " << e.value << " sign " << sign;
+            ++values;
+        }
+        if (!ok) {
+            ++failures;
+            ADD_FAILURE() << "form " << int(f) << " of " << text << " as (" << p << "," << s
+                          << ") sign " << sign << ", n " << n << ", m " << m << ": " << ok.message();
+        }
+    }
+    // The generator must reach both outcomes, or the comparison proves little.
+    EXPECT_GT(overflows, 1000);
+    EXPECT_GT(values, 20000);
+}
