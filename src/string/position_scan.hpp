@@ -10,28 +10,47 @@
 
 namespace sqafn {
 
+// The first place in [s, s + n) where the m > 0 bytes of t begin, or nullptr.
+// Where the C library has memmem it does the search; elsewhere memchr finds
+// each candidate first byte and memcmp checks the rest. Both give the answer
+// of comparing at every byte offset in turn.
+inline const char* search_bytes(const char* s, int n, const char* t, int m) noexcept
+{
+#if defined(__GLIBC__)
+    return static_cast<const char*>(memmem(s, static_cast<size_t>(n), t, static_cast<size_t>(m)));
+#else
+    const char* const last = s + (n - m);
+    while (s <= last) {
+        const void* hit = std::memchr(s, static_cast<unsigned char>(t[0]),
+                                      static_cast<size_t>(last - s + 1));
+        if (!hit) return nullptr;
+        s = static_cast<const char*>(hit);
+        if (std::memcmp(s + 1, t + 1, static_cast<size_t>(m - 1)) == 0) return s;
+        ++s;
+    }
+    return nullptr;
+#endif
+}
+
 // Byte offset of the occurrence-th place from byte offset `from` at which the
-// tl bytes of t equal the bytes of s (length a), trying every byte (step 1) or
-// every second byte counted from `from` (step 2); -1 when the places run out.
-// A place is tried only while tl bytes remain from it. The first byte of t is
-// found with memchr, which gives the same answer as comparing at every place.
+// tl > 0 bytes of t equal the bytes of s (length a), trying every byte (step
+// 1) or every second byte counted from `from` (step 2); -1 when the places
+// run out. A place is tried only while tl bytes remain from it; after a match
+// the next place is the following one, so matches may overlap.
 inline int find_block(const char* s, int a, const char* t, int tl, int from, int step,
                       int occurrence) noexcept
 {
-    const int last = a - tl;  // the last place with tl bytes left
     int count = 0;
     int off = from;
-    while (off <= last) {
-        const void* hit = std::memchr(s + off, static_cast<unsigned char>(t[0]),
-                                      static_cast<size_t>(last - off + 1));
+    while (off <= a - tl) {
+        const char* hit = search_bytes(s + off, a - off, t, tl);
         if (!hit) return -1;
-        int h = static_cast<int>(static_cast<const char*>(hit) - s);
+        int h = static_cast<int>(hit - s);
         if (step == 2 && ((h - from) & 1)) {
             off = h + 1;  // not a place this variant tries; the next one is
             continue;
         }
-        if (std::memcmp(s + h + 1, t + 1, static_cast<size_t>(tl - 1)) == 0 && ++count == occurrence)
-            return h;
+        if (++count == occurrence) return h;
         off = h + step;
     }
     return -1;
