@@ -634,6 +634,12 @@ TEST_F(greatest_least, decimal_malformed_heads_stay_within_their_bytes)
         {"result scale above its precision", "GREATEST", {1, 1, 0x5C}, {1, 1, 0x3C}, 1, 7,
          "5:C"},
         {"precision 255", "LEAST", bytes{255, 0}, {1, 0, 0x1C}, 1, 0, "0:C"},
+        // A nonzero filler nibble takes part in the byte comparison but is
+        // not copied: the result's filler nibble is 0.
+        {"filler nibble set, same layout", "GREATEST", {2, 0, 0x14, 0x2C}, {2, 0, 0x03, 0x0C}, 2,
+         0, "42:C"},
+        {"filler nibble set, rescaled", "GREATEST", {2, 0, 0x14, 0x2C}, {1, 0, 0x3C}, 4, 1,
+         "042.0:C"},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(std::string(r.what) + ", " + r.function);
@@ -649,6 +655,7 @@ TEST_F(greatest_least, decimal_malformed_heads_stay_within_their_bytes)
         EXPECT_EQ(dec_result_text(result), r.expected);
         EXPECT_EQ(result.data()[0], r.rp) << "the result head belongs to the server";
         EXPECT_EQ(result.data()[1], r.rs) << "the result head belongs to the server";
+        if (r.rp % 2 == 0) EXPECT_EQ(result.data()[2] >> 4, 0) << "filler nibble";
     }
 }
 
@@ -736,6 +743,8 @@ TEST_F(greatest_least, decimal_forms_agree_with_exact_integer_arithmetic)
         // guarantees, so all values at the result scale fit 38 digits.
         int rp = uniform(1, 38), rs = uniform(0, rp), ri = rp - rs;
         int n = uniform(2, 3);
+        // Often every argument has the result's own precision and scale.
+        bool same_layout = uniform(0, 3) == 0;
         std::vector<rand_dec> args;
         for (int j = 0; j < n; ++j) {
             rand_dec x;
@@ -750,8 +759,8 @@ TEST_F(greatest_least, decimal_forms_agree_with_exact_integer_arithmetic)
                 x.sign = uniform(0, 1) ? e.sign : positive_signs[uniform(0, 9)];
             } else {
                 do {
-                    x.s = uniform(0, rs);
-                    x.p = x.s + uniform(0, ri);
+                    x.s = same_layout ? rs : uniform(0, rs);
+                    x.p = same_layout ? rp : x.s + uniform(0, ri);
                 } while (x.p == 0);
                 // Random digits below a random number of leading zeros.
                 int significant = uniform(0, x.p);

@@ -30,10 +30,11 @@ inline bool second_wins(Number a, Number b) noexcept
 
 // The DATE, TIME, FLOAT and INTEGER forms never touch the SQLSTATE or the
 // message: they test the indicators first, then write -1 or 0 and the value.
+// The indicators are or-ed so that one sign test covers them all.
 template <class... Ind>
 inline bool quiet_null(sqa_ind* result_ind, const Ind*... arg_inds) noexcept
 {
-    bool null = ((*arg_inds < 0) || ...);
+    bool null = (static_cast<int>(*arg_inds) | ...) < 0;
     *result_ind = null ? SQA_IND_NULL : SQA_IND_VALUE;
     return null;
 }
@@ -179,6 +180,14 @@ inline void put_decimal(call_frame& call, const sqa_decimal* winner, sqa_decimal
 {
     if (!result_holds(result, winner)) return call.set_null();
     const_decimal_view w(winner);
+    decimal_view r(result);
+    if (r.precision() == w.precision() && r.scale() == w.scale()) {
+        // Same layout, the usual case: the packed bytes as they are, with the
+        // filler nibble of an even precision written as 0 like any rescaled copy.
+        std::memcpy(r.bytes(), w.bytes(), static_cast<size_t>(r.byte_length()));
+        if (r.precision() % 2 == 0) r.bytes()[0] &= 0x0F;
+        return;
+    }
     copy_decimal_rescaled(result, w.bytes(), w.precision(), w.scale());
 }
 
