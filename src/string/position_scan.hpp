@@ -10,15 +10,12 @@
 
 namespace sqafn {
 
-// The first place in [s, s + n) where the m > 0 bytes of t begin, or nullptr.
-// Where the C library has memmem it does the search; elsewhere memchr finds
-// each candidate first byte and memcmp checks the rest. Both give the answer
-// of comparing at every byte offset in turn.
-inline const char* search_bytes(const char* s, int n, const char* t, int m) noexcept
+// The first place in [s, s + n) where the m > 0 bytes of t begin, or nullptr:
+// memchr finds each candidate first byte and memcmp checks the rest, which
+// gives the answer of comparing at every byte offset in turn.
+inline const char* search_bytes_portable(const char* s, int n, const char* t, int m) noexcept
 {
-#if defined(__GLIBC__)
-    return static_cast<const char*>(memmem(s, static_cast<size_t>(n), t, static_cast<size_t>(m)));
-#else
+    if (n < m) return nullptr;
     const char* const last = s + (n - m);
     while (s <= last) {
         const void* hit = std::memchr(s, static_cast<unsigned char>(t[0]),
@@ -29,6 +26,16 @@ inline const char* search_bytes(const char* s, int n, const char* t, int m) noex
         ++s;
     }
     return nullptr;
+}
+
+// The same answer, from the C library's memmem where it has one (it is
+// several times faster on long values).
+inline const char* search_bytes(const char* s, int n, const char* t, int m) noexcept
+{
+#if defined(__GLIBC__)
+    return static_cast<const char*>(memmem(s, static_cast<size_t>(n), t, static_cast<size_t>(m)));
+#else
+    return search_bytes_portable(s, n, t, m);
 #endif
 }
 
