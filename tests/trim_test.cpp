@@ -273,8 +273,55 @@ TEST_F(trim_test, blanks_single_byte)
         {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<C1 40 C2 40 40>", "<C1 40 C2>"},
         {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<C1>  ", "<C1>  "},
         {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "", ""},
+        // Runs of blanks about eight bytes long, the size of a machine word.
+        {"LTRIMS_c", p_f_sqa_fltrims_c, utf8, "        x", "x"},
+        {"LTRIMS_c", p_f_sqa_fltrims_c, utf8, "       x ", "x "},
+        {"LTRIMS_c", p_f_sqa_fltrims_c, utf8, "         x", "x"},
+        {"LTRIMS_c", p_f_sqa_fltrims_c, utf8, "                 ", ""},
+        {"LTRIMS_c", p_f_sqa_fltrims_c, utf8, "        <00>       ", "<00>       "},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "x        ", "x"},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, " x       ", " x"},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "x                ", "x"},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "        ", ""},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "         <00>        ", "         <00>"},
+        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, utf8, "<40 40 40 40 40 40 40 40 40 C1>", "<C1>"},
+        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, utf8, "<40 40 40 40 40 40 40 C1 40>", "<C1 40>"},
+        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<C1 40 40 40 40 40 40 40 40 40>", "<C1>"},
+        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<40 C1 40 40 40 40 40 40 40>", "<40 C1>"},
     };
     for (const auto& r : rows) check_row(r);
+}
+
+// The bytes behind the actual length are no part of the value, even when they
+// are blanks that would extend a run.
+TEST_F(trim_test, blanks_behind_the_value_are_not_read)
+{
+    struct row {
+        const char* function;
+        trim1_fn fn;
+        const char* value;
+        char blank;
+        const char* expected;
+    };
+    const row rows[] = {
+        {"LTRIMS_c", p_f_sqa_fltrims_c, "       ", ' ', ""},
+        {"LTRIMS_c", p_f_sqa_fltrims_c, "      x", ' ', "x"},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, "xy       ", ' ', "xy"},
+        {"RTRIMS_c", p_f_sqa_frtrims_c, "xy      ", ' ', "xy"},
+        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, "<40 40 40 40 40 40 40>", '\x40', ""},
+        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, "xy<40 40 40 40 40 40 40>", '\x40', "xy"},
+    };
+    for (const auto& r : rows) {
+        std::string value = b(r.value);
+        SCOPED_TRACE(std::string(r.function) + " of " + show(value));
+        for (int behind : {1, 7, 8, 20}) {
+            auto s = str_head(int16_t(value.size() + size_t(behind)), int16_t(value.size()),
+                              value + std::string(size_t(behind), r.blank));
+            auto result = str_result(40);
+            EXPECT_TRUE(is_value(call(r.fn, {&s}, result)));
+            EXPECT_EQ(show(str_text(result)), show(b(r.expected))) << behind << " blanks behind";
+        }
+    }
 }
 
 TEST_F(trim_test, blanks_multibyte)
@@ -631,6 +678,7 @@ TEST_F(trim_test, single_byte_forms_match_a_code_point_reference)
     for (int iteration = 0; iteration < 4000; ++iteration) {
         std::u32string s, set;
         for (int k = int(rng() % 40); k > 0; --k) s += pick();
+        s = std::u32string(rng() % 20, U' ') + s + std::u32string(rng() % 20, U' ');
         for (int k = int(rng() % 31); k > 0; --k) set += pick();
         std::string sb = encode_bytes(s), setb = encode_bytes(set);
         SCOPED_TRACE("s " + show(sb) + ", set " + show(setb));

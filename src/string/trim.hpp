@@ -63,14 +63,25 @@ inline bool host_set_contains(byte_span set, const char* p, int n, int32_t chars
 // ---- Single-byte blanks --------------------------------------------------------
 
 // LTRIMS and RTRIMS on single-byte data, ASCII or EBCDIK by the blank's code.
+// Runs of blanks are passed eight bytes at a time, then byte by byte.
 inline const char* skip_leading_byte(const char* p, const char* e, char blank) noexcept
 {
+    const uint64_t blanks = 0x0101010101010101ull * static_cast<unsigned char>(blank);
+    for (uint64_t w; e - p >= 8; p += 8) {
+        std::memcpy(&w, p, sizeof w);
+        if (w != blanks) break;
+    }
     while (p < e && *p == blank) ++p;
     return p;
 }
 
 inline const char* strip_trailing_byte(const char* p, const char* e, char blank) noexcept
 {
+    const uint64_t blanks = 0x0101010101010101ull * static_cast<unsigned char>(blank);
+    for (uint64_t w; e - p >= 8; e -= 8) {
+        std::memcpy(&w, e - 8, sizeof w);
+        if (w != blanks) break;
+    }
     while (e > p && e[-1] == blank) --e;
     return e;
 }
