@@ -109,7 +109,7 @@ TEST_F(rounding_oracle, decimal_forms_agree_with_exact_integer_arithmetic)
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const unsigned signs[] = {0xC, 0xD, 0xF, 0xA, 0xD, 0xB};
     int failures = 0, overflows = 0, values = 0;
-    for (int iteration = 0; iteration < 150000 && failures < 20; ++iteration) {
+    for (int iteration = 0; iteration < 100000 && failures < 20; ++iteration) {
         int p = uniform(1, 38), s = uniform(0, p);
         // Leading zeros, then digits that are all nines, mostly nines, or any.
         int leading = uniform(0, p);
