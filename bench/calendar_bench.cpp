@@ -105,8 +105,12 @@ void BM_lastday_chrono(benchmark::State& s)
     });
 }
 
+// The frame, decoding and validation alone: CENTURY computes next to nothing.
+void BM_century_entry(benchmark::State& s) { entry_point<int32_t>(s, p_f_sqa_fcentury); }
+
 } // namespace
 
+BENCHMARK(BM_century_entry);
 BENCHMARK(BM_dayofweek_entry);
 BENCHMARK(BM_dayofweek_chrono);
 BENCHMARK(BM_dayofyear_entry);
