@@ -213,35 +213,6 @@ void cut_utf8_loop(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-// The floor of every host-stepped walk: the host's character-length service
-// called for each character of the value and nothing else.
-void host_walk(benchmark::State& state)
-{
-    sqa_host_set_server_charset(SQA_CHARSET_UTF8);
-    std::string text = utf8_text();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text.data());
-        const char* p = text.data();
-        const char* e = p + text.size();
-        while (p < e) p += rq_sfn_mblen(p, int32_t(e - p), CS_SERVER);
-        benchmark::DoNotOptimize(p);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-
-void utf8_walk(benchmark::State& state)
-{
-    std::string text = utf8_text();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text.data());
-        const char* p = text.data();
-        const char* e = p + text.size();
-        while (p < e) p += utf8_length(static_cast<unsigned char>(*p));
-        benchmark::DoNotOptimize(p);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-
 BENCHMARK(posstr_c);
 BENCHMARK(posstr_memmem);
 BENCHMARK(posstr_m);
@@ -250,7 +221,5 @@ BENCHMARK(cut_m<true>)->Name("leftstr_m");
 BENCHMARK(cut_utf8_loop<true>)->Name("leftstr_utf8_loop");
 BENCHMARK(cut_m<false>)->Name("rightstr_m");
 BENCHMARK(cut_utf8_loop<false>)->Name("rightstr_utf8_loop");
-BENCHMARK(host_walk);
-BENCHMARK(utf8_walk);
 
 } // namespace
