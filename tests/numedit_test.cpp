@@ -515,3 +515,314 @@ TEST_F(numedit, overflow_asks_the_host_once_per_call)
         EXPECT_EQ(sqa_host_overflow_calls(), 3u);  // no overflow, no question
     }
 }
+
+// ---- EBCDIK forms -----------------------------------------------------------
+
+TEST_F(numedit, ebcdik_forms_convert_pattern_and_result_through_the_host)
+{
+    struct row {
+        const char* value;  // DECIMAL text; also the FLOAT and INTEGER value
+        const char* pattern;
+    } rows[] = {
+        {"-1234", "+9,999.99"},    {"1234", R"("$">9,999.00)"}, {"12", R"(<"a""b"99)"},
+        {"-15", R"(E.2" units")"}, {"0", "9,990"},              {"7", "+0000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.value) + " with [" + r.pattern + "]");
+        area e_pat = vc(to_ebcdik(r.pattern)), a_pat = vc(r.pattern);
+        auto check_twin = [&](auto ascii_fn, auto ebcdik_fn, area& v) {
+            area a_res = vc_result(result_capacity), e_res = vc_result(result_capacity);
+            auto a = call(ascii_fn, {&v, &a_pat}, a_res);
+            auto e = call(ebcdik_fn, {&v, &e_pat}, e_res);
+            ASSERT_TRUE(is_value(a));
+            ASSERT_TRUE(is_value(e));
+            EXPECT_EQ(hex(to_bytes(vc_text(e_res))), hex(to_bytes(to_ebcdik(vc_text(a_res)))));
+            EXPECT_EQ(from_ebcdik(vc_text(e_res)), vc_text(a_res));
+        };
+        area d = dec(r.value, 5, 0), f = flt(std::stod(r.value)), i = i32(std::stoi(r.value));
+        check_twin(p_f_sqa_fnumedit_d, p_f_sqa_fnumedit_d_ebcdik, d);
+        check_twin(p_f_sqa_fnumedit_f, p_f_sqa_fnumedit_f_ebcdik, f);
+        check_twin(p_f_sqa_fnumedit_i, p_f_sqa_fnumedit_i_ebcdik, i);
+    }
+}
+
+TEST_F(numedit, ebcdik_result_bytes_are_the_ebcdik_codes)
+{
+    area v = dec("-1234.5", 5, 1), pat = vc(to_ebcdik("+9,999.99")), res = vc_result(16);
+    ASSERT_TRUE(is_value(call(p_f_sqa_fnumedit_d_ebcdik, {&v, &pat}, res)));
+    std::string text = vc_text(res);
+    ASSERT_EQ(text.size(), 8u);
+    EXPECT_EQ(uint8_t(text[0]), 0x60);  // minus sign
+    EXPECT_EQ(uint8_t(text[1]), 0xF1);
+    EXPECT_EQ(uint8_t(text[6]), 0x4B);  // decimal point
+    EXPECT_EQ(uint8_t(text[7]), 0xF5);
+    EXPECT_EQ(from_ebcdik(text), "-1,234.5");
+}
+
+TEST_F(numedit, ebcdik_failures_convert_nothing)
+{
+    area d = dec("12345", 5, 0), f = flt(12345), i = i32(12345);
+    area overflowing = vc(to_ebcdik("9,999")), faulty = vc(to_ebcdik("9X9"));
+    area too_long = vc(to_ebcdik(repeat('9', 251)));
+    for (area* pat : {&overflowing, &faulty, &too_long}) {
+        area r1 = vc_result(16), r2 = vc_result(16), r3 = vc_result(16);
+        const std::string& expected = pat == &overflowing ? overflows : refused;
+        EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d_ebcdik, {&d, pat}, r1), r1, expected));
+        EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_f_ebcdik, {&f, pat}, r2), r2, expected));
+        EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_i_ebcdik, {&i, pat}, r3), r3, expected));
+        for (area* r : {&r1, &r2, &r3})
+            EXPECT_EQ(hex(r->content()), hex(vc_result(16).content())) << "result area written";
+    }
+    sqa_host_set_overflow_error(0);
+    area r = vc_result(16);
+    EXPECT_TRUE(is_null(call(p_f_sqa_fnumedit_d_ebcdik, {&d, &overflowing}, r), SQA_IND_OVERFLOW_NULL));
+    EXPECT_EQ(hex(r.content()), hex(vc_result(16).content()));
+}
+
+// ---- Malformed values and the largest results -------------------------------
+
+TEST_F(numedit, decimal_heads_beyond_the_usual_limits_stay_inside_their_areas)
+{
+    const std::string nines255 = repeat('9', 255);
+    check_decimal_rows({
+        // Precision 255: the digit texts hold every digit a head can state.
+        {nines255.c_str(), 255, 0, "E.29", " 1." + repeat('0', 29) + "E+255"},
+        {nines255.c_str(), 255, 0, "e.2", " 1.00e+255"},
+        {("." + repeat('0', 254) + "1").c_str(), 255, 255, "E.0", " 1E-255"},
+        {("." + repeat('0', 254) + "1").c_str(), 255, 255, "E.1", " 1.0E-255"},
+        {(repeat('9', 254) + ".9").c_str(), 255, 1, repeat('9', 250), overflows},
+        {(repeat('9', 254) + ".9").c_str(), 255, 1, "E.3", " 1.000E+254"},
+        {("1" + repeat('0', 243) + ".1234567890").c_str(), 254, 10,
+         repeat('9', 244) + ".99999", " 1" + repeat('0', 243) + ".12346"},
+        {("1" + repeat('0', 249)).c_str(), 255, 0, repeat('0', 250), " 1" + repeat('0', 249)},
+    });
+
+    // Scale above precision reads as scale = precision: .125.
+    area odd = raw({3, 5, 0x12, 0x5C}), pat = vc(".999"), res = vc_result(16);
+    EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d, {&odd, &pat}, res), res, " .125"));
+
+    // Digit nibbles above 9 and a precision of 0 render something, safely.
+    for (const char* pattern : {"999.99", "<9,999.00", "E.2", "E.0", ".9"}) {
+        SCOPED_TRACE(pattern);
+        area bad = dec("1A.F", 3, 1), empty = raw({0, 0, 0x0C}), p2 = vc(pattern);
+        area r1 = vc_result(result_capacity), r2 = vc_result(result_capacity);
+        auto o1 = call(p_f_sqa_fnumedit_d, {&bad, &p2}, r1);
+        EXPECT_TRUE(o1.faults.empty()) << o1;
+        EXPECT_TRUE(is_value(call(p_f_sqa_fnumedit_d, {&empty, &p2}, r2)));
+    }
+}
+
+TEST_F(numedit, pattern_lengths_are_tested_before_any_byte_is_read)
+{
+    area v = dec("5", 1, 0), res = vc_result(16);
+    for (int16_t len : {int16_t(0), int16_t(-1), int16_t(-32768), int16_t(251), int16_t(32767)}) {
+        area pat = vc_head(len, "9");
+        EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d, {&v, &pat}, res), res, refused)) << len;
+        EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d_ebcdik, {&v, &pat}, res), res, refused)) << len;
+    }
+}
+
+TEST_F(numedit, longest_results_fit_exactly)
+{
+    // A fixed form writes at most 251 bytes: the sign slot and one per pattern byte.
+    area v = dec("1", 1, 0), pat = vc(repeat('0', 250)), res = vc_result(251);
+    EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d, {&v, &pat}, res), res, " " + repeat('0', 249) + "1"));
+
+    // An exponent form with long literals needs more than 256 bytes; every
+    // valid pattern renders whole.
+    const std::string prefix = repeat('a', 121), suffix = repeat('b', 120);
+    const std::string pattern = "\"" + prefix + "\"+E.29\"" + suffix + "\"";
+    ASSERT_EQ(pattern.size(), 250u);
+    const std::string mantissa = "5." + repeat('0', 29) + "E+00";
+    area d = dec("5", 1, 0), f = flt(5), i = i32(5), p = vc(pattern);
+    const std::string expected = prefix + "+" + mantissa + suffix;
+    area r1 = vc_result(int(expected.size())), r2 = vc_result(int(expected.size())),
+         r3 = vc_result(int(expected.size()));
+    EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d, {&d, &p}, r1), r1, expected));
+    EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_f, {&f, &p}, r2), r2, expected));
+    EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_i, {&i, &p}, r3), r3, expected));
+
+    // The EBCDIK result is converted with the capacity of 255 bytes.
+    area ep = vc(to_ebcdik(pattern)), er = vc_result(255);
+    EXPECT_TRUE(is_value(call(p_f_sqa_fnumedit_d_ebcdik, {&d, &ep}, er)));
+    EXPECT_LE(vc_text(er).size(), 255u);
+}
+
+// ---- Differential test on DECIMAL -------------------------------------------
+
+namespace {
+
+using int128 = __int128;
+
+int128 pow10(int n)
+{
+    int128 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+std::string digits_of(int128 v, int width)
+{
+    std::string s;
+    while (v > 0) {
+        s.insert(s.begin(), char('0' + int(v % 10)));
+        v /= 10;
+    }
+    while (int(s.size()) < width) s.insert(s.begin(), '0');
+    return s;
+}
+
+// One item of a pattern made of "9", "0" and "," only.
+struct item {
+    char c;
+    bool shown = false;
+    char digit = 0;
+};
+
+// The expected NUMEDIT text of a value given by its magnitude's digits, from
+// exact integer arithmetic and the layout rules stated plainly: an integer
+// position shows when a significant digit or a "0" position stands at it or
+// to its left, a fraction position when a nonzero digit or a "0" position
+// stands at it or to its right, and a comma only between two shown digits.
+// What is not shown is a blank in place (blank mode), a front blank (right
+// mode) or nothing (left mode); a fraction "9" that is not shown vanishes.
+// Patterns have no two commas in a row.
+std::string reference(const std::string& all_digits, int s, bool negative, char mode, bool mark,
+                      const std::string& int_pat, const std::string* frac_pat)
+{
+    int128 v = 0;
+    for (char c : all_digits) v = v * 10 + (c - '0');
+    int f = 0;
+    if (frac_pat)
+        for (char c : *frac_pat) f += c != ',';
+    std::string int_digits, frac_digits;
+    if (f >= s) {
+        int_digits = digits_of(v / pow10(s), 0);
+        frac_digits = digits_of(v % pow10(s), s);
+    } else {
+        int128 r = (v + 5 * pow10(s - f - 1)) / pow10(s - f);
+        int_digits = digits_of(r / pow10(f), 0);
+        frac_digits = digits_of(r % pow10(f), f);
+    }
+
+    // Integer section, from the units leftwards.
+    std::vector<item> ints;
+    for (char c : int_pat) ints.push_back({c});
+    int positions = 0;
+    int idx = 0;
+    bool zero_seen_left = false;
+    // Walk left to right to know whether a "0" stands at or left of each position.
+    std::vector<bool> zero_at_or_left(ints.size());
+    for (size_t k = 0; k < ints.size(); ++k) {
+        zero_seen_left |= ints[k].c == '0';
+        zero_at_or_left[k] = zero_seen_left;
+    }
+    for (int k = int(ints.size()) - 1; k >= 0; --k) {
+        if (ints[size_t(k)].c == ',') continue;
+        int n = int(int_digits.size());
+        ints[size_t(k)].shown = idx < n || zero_at_or_left[size_t(k)];
+        ints[size_t(k)].digit = idx < n ? int_digits[size_t(n - 1 - idx)] : '0';
+        ++idx;
+        ++positions;
+    }
+    if (int(int_digits.size()) > positions) return overflows;
+
+    std::vector<item> fracs;
+    if (frac_pat) {
+        for (char c : *frac_pat) fracs.push_back({c});
+        int j = 0;
+        for (auto& it : fracs) {
+            if (it.c == ',') continue;
+            it.digit = j < int(frac_digits.size()) ? frac_digits[size_t(j)] : '0';
+            ++j;
+        }
+        bool later = false;
+        for (int k = int(fracs.size()) - 1; k >= 0; --k) {
+            auto& it = fracs[size_t(k)];
+            if (it.c == ',') continue;
+            later |= it.c == '0' || it.digit != '0';
+            it.shown = later;
+        }
+    }
+    auto commas = [](std::vector<item>& items) {
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].c == ',')
+                items[k].shown = k > 0 && k + 1 < items.size() && items[k - 1].c != ',' &&
+                                 items[k + 1].c != ',' && items[k - 1].shown && items[k + 1].shown;
+    };
+    commas(ints);
+    commas(fracs);
+
+    int pad = 0;
+    std::string body;
+    auto emit = [&](const item& it, bool fraction) {
+        if (it.shown) body += it.c == ',' ? ',' : it.digit;
+        else if (fraction && it.c != ',') return;
+        else if (mode == ' ') body += ' ';
+        else if (mode == '>') ++pad;
+    };
+    for (const auto& it : ints) emit(it, false);
+    if (frac_pat) {
+        body += '.';
+        for (const auto& it : fracs) emit(it, true);
+    }
+    char sign = negative ? '-' : (mark ? '+' : ' ');
+    std::string head(1, sign);
+    if (mode != ' ' && sign == ' ') {
+        head.clear();
+        if (mode == '>') ++pad;
+    }
+    return repeat(' ', pad) + head + body;
+}
+
+// A section of digit positions and commas, no two commas in a row.
+std::string random_section(std::mt19937_64& rng, int max_len)
+{
+    int len = int(rng() % unsigned(max_len + 1));
+    std::string s;
+    for (int k = 0; k < len; ++k) {
+        unsigned r = rng() % 8;
+        char c = r < 4 ? '9' : r < 6 ? '0' : ',';
+        if (c == ',' && !s.empty() && s.back() == ',') c = '9';
+        s += c;
+    }
+    return s;
+}
+
+} // namespace
+
+TEST_F(numedit, decimal_agrees_with_exact_arithmetic_on_random_values_and_patterns)
+{
+    std::mt19937_64 rng(20240917);
+    for (int n = 0; n < 40000; ++n) {
+        int p = 1 + int(rng() % 38);
+        int s = int(rng() % unsigned(p + 1));
+        // Digits biased towards 0 and 9, so that suppression and carries occur.
+        std::string digits;
+        int lead = int(rng() % unsigned(p + 1));
+        for (int k = 0; k < p; ++k) {
+            unsigned r = rng() % 10;
+            char c = k < lead ? '0' : r < 3 ? '9' : r < 5 ? '0' : char('0' + rng() % 10);
+            digits += c;
+        }
+        bool negative = rng() % 3 == 0;
+        char mode = " <>"[rng() % 3];
+        bool mark = rng() % 4 == 0;
+        std::string int_pat = random_section(rng, 16);
+        bool has_frac = rng() % 4 != 0;
+        std::string frac_pat = has_frac ? random_section(rng, 12) : "";
+        if (int_pat.empty() && !has_frac) int_pat = "9";
+
+        std::string pattern = std::string(mark ? "+" : "") + (mode == ' ' ? "" : std::string(1, mode)) +
+                              int_pat + (has_frac ? "." + frac_pat : "");
+        std::string value = (negative ? "-" : "") + digits.substr(0, size_t(p - s)) + "." +
+                            digits.substr(size_t(p - s));
+        std::string expected = reference(digits, s, negative, mode, mark, int_pat,
+                                         has_frac ? &frac_pat : nullptr);
+
+        area v = dec(value, p, s), pat = vc(pattern), res = vc_result(result_capacity);
+        auto o = call(p_f_sqa_fnumedit_d, {&v, &pat}, res);
+        ASSERT_TRUE(gives(o, res, expected))
+            << value << " (" << p << "," << s << ") with [" << pattern << "]";
+    }
+}
