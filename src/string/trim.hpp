@@ -1,7 +1,10 @@
 // What the trimming entry points share: the trim-set limits and membership per
 // character unit, the blank runs of LTRIMS and RTRIMS, and the cuts of
 // LTRIMSTR and RTRIMSTR. Every routine works on a byte_span whose length is
-// already safe and returns offsets inside it.
+// already safe and returns offsets inside it: the entry points read the source
+// with string_value (a negative actual length as empty, one above the defined
+// length as the defined length) and the set or trim string with varchar_value
+// (a negative length as empty, so nothing is trimmed).
 #pragma once
 
 #include <cstdint>
