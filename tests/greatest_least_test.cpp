@@ -406,14 +406,14 @@ TEST_F(greatest_least, any_null_argument_gives_a_null_result)
 
 // A DECIMAL argument written as "text:p,s" with an optional ":X" sign nibble,
 // e.g. "-1.5:2,1" or "9:1,0:A".
-area dec_arg(const std::string& spec)
+area dec_arg(const std::string& written)
 {
-    size_t c1 = spec.find(':');
-    std::string text = spec.substr(0, c1);
+    size_t c1 = written.find(':');
+    std::string text = written.substr(0, c1);
     int p = 0, s = 0;
-    std::sscanf(spec.c_str() + c1 + 1, "%d,%d", &p, &s);
-    size_t c2 = spec.find(':', c1 + 1);
-    int sign = c2 == std::string::npos ? -1 : std::stoi(spec.substr(c2 + 1), nullptr, 16);
+    std::sscanf(written.c_str() + c1 + 1, "%d,%d", &p, &s);
+    size_t c2 = written.find(':', c1 + 1);
+    int sign = c2 == std::string::npos ? -1 : std::stoi(written.substr(c2 + 1), nullptr, 16);
     return dec(text, p, s, sign);
 }
 
