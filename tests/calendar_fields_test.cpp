@@ -256,6 +256,34 @@ TEST_F(calendar_fields, every_function_rejects_a_date_that_does_not_exist)
     }
 }
 
+TEST_F(calendar_fields, a_nibble_above_nine_anywhere_is_rejected)
+{
+    // Each nibble of 1000-01-01 and of 00:00:00 in turn set to 10 to 15. Read
+    // by weight, most of these would still give a valid field (1A-00 as the
+    // year 2000, 01-0C as 12, 00:00:0F as 15 seconds).
+    const bytes valid_date{0x10, 0x00, 0x01, 0x01}, valid_time{0x00, 0x00, 0x00};
+    for (int nibble = 0; nibble < 8; ++nibble) {
+        for (uint8_t v = 10; v <= 15; ++v) {
+            bytes b = valid_date;
+            int shift = nibble % 2 ? 0 : 4;
+            b[size_t(nibble / 2)] = uint8_t((b[size_t(nibble / 2)] & ~(0xF << shift)) | (v << shift));
+            SCOPED_TRACE("date bytes " + hex(b));
+            area d = raw(b), res(4, 0xEE);
+            EXPECT_TRUE(is_failure(call(p_f_sqa_fdayofweek, {&d}, res),
+                                   "Invalid value of 1st argument for function DAYOFWEEK"));
+            if (nibble < 6) {
+                bytes t = valid_time;
+                t[size_t(nibble / 2)] = uint8_t((t[size_t(nibble / 2)] & ~(0xF << shift)) | (v << shift));
+                SCOPED_TRACE("time bytes " + hex(t));
+                area tm = raw(t);
+                EXPECT_TRUE(is_failure(call(p_f_sqa_fmidnightseconds, {&tm}, res),
+                                       "Invalid value of 1st argument for function MIDNIGHTSECONDS"));
+            }
+            EXPECT_EQ(res.content(), bytes(4, 0xEE));
+        }
+    }
+}
+
 TEST_F(calendar_fields, every_function_accepts_the_ends_of_the_calendar)
 {
     for (const auto& f : all_date_functions()) {
