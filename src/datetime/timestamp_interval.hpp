@@ -4,6 +4,8 @@
 // packed digit groups, and the field-by-field calendar arithmetic between them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "datetime/calendar.hpp"
@@ -32,13 +34,46 @@ namespace timestamp_text {
 inline constexpr int interval_precision = 14;
 
 // Length 19 with every digit and separator in place: the text's form, tested
-// before its date and time.
+// before its date and time. The 19 bytes are tested at once as words: in both
+// codes a digit is a fixed high nibble (3 or F) with a low nibble 0 to 9, so
+// each byte is masked (high nibble at a digit, all of it at a separator) and
+// compared with the form's pattern, and the digits' low nibbles plus 6 must
+// not reach bit 4.
 template <const text_codes& C>
 inline bool has_form(const sqa_varchar* text) noexcept
 {
-    return text->length == SQA_TIMESTAMP_LENGTH &&
-           text_rules::check_timestamp_digits<C>(text->data) &&
-           text_rules::check_timestamp_separators<C>(text->data);
+    if (text->length != SQA_TIMESTAMP_LENGTH) return false;
+    constexpr auto pattern = [] {
+        struct words {
+            uint64_t mask[3], expected[3], digit_low[3];
+        } w{};
+        const unsigned char separators[19] = {0, 0, 0, 0, C.hyphen, 0, 0, C.hyphen, 0, 0,
+                                              C.blank, 0, 0, C.colon, 0, 0, C.colon, 0, 0};
+        // Words over bytes 0-7, 8-15 and 11-18 (the last overlaps the middle).
+        constexpr int start[3] = {0, 8, 11};
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < 8; ++i) {
+                unsigned char sep = separators[start[k] + i];
+                int shift = 8 * i;
+                w.mask[k] |= uint64_t(sep ? 0xFF : 0xF0) << shift;
+                w.expected[k] |= uint64_t(sep ? sep : C.digit_zero & 0xF0) << shift;
+                w.digit_low[k] |= uint64_t(sep ? 0x00 : 0x0F) << shift;
+            }
+        }
+        return w;
+    }();
+    static_assert((ascii_codes.digit_zero & 0x0F) == 0 && (ebcdik_codes.digit_zero & 0x0F) == 0);
+    constexpr int start[3] = {0, 8, 11};
+    uint64_t bad = 0;
+    for (int k = 0; k < 3; ++k) {
+        uint64_t w;
+        std::memcpy(&w, text->data + start[k], sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        bad |= (w & pattern.mask[k]) ^ pattern.expected[k];
+        bad |= ((w & pattern.digit_low[k]) + 0x0606060606060606u) & (pattern.digit_low[k] << 1) &
+               0x1010101010101010u;
+    }
+    return bad == 0;
 }
 
 // Decodes a text that has the form; every digit position holds a digit.
@@ -55,8 +90,9 @@ inline timestamp_fields decode(const char* t) noexcept
 // and 61 when the host allows leap seconds.
 inline bool is_valid(const timestamp_fields& f) noexcept
 {
-    return is_valid_date(civil_date{f.year, f.month, f.day}) &&
-           check_time(static_cast<uint16_t>(f.hour), static_cast<uint16_t>(f.minute),
+    if (!is_valid_date(civil_date{f.year, f.month, f.day})) return false;
+    if (f.hour <= 23 && f.minute <= 59 && f.second <= 59) return true;
+    return check_time(static_cast<uint16_t>(f.hour), static_cast<uint16_t>(f.minute),
                       static_cast<uint16_t>(f.second)) != 0;
 }
 
@@ -85,12 +121,10 @@ inline void encode(const timestamp_fields& f, const char* argument, char* out) n
 inline interval_groups decode_interval(const sqa_interval& interval) noexcept
 {
     const_packed_digits p(interval.bytes, interval_precision);
-    auto group = [&p](int first, int count) {
-        int v = 0;
-        for (int k = first; k < first + count; ++k) v = 10 * v + static_cast<int>(p.digit(k));
-        return v;
-    };
-    interval_groups g{group(0, 4), group(4, 2), group(6, 2), group(8, 2), group(10, 2), group(12, 2)};
+    auto d = [&p](int k) { return static_cast<int>(p.digit(k)); };
+    interval_groups g{1000 * d(0) + 100 * d(1) + 10 * d(2) + d(3), 10 * d(4) + d(5),
+                      10 * d(6) + d(7),  10 * d(8) + d(9),  10 * d(10) + d(11),
+                      10 * d(12) + d(13)};
     if (p.negative()) g = {-g.years, -g.months, -g.days, -g.hours, -g.minutes, -g.seconds};
     return g;
 }
@@ -99,20 +133,20 @@ inline interval_groups decode_interval(const sqa_interval& interval) noexcept
 // below 100) with a 0 first nibble and the sign 0xC or 0xD.
 inline void encode_interval(const interval_groups& g, bool negative, sqa_interval& out) noexcept
 {
-    uint8_t bytes[8] = {};
-    packed_digits p(bytes, interval_precision);
-    auto group = [&p](int first, int count, int value) {
-        for (int k = first + count - 1; k >= first; --k, value /= 10)
-            p.set_digit(k, static_cast<unsigned>(value % 10));
+    // The 16 nibbles in order: the 0 first nibble, 14 digits, the sign.
+    const unsigned nibbles[16] = {
+        0,
+        unsigned(g.years / 1000), unsigned(g.years / 100 % 10), unsigned(g.years / 10 % 10),
+        unsigned(g.years % 10),
+        unsigned(g.months / 10), unsigned(g.months % 10),
+        unsigned(g.days / 10), unsigned(g.days % 10),
+        unsigned(g.hours / 10), unsigned(g.hours % 10),
+        unsigned(g.minutes / 10), unsigned(g.minutes % 10),
+        unsigned(g.seconds / 10), unsigned(g.seconds % 10),
+        negative ? sign_negative : sign_positive,
     };
-    group(0, 4, g.years);
-    group(4, 2, g.months);
-    group(6, 2, g.days);
-    group(8, 2, g.hours);
-    group(10, 2, g.minutes);
-    group(12, 2, g.seconds);
-    p.set_sign(negative ? sign_negative : sign_positive);
-    std::memcpy(out.bytes, bytes, sizeof bytes);
+    for (int i = 0; i < 8; ++i)
+        out.bytes[i] = static_cast<uint8_t>(nibbles[2 * i] << 4 | nibbles[2 * i + 1]);
 }
 
 // Reduces value into [0, base) and returns the quotient rounded toward minus
@@ -137,7 +171,7 @@ inline void clamp_day(timestamp_fields& t) noexcept
 
 // Moves a valid timestamp by the interval: years, then months (the day clamped
 // to the month after each), then seconds, minutes and hours with carries, then
-// days walked month by month. False when the year leaves 1 to 9999.
+// the days. False when the year leaves 1 to 9999.
 inline bool add(timestamp_fields& t, const interval_groups& g) noexcept
 {
     t.year += g.years;
