@@ -1,0 +1,497 @@
+// TRANSL (three and four arguments) in the single-byte, multibyte (UTF-8,
+// Shift_JIS, EUC-JP), UTF-16 and national forms, and TRANSL_LONG: mappings,
+// padding, the pad check, the capacity checks at the limit and one past it,
+// from- and to-strings of any length, nulls, a host that misreports character
+// lengths, and a randomised comparison with a plain code-point reference.
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "string_edit_support.hpp"
+
+using namespace sqatest;
+using namespace edit_text;
+
+namespace {
+
+using transl_fn = void (*)(const sqa_string*, const sqa_varchar*, const sqa_varchar*, sqa_string*,
+                           const sqa_ind*, const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*,
+                           void*, sqa_message*);
+using transl2_fn = void (*)(const sqa_string*, const sqa_varchar*, const sqa_varchar*,
+                            const sqa_varchar*, sqa_string*, const sqa_ind*, const sqa_ind*,
+                            const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*, void*,
+                            sqa_message*);
+using transllong_fn = void (*)(const sqa_string*, const sqa_varchar*, const sqa_varchar*,
+                               sqa_varchar*, const sqa_ind*, const sqa_ind*, const sqa_ind*,
+                               sqa_ind*, char*, void*, void*, sqa_message*);
+using transllong2_fn = void (*)(const sqa_string*, const sqa_varchar*, const sqa_varchar*,
+                                const sqa_varchar*, sqa_varchar*, const sqa_ind*, const sqa_ind*,
+                                const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*, void*,
+                                sqa_message*);
+
+// One form under one server character set; the _m forms also have TRANSL_LONG.
+struct variant {
+    const char* name;
+    unsigned short server_charset;
+    transl_fn transl;
+    transl2_fn transl2;
+    bool has_long;
+};
+
+const variant C{"_c", SQA_CHARSET_UTF8, p_f_sqa_ftransl_c, p_f_sqa_ftransl2_c, false};
+const variant M_UTF8{"_m UTF-8", SQA_CHARSET_UTF8, p_f_sqa_ftransl_m, p_f_sqa_ftransl2_m, true};
+const variant M_SJIS{"_m Shift_JIS", SQA_CHARSET_SJIS, p_f_sqa_ftransl_m, p_f_sqa_ftransl2_m, true};
+const variant M_EUC{"_m EUC-JP", euc_jp, p_f_sqa_ftransl_m, p_f_sqa_ftransl2_m, true};
+const variant U16{"_c_utf16", SQA_CHARSET_UTF8, p_f_sqa_ftransl_c_utf16, p_f_sqa_ftransl2_c_utf16,
+                  false};
+// The national blank is 81 40 under Shift_JIS, 30 00 under UTF-8, A1 A1 under EUC.
+const variant N{"_n Shift_JIS", SQA_CHARSET_SJIS, p_f_sqa_ftransl_n, p_f_sqa_ftransl2_n, false};
+const variant N_UTF8{"_n UTF-8", SQA_CHARSET_UTF8, p_f_sqa_ftransl_n, p_f_sqa_ftransl2_n, false};
+const variant N_EUC{"_n EUC-JP", euc_jp, p_f_sqa_ftransl_n, p_f_sqa_ftransl2_n, false};
+
+const std::string transl_4th = "Invalid value of 4th argument for function TRANSL";
+const std::string transl_too_long =
+    "Result data too long for returned data type in function TRANSL";
+const std::string transll_4th = "Invalid value of 4th argument for function TRANSL_LONG";
+const std::string transll_too_long =
+    "Result data too long for returned data type in function TRANSL_LONG";
+
+class translation : public host_test {
+public:
+    void SetUp() override
+    {
+        host_test::SetUp();
+        edit_host::reset();
+    }
+    void TearDown() override
+    {
+        edit_host::reset();
+        host_test::TearDown();
+    }
+    void use(const variant& v) { sqa_host_set_server_charset(v.server_charset); }
+
+    // No pad: the three-argument form.
+    outcome transl(const variant& v, const std::string& s, const std::string& from,
+                   const std::string& to, const std::optional<std::string>& pad, area& res)
+    {
+        use(v);
+        area sa = str(s), fa = vc(from), ta = vc(to), pa = vc(pad ? *pad : "");
+        return pad ? call(v.transl2, {&sa, &fa, &ta, &pa}, res)
+                   : call(v.transl, {&sa, &fa, &ta}, res);
+    }
+    outcome transl_long(const std::string& s, const std::string& from, const std::string& to,
+                        const std::optional<std::string>& pad, area& res)
+    {
+        area sa = str(s), fa = vc(from), ta = vc(to), pa = vc(pad ? *pad : "");
+        return pad ? call(p_f_sqa_ftransllong2_m, {&sa, &fa, &ta, &pa}, res)
+                   : call(p_f_sqa_ftransllong_m, {&sa, &fa, &ta}, res);
+    }
+};
+
+::testing::AssertionResult holds(const outcome& o, const area& res, const std::string& expected,
+                                 int defined)
+{
+    if (auto v = is_value(o); !v) return v;
+    if (head_defined(res) != defined)
+        return ::testing::AssertionFailure() << "defined length written: " << head_defined(res);
+    if (str_text(res) != expected)
+        return ::testing::AssertionFailure()
+               << "result " << hex_of(str_text(res)) << ", expected " << hex_of(expected);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult holds_long(const outcome& o, const area& res,
+                                      const std::string& expected)
+{
+    if (auto v = is_value(o); !v) return v;
+    if (vc_text(res) != expected)
+        return ::testing::AssertionFailure()
+               << "result of " << vc_text(res).size() << " bytes "
+               << hex_of(vc_text(res).substr(0, 40)) << ", expected " << expected.size()
+               << " bytes " << hex_of(expected.substr(0, 40));
+    return ::testing::AssertionSuccess();
+}
+
+struct transl_row {
+    const variant* v;
+    std::string s, from, to;
+    std::optional<std::string> pad; // none: three arguments
+    std::string expected;
+};
+
+// Each row runs with a result area of exactly the expected length, which must
+// succeed, and one byte shorter, which must fail; the _m rows also through
+// TRANSL_LONG.
+void run_row(translation& fx, const transl_row& r)
+{
+    const std::optional<std::string>& p = r.pad;
+    SCOPED_TRACE(std::string(r.v->name) + " s=" + hex_of(r.s) + " from=" + hex_of(r.from) +
+                 " to=" + hex_of(r.to) + (r.pad ? " pad=" + hex_of(*r.pad) : std::string()));
+    int len = int(r.expected.size());
+    area exact = str_result(len);
+    EXPECT_TRUE(holds(fx.transl(*r.v, r.s, r.from, r.to, p, exact), exact, r.expected, len));
+    if (len > 0) {
+        area short_by_one = str_result(len - 1);
+        EXPECT_TRUE(
+            is_failure(fx.transl(*r.v, r.s, r.from, r.to, p, short_by_one), transl_too_long));
+    }
+    if (r.v->has_long) {
+        area lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+        EXPECT_TRUE(holds_long(fx.transl_long(r.s, r.from, r.to, p, lres), lres, r.expected));
+    }
+}
+
+TEST_F(translation, characters_in_from_become_the_characters_at_the_same_place_of_to)
+{
+    const transl_row rows[] = {
+        {&C, "abcabc", "abc", "xyz", std::nullopt, "xyzxyz"},
+        {&C, "abcabc", "abc", "xy", std::nullopt, "xy xy "}, // padded with blanks
+        {&C, "abcabc", "abc", "wxyz", std::nullopt, "wxywxy"},
+        {&C, "abca", "aba", "xyz", std::nullopt, "xycx"}, // a repeated from-byte: its first place
+        {&C, "abc", "", "xyz", std::nullopt, "abc"},
+        {&C, "", "abc", "xyz", std::nullopt, ""},
+        {&C, "abc", "ab", "", std::nullopt, "  c"}, // an empty to-string: all pads
+        {&C, "abcabc", "abc", "x", "*", "x**x**"},
+        {&C, "a" E_ACUTE, "\xA9", "!", std::nullopt, "a\xC3!"}, // _c maps bytes
+        {&M_UTF8, "a" E_ACUTE HIRA_A_UTF8, "a" E_ACUTE, E_ACUTE "a", std::nullopt,
+         E_ACUTE "a" HIRA_A_UTF8}, // grows and shrinks
+        {&M_UTF8, "x" HIRA_A_UTF8 "y", HIRA_A_UTF8, "", std::nullopt, "x y"},
+        {&M_UTF8, SMILE_UTF8 "x", SMILE_UTF8, HIRA_A_UTF8, std::nullopt, HIRA_A_UTF8 "x"},
+        {&M_UTF8, "abc", "abc", "x", std::nullopt, "x  "},
+        {&M_UTF8, "abc", "abc", "x", E_ACUTE, "x" E_ACUTE E_ACUTE},
+        {&M_UTF8, E_ACUTE E_ACUTE, E_ACUTE "b" E_ACUTE, "12", std::nullopt, "11"},
+        // same bytes, other lengths: a lone lead byte is a character of one byte
+        {&M_UTF8, HIRA_A_UTF8 "\xE3", "\xE3", "Z", std::nullopt, HIRA_A_UTF8 "Z"},
+        {&M_UTF8, HIRA_A_UTF8, "\xE3\x81", "Z", std::nullopt, HIRA_A_UTF8},
+        {&M_SJIS, HIRA_A_SJIS "`" FULL_A_SJIS, "`", "!", std::nullopt, HIRA_A_SJIS "!" FULL_A_SJIS},
+        {&M_SJIS, "a" HALF_A_SJIS, HALF_A_SJIS "a", HIRA_A_SJIS, std::nullopt, " " HIRA_A_SJIS},
+        {&M_EUC, HIRA_A_EUC HALF_A_EUC KANJI3_EUC "x", KANJI3_EUC "x", HIRA_I_EUC "y", std::nullopt,
+         HIRA_A_EUC HALF_A_EUC HIRA_I_EUC "y"},
+        {&M_EUC, HIRA_A_EUC HIRA_I_EUC, HIRA_I_EUC, "", HALF_A_EUC, HIRA_A_EUC HALF_A_EUC},
+        {&U16, A16 + SMILE16 + B16, SMILE16 + A16, HIRA_A16, std::nullopt,
+         BLANK16 + HIRA_A16 + B16},
+        {&U16, SMILE16 + B16, SMILE16, A16, std::nullopt, A16 + B16}, // a surrogate pair shrinks
+        {&U16, A16 + B16, B16 + A16, SMILE16, u16({0x43}), u16({0x43}) + SMILE16},
+        {&N, NA + NI + NU, NI + NA, NU, std::nullopt, "\x81\x40" + NU + NU},
+        {&N, NA + NI, NA + NI, "", "\x82\xA4", NU + NU},
+        {&N_UTF8, NA + NI, NI, "", std::nullopt, NA + std::string("\x30\x00", 2)},
+        {&N_EUC, NA + NI, NI, "", std::nullopt, NA + "\xA1\xA1"},
+    };
+    for (const auto& r : rows)
+        run_row(*this, r);
+}
+
+// The pad of the four-argument forms must be exactly one character: one byte
+// for _c, two for _n, as long as the host measures its first character for
+// the others. It is checked before anything else, also for an empty value.
+TEST_F(translation, the_pad_must_be_exactly_one_character)
+{
+    struct row {
+        const variant* v;
+        std::string pad;
+        bool accepted;
+    } rows[] = {
+        {&C, "*", true},
+        {&C, "", false},
+        {&C, "**", false},
+        {&N, NU, true},
+        {&N, "\x82", false},
+        {&N, NU + "x", false},
+        {&N, "", false},
+        {&M_UTF8, E_ACUTE, true},
+        {&M_UTF8, SMILE_UTF8, true},
+        {&M_UTF8, "ab", false},
+        {&M_UTF8, "", false},
+        {&M_UTF8, E_ACUTE "a", false},
+        {&M_SJIS, HIRA_A_SJIS, true},
+        {&M_SJIS, HALF_A_SJIS "a", false},
+        {&M_EUC, KANJI3_EUC, true},
+        {&M_EUC, "\xA4\xA2\xA4", false},
+        {&U16, A16, true},
+        {&U16, SMILE16, true},
+        {&U16, A16 + A16, false},
+        {&U16, "", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.v->name) + " pad=" + hex_of(r.pad));
+        for (const std::string s : {"", "abc"}) {
+            area res = str_result(20);
+            auto o = transl(*r.v, s, s.empty() ? "" : "a", "", r.pad, res);
+            if (r.accepted)
+                EXPECT_TRUE(is_value(o)) << o;
+            else
+                EXPECT_TRUE(is_failure(o, transl_4th));
+            if (r.v->has_long) {
+                area lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+                auto lo = transl_long(s, s.empty() ? "" : "a", "", r.pad, lres);
+                if (r.accepted)
+                    EXPECT_TRUE(is_value(lo)) << lo;
+                else
+                    EXPECT_TRUE(is_failure(lo, transll_4th));
+            }
+        }
+    }
+    // A negative pad length is no character either.
+    area s = str("abc"), f = vc("a"), t = vc(""), pad = vc_head(-1, "*"), res = str_result(10);
+    EXPECT_TRUE(is_failure(call(p_f_sqa_ftransl2_c, {&s, &f, &t, &pad}, res), transl_4th));
+    EXPECT_TRUE(is_failure(call(p_f_sqa_ftransl2_m, {&s, &f, &t, &pad}, res), transl_4th));
+}
+
+// TRANSL_LONG writes up to exactly 32000 bytes; TRANSL by characters fails as
+// soon as the result passes its area, TRANSL on bytes and pairs only when the
+// area is shorter than the value.
+TEST_F(translation, results_are_written_up_to_their_capacity_and_no_further)
+{
+    std::string as(16000, 'a');
+    std::string doubled;
+    for (int i = 0; i < 16000; ++i)
+        doubled += E_ACUTE;
+    area full = vc_result(SQA_LONG_RESULT_CAPACITY), over = vc_result(SQA_LONG_RESULT_CAPACITY);
+    EXPECT_TRUE(holds_long(transl_long(as, "a", E_ACUTE, std::nullopt, full), full, doubled));
+    EXPECT_TRUE(
+        is_failure(transl_long(as + "a", "a", E_ACUTE, std::nullopt, over), transll_too_long));
+    std::string pad = E_ACUTE;
+    EXPECT_TRUE(is_failure(transl_long(as + "a", "a", "", pad, over), transll_too_long));
+
+    // a value returned unchanged is held to the same capacity
+    std::string big(SQA_LONG_RESULT_CAPACITY, 'q');
+    EXPECT_TRUE(holds_long(transl_long(big, "", "x", std::nullopt, full), full, big));
+    EXPECT_TRUE(is_failure(transl_long(big + "q", "", "x", std::nullopt, over), transll_too_long));
+    EXPECT_TRUE(is_failure(transl_long(big + "q", "z", "x", std::nullopt, over), transll_too_long));
+
+    for (const variant* v : {&C, &N, &M_UTF8, &U16}) {
+        SCOPED_TRACE(v->name);
+        std::string s = v == &N || v == &U16 ? NA + NI : std::string("abcd");
+        area fits = str_result(int(s.size())), small = str_result(int(s.size()) - 1);
+        EXPECT_TRUE(holds(transl(*v, s, "", "", std::nullopt, fits), fits, s, int(s.size())));
+        EXPECT_TRUE(is_failure(transl(*v, s, "", "", std::nullopt, small), transl_too_long));
+        EXPECT_TRUE(
+            is_failure(transl(*v, s, s.substr(0, 2), "", std::nullopt, small), transl_too_long));
+    }
+}
+
+// ---- From- and to-strings of any length ------------------------------------------
+
+// The code-point reference: from-character i maps to to-character i, or to
+// the pad when to is shorter; the first place of a repeated character wins.
+std::u32string ref_transl(const std::u32string& s, const std::u32string& from,
+                          const std::u32string& to, char32_t pad)
+{
+    if (s.empty() || from.empty()) return s;
+    std::u32string out;
+    for (char32_t c : s) {
+        size_t i = from.find(c);
+        out += i == std::u32string::npos ? c : i < to.size() ? to[i] : pad;
+    }
+    return out;
+}
+
+// UTF-16 (high byte first) and national text as 16-bit units.
+std::string units(const std::u32string& s)
+{
+    std::string out;
+    for (char32_t c : s) {
+        if (c >= 0x10000) {
+            char32_t v = c - 0x10000;
+            out += u16({unsigned(0xD800 + (v >> 10)), unsigned(0xDC00 + (v & 0x3FF))});
+        } else {
+            out += u16({unsigned(c)});
+        }
+    }
+    return out;
+}
+
+// Longer than any fixed work area for a padded to-string: hundreds of distinct
+// characters in from, to shorter than from, and more long characters than the
+// lookup list of the library holds.
+TEST_F(translation, from_and_to_strings_of_any_length_give_the_padded_mapping)
+{
+    struct form {
+        const variant* v;
+        std::string (*encode)(const std::u32string&);
+        char32_t base; // first of the many from-characters
+        char32_t pad;  // the three-argument pad
+        bool long_form;
+    } forms[] = {
+        {&C, latin1, 0, U' ', false},
+        {&M_UTF8, utf8, 0x4E00, U' ', true},
+        {&M_UTF8, utf8, 0x1F300, U' ', true}, // four bytes each
+        {&U16, units, 0x1F300, U' ', false},  // surrogate pairs
+        {&U16, units, 0x4E00, U' ', false},
+        {&N_UTF8, units, 0x4E00, 0x3000, false}, // national blank 30 00
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(std::string(f.v->name) + " from U+" + std::to_string(unsigned(f.base)));
+        use(*f.v);
+        int distinct = f.v == &C ? 256 : 600;
+        std::u32string from, to, s;
+        for (int i = 0; i < distinct; ++i)
+            from += char32_t(f.base + char32_t(i));
+        from += from.substr(0, 40); // repeats map by their first place
+        for (int i = 0; i < distinct * 2 / 3; ++i)
+            to += char32_t(f.v == &C ? 255 - (i % 256) : 0x3041 + i % 80);
+        for (int i = 0; i < distinct + 20; ++i)
+            s += char32_t(f.base + char32_t((i * 7) % distinct));
+        s += U"xyz";
+        std::string expected = f.encode(ref_transl(s, from, to, f.pad));
+        area res = str_result(int(expected.size()));
+        EXPECT_TRUE(
+            holds(transl(*f.v, f.encode(s), f.encode(from), f.encode(to), std::nullopt, res), res,
+                  expected, int(expected.size())));
+        std::string pad = f.encode(U"*");
+        if (f.v == &N_UTF8 || f.v == &U16) pad = units(U"*");
+        std::string expected4 = f.encode(ref_transl(s, from, to, U'*'));
+        area res4 = str_result(int(expected4.size()));
+        EXPECT_TRUE(holds(transl(*f.v, f.encode(s), f.encode(from), f.encode(to), pad, res4), res4,
+                          expected4, int(expected4.size())));
+        if (f.long_form) {
+            area lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+            EXPECT_TRUE(holds_long(
+                transl_long(f.encode(s), f.encode(from), f.encode(to), std::nullopt, lres), lres,
+                expected));
+            EXPECT_TRUE(
+                holds_long(transl_long(f.encode(s), f.encode(from), f.encode(to), pad, lres), lres,
+                           expected4));
+        }
+    }
+}
+
+// The blank that pads the to-string is asked of the host only when to is
+// shorter than from.
+TEST_F(translation, the_blank_is_asked_for_only_when_to_is_padded)
+{
+    struct row {
+        const variant* v;
+        unsigned long* counter;
+        std::string s, from, equal_to, shorter_to;
+    } rows[] = {
+        {&U16, &edit_host::csinfo_calls, A16 + B16, A16 + B16, B16 + A16, B16},
+        {&N, &edit_host::nchar_calls, NA + NI, NA + NI, NI + NA, NI},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.v->name);
+        area res = str_result(10);
+        *r.counter = 0;
+        EXPECT_TRUE(
+            holds(transl(*r.v, r.s, r.from, r.equal_to, std::nullopt, res), res, r.equal_to, 10));
+        EXPECT_TRUE(is_value(transl(*r.v, "", r.from, r.shorter_to, std::nullopt, res)));
+        EXPECT_EQ(*r.counter, 0u);
+        EXPECT_TRUE(is_value(transl(*r.v, r.s, r.from, r.shorter_to, std::nullopt, res)));
+        EXPECT_EQ(*r.counter, 1u);
+    }
+}
+
+TEST_F(translation, null_arguments_give_a_null_result_before_the_pad_check)
+{
+    for (const variant* v : {&C, &M_UTF8, &U16, &N})
+        for (int which = 0; which < 4; ++which) {
+            SCOPED_TRACE(std::string(v->name) + " null argument " + std::to_string(which + 1));
+            use(*v);
+            std::vector<sqa_ind> inds(4, 0);
+            inds[size_t(which)] = -3;
+            area s = str("abc"), f = vc("a"), t = vc("b"), pad = vc("too long");
+            area res = str_result(10), lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+            EXPECT_TRUE(is_null(call(v->transl2, {&s, &f, &t, &pad}, res, inds)));
+            EXPECT_TRUE(is_null(call(p_f_sqa_ftransllong2_m, {&s, &f, &t, &pad}, lres, inds)));
+            if (which < 3) {
+                std::vector<sqa_ind> three(inds.begin(), inds.begin() + 3);
+                EXPECT_TRUE(is_null(call(v->transl, {&s, &f, &t}, res, three)));
+                EXPECT_TRUE(is_null(call(p_f_sqa_ftransllong_m, {&s, &f, &t}, lres, three)));
+            }
+        }
+}
+
+// Whatever lengths the host reports, characters stay inside their own string.
+// The value is a, b and a lone UTF-8 lead byte E3; from is that lead byte.
+TEST_F(translation, host_lengths_past_the_end_stay_inside_each_string)
+{
+    struct row {
+        edit_host::lengths mode;
+        int fixed;
+        std::string expected_m, expected_u16;
+    } rows[] = {
+        // E3 claims three bytes; in UTF-16 "ab" and "q\xE3" are characters of two
+        {edit_host::lengths::past_the_end, 0, "abZ", "ab\xE3"},
+        {edit_host::lengths::fixed, 0, "abZ", "abZ"}, // one byte a character
+        // each string is one character: s of three bytes, from of two
+        {edit_host::lengths::fixed, 0x7FFF, "ab\xE3", "ab\xE3"},
+        {edit_host::lengths::fixed, -1, "ab\xE3", "ab\xE3"},
+    };
+    for (const auto& r : rows)
+        for (const variant* v : {&M_UTF8, &U16}) {
+            SCOPED_TRACE(std::string(v->name) + " host length " + std::to_string(r.fixed));
+            edit_host::length_mode = r.mode;
+            edit_host::fixed_length = r.fixed;
+            const std::string& expected = v == &U16 ? r.expected_u16 : r.expected_m;
+            area res = str_result(10), lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+            EXPECT_TRUE(
+                holds(transl(*v, "ab\xE3", "q\xE3", "YZ", std::nullopt, res), res, expected, 10));
+            if (v->has_long)
+                EXPECT_TRUE(holds_long(transl_long("ab\xE3", "q\xE3", "YZ", std::nullopt, lres),
+                                       lres, expected));
+        }
+}
+
+// ---- Randomised comparison with the code-point reference ---------------------------
+
+std::string outcome_text(const outcome& o, const std::string& value)
+{
+    if (!o.faults.empty() || o.ind != 0) return "<fault or null>";
+    if (o.state == "38000" && o.message) return "!" + *o.message;
+    if (o.state != "00000" || o.message) return "<bad state>";
+    return value;
+}
+
+TEST_F(translation, random_calls_agree_with_a_code_point_reference)
+{
+    struct form {
+        const variant* v;
+        std::u32string alphabet;
+        std::string (*encode)(const std::u32string&);
+    } forms[] = {
+        {&C, {U'a', U'b', U'c', U' ', 0xC3, 0xA9, 0x00, 0xFF}, latin1},
+        {&M_UTF8, {U'a', U'b', U' ', 0xE9, 0xA9, 0xE3, 0x3042, 0x1F600}, utf8},
+    };
+    std::mt19937 rng(1222);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.v->name);
+        use(*f.v);
+        auto text = [&](int max) {
+            std::u32string s;
+            for (int i = pick(0, max); i > 0; --i)
+                s += f.alphabet[size_t(pick(0, int(f.alphabet.size()) - 1))];
+            return s;
+        };
+        for (int iter = 0; iter < 3000; ++iter) {
+            std::u32string s = text(12), from = text(5), to = text(5);
+            char32_t pad = f.alphabet[size_t(pick(0, int(f.alphabet.size()) - 1))];
+            std::string sb = f.encode(s), fb = f.encode(from), tb = f.encode(to);
+            std::string pb = f.encode(std::u32string(1, pad));
+            SCOPED_TRACE("s=" + hex_of(sb) + " from=" + hex_of(fb) + " to=" + hex_of(tb) +
+                         " pad=" + hex_of(pb));
+            for (bool four : {false, true}) {
+                std::string expected = f.encode(ref_transl(s, from, to, four ? pad : U' '));
+                int r = std::max(0, int(expected.size()) + pick(-2, 2));
+                area sa = str(sb, int(sb.size()) + pick(0, 3)), fa = vc(fb), ta = vc(tb),
+                     pa = vc(pb), res = str_result(r);
+                auto o = four ? call(f.v->transl2, {&sa, &fa, &ta, &pa}, res)
+                              : call(f.v->transl, {&sa, &fa, &ta}, res);
+                std::string want = int(expected.size()) > r ? "!" + transl_too_long : expected;
+                EXPECT_EQ(hex_of(outcome_text(o, str_text(res))), hex_of(want))
+                    << (four ? "four" : "three") << " arguments, R=" << r;
+                if (f.v->has_long) {
+                    area lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+                    o = four ? call(p_f_sqa_ftransllong2_m, {&sa, &fa, &ta, &pa}, lres)
+                             : call(p_f_sqa_ftransllong_m, {&sa, &fa, &ta}, lres);
+                    EXPECT_EQ(hex_of(outcome_text(o, vc_text(lres))), hex_of(expected))
+                        << "TRANSL_LONG, " << (four ? "four" : "three") << " arguments";
+                }
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+} // namespace
