@@ -10,26 +10,34 @@ namespace sqafn::numedit {
 
 namespace {
 
-// Digit texts of a DECIMAL of any precision a head can state (up to 255), with
-// one spare place in front of the integer digits for a rounding carry.
+// Digit texts of a DECIMAL of any precision a head can state (up to 255): the
+// characters of all 256 nibbles of the packed bytes, one spare place in front
+// for a rounding carry.
 struct decimal_digits {
-    char int_store[1 + 255];
-    char frac_store[255];
+    char store[1 + 256];
 };
 
 // The P digit nibbles as characters: the first P - S are the integer digits,
 // without their leading zeros; the last S, trailing zeros kept, the fraction.
-void unpack_decimal(const const_decimal_view& v, decimal_digits& store, edit_state& st) noexcept
+void unpack_decimal(const const_decimal_view& v, decimal_digits& digits, edit_state& st) noexcept
 {
     const int p = v.precision(), s = v.scale();
+    // Every nibble of the p / 2 + 1 bytes in turn; digit k is nibble k, or
+    // k + 1 after the filler nibble of an even precision. The sign nibble's
+    // character lands after the last digit and is never read.
+    char* nibbles = digits.store + 1;
+    const uint8_t* bytes = v.bytes();
+    for (int i = 0; i < v.byte_length(); ++i) {
+        nibbles[2 * i] = static_cast<char>('0' + (bytes[i] >> 4));
+        nibbles[2 * i + 1] = static_cast<char>('0' + (bytes[i] & 0x0F));
+    }
+    char* first = nibbles + v.nibble_of(0);
     int k = 0;
-    while (k < p - s && v.digit(k) == 0) ++k;
-    st.int_digits = store.int_store + 1;
-    st.int_len = 0;
-    for (; k < p - s; ++k) st.int_digits[st.int_len++] = static_cast<char>('0' + v.digit(k));
-    st.frac_digits = store.frac_store;
-    st.frac_len = 0;
-    for (; k < p; ++k) st.frac_digits[st.frac_len++] = static_cast<char>('0' + v.digit(k));
+    while (k < p - s && first[k] == '0') ++k;
+    st.int_digits = first + k;
+    st.int_len = p - s - k;
+    st.frac_digits = first + (p - s);
+    st.frac_len = s;
 }
 
 // Rounds the digit texts to f fraction digits, half up on the magnitude: only

@@ -13,53 +13,85 @@ namespace {
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-bool last_is_digit(const edit_state& st) noexcept
-{
-    return st.out_len > 0 && is_digit(st.out[st.out_len - 1]);
-}
+// The section being rendered, with the lengths and the pad count held in
+// locals while it runs (byte stores could otherwise alias the record's
+// counters and force them through memory at every byte).
+class section_writer {
+public:
+    section_writer(edit_state& st, bool integer) noexcept
+        : st_(st), integer_(integer), align_(st.align), out_len_(st.out_len),
+          pending_len_(st.pending_len), pad_(st.pad)
+    {
+    }
+    ~section_writer()
+    {
+        st_.out_len = out_len_;
+        st_.pending_len = pending_len_;
+        st_.pad = pad_;
+    }
 
-// A comma or suppressed position that shows nothing: a blank in place (blank
-// mode), a blank in front of the whole text (right mode), or nothing (left).
-void dispose_as_blank(edit_state& st) noexcept
-{
-    if (st.align == align_mode::blank) st.put(' ');
-    else if (st.align == align_mode::right) ++st.pad;
-}
+    void put(char c) noexcept
+    {
+        if (out_len_ < section_capacity) st_.out[out_len_++] = c;
+    }
+    void hold(char c) noexcept
+    {
+        if (pending_len_ < section_capacity) st_.pending[pending_len_++] = c;
+    }
+    bool run_empty() const noexcept { return pending_len_ == 0; }
+    char run_last() const noexcept { return st_.pending[pending_len_ - 1]; }
+    bool last_is_digit() const noexcept { return out_len_ > 0 && is_digit(st_.out[out_len_ - 1]); }
 
-// A shown digit follows the pending run: held "9"s show as "0", and a held
-// comma shows only when a digit stands next to it.
-void flush_run(edit_state& st) noexcept
-{
-    for (int i = 0; i < st.pending_len; ++i) {
-        if (st.pending[i] == '9') st.put('0');
-        else st.put(last_is_digit(st) ? ',' : ' ');
+    // A comma or suppressed position that shows nothing: a blank in place
+    // (blank mode), a blank in front of the whole text (right mode), or
+    // nothing (left mode).
+    void dispose_as_blank() noexcept
+    {
+        if (align_ == align_mode::blank) put(' ');
+        else if (align_ == align_mode::right) ++pad_;
     }
-    st.pending_len = 0;
-}
 
-// No shown digit follows the pending run. In the integer section the held
-// elements are suppressed leading zeros and their commas; in the fraction
-// section held "9"s are trailing zeros, which vanish in every mode, and only
-// the commas leave blanks. Left mode keeps a fraction run: a later "0" or
-// digit past a literal may still show it.
-void close_run(edit_state& st, bool integer) noexcept
-{
-    if (st.align == align_mode::left) {
-        if (integer) st.pending_len = 0;
-        return;
+    // A shown digit follows the pending run: held "9"s show as "0", and a
+    // held comma shows only when a digit stands next to it.
+    void flush_run() noexcept
+    {
+        for (int i = 0; i < pending_len_; ++i) {
+            if (st_.pending[i] == '9') put('0');
+            else put(last_is_digit() ? ',' : ' ');
+        }
+        pending_len_ = 0;
     }
-    int blanks = st.pending_len;
-    if (!integer) {
-        blanks = 0;
-        for (int i = 0; i < st.pending_len; ++i) blanks += st.pending[i] == ',';
+
+    // No shown digit follows the pending run. In the integer section the held
+    // elements are suppressed leading zeros and their commas; in the fraction
+    // section held "9"s are trailing zeros, which vanish in every mode, and
+    // only the commas leave blanks. Left mode keeps a fraction run: a later
+    // "0", or a digit past a literal, may still show it.
+    void close_run() noexcept
+    {
+        if (align_ == align_mode::left) {
+            if (integer_) pending_len_ = 0;
+            return;
+        }
+        int blanks = pending_len_;
+        if (!integer_) {
+            blanks = 0;
+            for (int i = 0; i < pending_len_; ++i) blanks += st_.pending[i] == ',';
+        }
+        if (align_ == align_mode::right) {
+            pad_ += blanks;
+        } else {
+            for (int i = 0; i < blanks; ++i) put(' ');
+        }
+        pending_len_ = 0;
     }
-    if (st.align == align_mode::right) {
-        st.pad += blanks;
-    } else {
-        for (int i = 0; i < blanks; ++i) st.put(' ');
-    }
-    st.pending_len = 0;
-}
+
+private:
+    edit_state& st_;
+    const bool integer_;
+    const align_mode align_;
+    int out_len_, pending_len_, pad_;
+};
 
 } // namespace
 
@@ -82,13 +114,15 @@ section_end render_section(const char* section, int length, int d, edit_state& s
     const bool integer = d > 0;
     // The digit feed: integer digits from the units leftwards, fraction digits
     // from the first; it moves on at every digit position and nowhere else.
-    int feed = integer ? st.int_len - 1 : 0;
+    const char* const digits = integer ? st.int_digits : st.frac_digits;
+    const int digit_count = integer ? st.int_len : st.frac_len;
+    int feed = integer ? digit_count - 1 : 0;
     auto feed_digit = [&]() -> char {
-        if (integer) return feed >= 0 ? st.int_digits[feed] : 0;
-        return feed < st.frac_len ? st.frac_digits[feed] : 0;
+        return feed >= 0 && feed < digit_count ? digits[feed] : 0;
     };
 
-    if (!integer) st.put('.');
+    section_writer w(st, integer);
+    if (!integer) w.put('.');
     bool lit = false;  // the last byte written came from a literal
     const int step = integer ? -1 : 1;
     int i = integer ? length - 1 : 0;
@@ -97,14 +131,14 @@ section_end render_section(const char* section, int length, int d, edit_state& s
     for (; inside(i); i += step) {
         const char c = section[i];
         if (c == quote) {
-            close_run(st, integer);
+            w.close_run();
             for (i += step;; i += step) {
                 if (!inside(i)) return section_end::pattern_fault;
                 if (section[i] != quote) {
-                    st.put(section[i]);
+                    w.put(section[i]);
                     lit = true;
                 } else if (inside(i + step) && section[i + step] == quote) {
-                    st.put(quote);
+                    w.put(quote);
                     lit = true;
                     i += step;
                 } else {
@@ -112,40 +146,40 @@ section_end render_section(const char* section, int length, int d, edit_state& s
                 }
             }
         } else if (c == ',') {
-            if (st.pending_len == 0) {
-                if (last_is_digit(st) && !lit) {
-                    st.hold(',');
+            if (w.run_empty()) {
+                if (w.last_is_digit() && !lit) {
+                    w.hold(',');
                 } else {
                     lit = false;
-                    dispose_as_blank(st);
+                    w.dispose_as_blank();
                 }
-            } else if (st.pending[st.pending_len - 1] == ',') {
-                close_run(st, integer);
-                st.hold(',');
+            } else if (w.run_last() == ',') {
+                w.close_run();
+                w.hold(',');
             } else {
-                st.hold(',');
+                w.hold(',');
             }
         } else if (c == '0') {
             lit = false;
-            flush_run(st);
+            w.flush_run();
             char digit = feed_digit();
-            st.put(digit ? digit : '0');
+            w.put(digit ? digit : '0');
             feed += step;
         } else if (c == '9') {
             lit = false;
             char digit = feed_digit();
             if (digit && digit != '0') {
-                flush_run(st);
-                st.put(digit);
+                w.flush_run();
+                w.put(digit);
             } else {
-                st.hold('9');
+                w.hold('9');
             }
             feed += step;
         } else {
             return section_end::pattern_fault;
         }
     }
-    close_run(st, integer);
+    w.close_run();
     if (integer && (feed >= 0 || st.fits_no_section)) return section_end::digits_left;
     return section_end::done;
 }
@@ -153,11 +187,17 @@ section_end render_section(const char* section, int length, int d, edit_state& s
 void assemble_fixed(const edit_head& head, const edit_state& st, const char* int_text,
                     int int_len, const char* frac_text, int frac_len, text_area& result) noexcept
 {
-    if (st.align == align_mode::right)
-        for (int i = 0; i < st.pad; ++i) result.put(' ');
-    result.put(head.text.data, head.text.len);
-    for (int i = int_len - 1; i >= 0; --i) result.put(int_text[i]);
-    result.put(frac_text, frac_len);
+    const int pad = st.align == align_mode::right ? st.pad : 0;
+    const int total = pad + head.text.len + int_len + frac_len;
+    if (total > text_capacity) return;  // beyond what any pattern yields
+    char* p = result.data;
+    std::memset(p, ' ', static_cast<size_t>(pad));
+    p += pad;
+    std::memcpy(p, head.text.data, static_cast<size_t>(head.text.len));
+    p += head.text.len;
+    for (int i = int_len - 1; i >= 0; --i) *p++ = int_text[i];
+    std::memcpy(p, frac_text, static_cast<size_t>(frac_len));
+    result.len = total;
 }
 
 int round_mantissa(int n, edit_state& st) noexcept

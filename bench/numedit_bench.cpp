@@ -1,0 +1,140 @@
+// NUMEDIT with the pattern 9,999,999,999.99 on DECIMAL(15,2) and FLOAT values,
+// against snprintf "%'.2f" (grouped by the locale) of the same values.
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "sqafn.h"
+#include "sqahost_control.h"
+
+namespace {
+
+constexpr int value_count = 1024;
+const char pattern_text[] = "9,999,999,999.99";
+
+// Values below 10^10 with two fraction digits, so every one fits the pattern.
+std::vector<long long> cents()
+{
+    std::mt19937_64 rng(7);
+    std::vector<long long> v(value_count);
+    for (auto& c : v) {
+        int digits = 1 + int(rng() % 12);
+        long long limit = 1;
+        while (digits-- > 0) limit *= 10;
+        c = (long long)(rng() % (unsigned long long)limit);
+        if (rng() % 4 == 0) c = -c;
+    }
+    return v;
+}
+
+// DECIMAL(15,2) as head and 8 packed bytes.
+struct decimal15 {
+    uint8_t bytes[2 + 8];
+};
+
+decimal15 pack(long long c)
+{
+    decimal15 d{};
+    d.bytes[0] = 15;
+    d.bytes[1] = 2;
+    unsigned long long m = c < 0 ? (unsigned long long)(-c) : (unsigned long long)c;
+    // Digit k is nibble k; the sign is the last nibble.
+    unsigned nib[16];
+    nib[15] = c < 0 ? 0xD : 0xC;
+    for (int k = 14; k >= 0; --k) {
+        nib[k] = unsigned(m % 10);
+        m /= 10;
+    }
+    for (int i = 0; i < 8; ++i) d.bytes[2 + i] = uint8_t(nib[2 * i] << 4 | nib[2 * i + 1]);
+    return d;
+}
+
+struct varchar_area {
+    int16_t length;
+    char data[300];
+};
+
+varchar_area pattern()
+{
+    varchar_area p{};
+    p.length = int16_t(std::strlen(pattern_text));
+    std::memcpy(p.data, pattern_text, size_t(p.length));
+    return p;
+}
+
+// Grouping needs a locale with a thousands separator; without one installed
+// snprintf prints the digits ungrouped, which only makes it faster.
+bool grouping_locale()
+{
+    for (const char* name : {"en_US.UTF-8", "en_US.utf8", "de_DE.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) return true;
+    return false;
+}
+
+void label(benchmark::State& state, bool grouped)
+{
+    state.SetLabel(grouped ? "grouped" : "no grouping locale: ungrouped");
+}
+
+void numedit_decimal(benchmark::State& state)
+{
+    std::vector<decimal15> values;
+    for (long long c : cents()) values.push_back(pack(c));
+    varchar_area pat = pattern(), result{};
+    sqa_ind ind = 0, rind;
+    char sqlstate[5];
+    sqa_message msg;
+    size_t i = 0;
+    for (auto _ : state) {
+        p_f_sqa_fnumedit_d(reinterpret_cast<const sqa_decimal*>(values[i].bytes),
+                           reinterpret_cast<const sqa_varchar*>(&pat),
+                           reinterpret_cast<sqa_varchar*>(&result), &ind, &ind, &rind, sqlstate,
+                           nullptr, nullptr, &msg);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) % values.size();
+    }
+}
+
+void numedit_float(benchmark::State& state)
+{
+    std::vector<double> values;
+    for (long long c : cents()) values.push_back(double(c) / 100);
+    varchar_area pat = pattern(), result{};
+    sqa_ind ind = 0, rind;
+    char sqlstate[5];
+    sqa_message msg;
+    size_t i = 0;
+    for (auto _ : state) {
+        p_f_sqa_fnumedit_f(&values[i], reinterpret_cast<const sqa_varchar*>(&pat),
+                           reinterpret_cast<sqa_varchar*>(&result), &ind, &ind, &rind, sqlstate,
+                           nullptr, nullptr, &msg);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) % values.size();
+    }
+}
+
+void snprintf_grouped(benchmark::State& state)
+{
+    bool grouped = grouping_locale();
+    std::vector<double> values;
+    for (long long c : cents()) values.push_back(double(c) / 100);
+    char buf[64];
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, "%'.2f", values[i]));
+        benchmark::DoNotOptimize(buf);
+        i = (i + 1) % values.size();
+    }
+    label(state, grouped);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+} // namespace
+
+BENCHMARK(numedit_decimal);
+BENCHMARK(numedit_float);
+BENCHMARK(snprintf_grouped);
