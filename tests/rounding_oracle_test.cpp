@@ -1,8 +1,11 @@
 // DECIMAL CEIL, FLOOR, ROUND (all three forms) and TRUNC against exact integer
 // arithmetic on the scaled value: random values of precision 1 to 38 (which an
 // unsigned __int128 holds), every scale, valid and invalid places and
-// thresholds, with digit patterns that favour long carries. Seeded and
-// repeatable.
+// thresholds, with digit patterns that favour long carries. FLOAT ROUND and
+// TRUNC against the same arithmetic on the decimal that the double was read
+// from. Seeded and repeatable.
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -161,4 +164,71 @@ TEST_F(rounding_oracle, decimal_forms_agree_with_exact_integer_arithmetic)
     // The generator must reach both outcomes, or the comparison proves little.
     EXPECT_GT(overflows, 1000);
     EXPECT_GT(values, 20000);
+}
+
+// FLOAT: a decimal of up to 10 significant digits and up to 8 fraction digits is
+// read as the nearest double and cut at most 2 places after its last digit, so
+// that the binary error stays far below a decimal digit; ROUND and TRUNC of that double must be within a
+// few units in the last place of the decimal result. This holds the decimal
+// correction to its purpose: dropped digits decide as written in decimal, not
+// as their binary value happens to fall.
+TEST_F(rounding_oracle, float_forms_round_the_decimal_that_was_read)
+{
+    std::mt19937_64 rng(1222);
+    auto uniform = [&](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    int failures = 0;
+    for (int iteration = 0; iteration < 100000 && failures < 20; ++iteration) {
+        int digits = int(uniform(1, 10)), e = int(uniform(0, 8));
+        int64_t mantissa = uniform(0, int64_t(power_of_ten(digits)) - 1);
+        // Half the values end in a run of nines or on a half, where rounding decides.
+        if (uniform(0, 1)) {
+            int tail = int(uniform(1, digits));
+            int64_t t = int64_t(power_of_ten(tail));
+            mantissa = mantissa / t * t + (uniform(0, 1) ? t - 1 : t / 2);
+        }
+        bool negative = uniform(0, 1);
+        int which = int(uniform(0, 2));  // ROUND, ROUND with threshold, TRUNC
+        int n = int(uniform(-3, e + 2));
+        int m = which == 1 ? int(uniform(1, 9)) : 5;
+        // At the units place the threshold meets the dropped part without the
+        // decimal correction, so only the halves (exact in binary) are asked there.
+        if (which == 1 && n == 0) m = 5;
+
+        std::string x_text = (negative ? "-" : "") + std::to_string(mantissa) + "e-" +
+                             std::to_string(e);
+        double x = std::strtod(x_text.c_str(), nullptr);
+        int k = e - n;  // decimal digits dropped (none when k <= 0)
+        int64_t kept = mantissa;
+        if (k > 0) {
+            if (k > 18) {
+                kept = 0;
+            } else {
+                int64_t unit = int64_t(power_of_ten(k));
+                int64_t dropped = mantissa % unit;
+                kept = mantissa / unit;
+                int first = int(dropped / (unit / 10));
+                if (which != 2 && first >= m) ++kept;
+                kept *= unit;
+            }
+        }
+        std::string expected_text = (negative ? "-" : "") + std::to_string(kept) + "e-" +
+                                    std::to_string(e);
+        double expected = std::strtod(expected_text.c_str(), nullptr);
+
+        area ax = flt(x), an = i32(n), am = i32(m), res(8);
+        outcome o = which == 0   ? call(p_f_sqa_fround_f, {&ax, &an}, res)
+                    : which == 1 ? call(p_f_sqa_fround2_f, {&ax, &an, &am}, res)
+                                 : call(p_f_sqa_ftrunc_f, {&ax, &an}, res);
+        double r = as_double(res);
+        double tolerance = 4 * (std::nextafter(std::fabs(expected), INFINITY) - std::fabs(expected));
+        bool ok = is_value(o) && (expected == 0.0 ? r == 0.0 : std::fabs(r - expected) <= tolerance);
+        if (!ok) {
+            ++failures;
+            ADD_FAILURE() << (which == 0 ? "ROUND(" : which == 1 ? "ROUND3(" : "TRUNC(") << x_text
+                          << ", " << n << ", " << m << ") gave " << r << " (" << o
+                          << "), expected " << expected_text;
+        }
+    }
 }

@@ -480,6 +480,16 @@ TEST_F(rounding, float_values_read_as_the_rounded_decimals)
         {fop::trunc, 123.456, -1, 0, "120"},   {fop::trunc, -0.0, 3, 0, "0"},
         {fop::trunc, -0.7, 0, 0, "0"},        {fop::trunc0, -2.9, 0, 0, "-2"},
         {fop::trunc, 1e308, -307, 0, "1e+308"}, {fop::trunc, 0.58, 2, 0, "0.58"},
+        // Dropped digits just below the deciding digit do not count as it: the
+        // allowance for binary error is far less than a tenth of a digit.
+        {fop::round, 0.0491, 1, 0, "0"},       {fop::round, -0.0491, 1, 0, "0"},
+        {fop::round, 0.1249, 2, 0, "0.12"},    {fop::round2, 0.0391, 1, 4, "0"},
+        {fop::trunc, 0.1991, 1, 0, "0.1"},     {fop::trunc, 0.79999999, 2, 0, "0.79"},
+        {fop::trunc, -506.0979999, 4, 0, "-506.0979"},
+        // A deciding digit far above the threshold, or a value that already ends
+        // at the place, still rounds as its digits say.
+        {fop::round2, -0.000085, 4, 2, "-0.0001"}, {fop::round2, 0.005, 5, 3, "0.005"},
+        {fop::round2, -0.00020207, 10, 2, "-0.00020207"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "op " << int(r.op) << ", x " << r.x << ", n " << r.n
