@@ -31,7 +31,6 @@ constexpr bool is_digit(char c) noexcept
     return text_rules::is_digit<C>(c);
 }
 
-template <const text_codes& C>
 constexpr bool is(char c, unsigned char code) noexcept
 {
     return static_cast<unsigned char>(c) == code;
@@ -113,8 +112,8 @@ packed_status decimal_from_text(byte_span text, sqa_decimal& result) noexcept
 
     decimal_view digits(&result);
     std::memset(digits.bytes(), 0, static_cast<size_t>(digits.byte_length()));
-    digits.set_sign(is<C>(*p, C.hyphen) ? sign_negative : sign_positive);
-    if (is<C>(*p, C.plus) || is<C>(*p, C.hyphen)) {
+    digits.set_sign(is(*p, C.hyphen) ? sign_negative : sign_positive);
+    if (is(*p, C.plus) || is(*p, C.hyphen)) {
         ++p;
         if (!text_rules::skip_leading_blanks<C>(p, end)) return packed_status::bad_text;
     }
@@ -123,9 +122,9 @@ packed_status decimal_from_text(byte_span text, sqa_decimal& result) noexcept
 
     // Leading zeros never count, trailing fraction zeros neither; what is
     // left of a zero is nothing or the point alone.
-    while (p < end && is<C>(*p, C.digit_zero)) ++p;
+    while (p < end && is(*p, C.digit_zero)) ++p;
     if (point)
-        while (end > p && is<C>(end[-1], C.digit_zero)) --end;
+        while (end > p && is(end[-1], C.digit_zero)) --end;
     if (p == end || (end - p == 1 && p == point)) return packed_status::done;
 
     return pack_decimal_text<C>(p, end, digits, point, digits.scale());
@@ -151,7 +150,7 @@ bool split_signed_text(byte_span text, signed_text& out) noexcept
     const char* end = text.end();
     if (!text_rules::skip_leading_blanks<C>(p, end)) return false;
     out.sign = 0;
-    if (is<C>(*p, C.plus) || is<C>(*p, C.hyphen)) {
+    if (is(*p, C.plus) || is(*p, C.hyphen)) {
         out.sign = *p++;
         if (!text_rules::skip_leading_blanks<C>(p, end)) return false;
     }
@@ -161,18 +160,18 @@ bool split_signed_text(byte_span text, signed_text& out) noexcept
     return true;
 }
 
-// A FLOAT text: digits with at most one point and an exponent, which begins
+// A FLOAT text: digits with at most one point and an optional exponent; it begins
 // with a digit or a point followed by a digit; a lone point is no number.
 template <const text_codes& C>
 bool read_float_text(byte_span text, signed_text& out) noexcept
 {
     if (!split_signed_text<C>(text, out)) return false;
-    auto exponent_letter = [](char c) { return is<C>(c, C.exponent_upper) || is<C>(c, C.exponent_lower); };
+    auto exponent_letter = [](char c) { return is(c, C.exponent_upper) || is(c, C.exponent_lower); };
     const char* b = out.body;
     const long n = out.end - b;
-    if (n == 1 && is<C>(b[0], C.point)) return false;
+    if (n == 1 && is(b[0], C.point)) return false;
     if (exponent_letter(b[0])) return false;
-    if (n >= 2 && is<C>(b[0], C.point) && exponent_letter(b[1])) return false;
+    if (n >= 2 && is(b[0], C.point) && exponent_letter(b[1])) return false;
     return text_rules::check_numeric_text<C>(b, out.end, 2) != 0;
 }
 
