@@ -826,3 +826,34 @@ TEST_F(numedit, decimal_agrees_with_exact_arithmetic_on_random_values_and_patter
             << value << " (" << p << "," << s << ") with [" << pattern << "]";
     }
 }
+
+TEST_F(numedit, float_digits_agree_with_printf_on_random_values)
+{
+    // The fixed-point digits against snprintf "%.*f" over magnitudes from
+    // 2^-80 to 2^78, halfway cases included, with every fraction count up
+    // to 24; "0" positions show every fraction digit.
+    std::mt19937_64 rng(4711);
+    for (int n = 0; n < 30000; ++n) {
+        double x;
+        if (n % 4 == 0) {
+            // k / 2^j: exact ties at some fraction count.
+            x = std::ldexp(double(rng() % 100000), -int(rng() % 20));
+        } else {
+            x = std::ldexp(double(rng() >> 11), int(rng() % 159) - 133);
+        }
+        if (rng() % 2) x = -x;
+        int f = int(rng() % 25);
+        std::string pattern = repeat('9', 25) + (f > 0 ? "." + repeat('0', f) : "");
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%.*f", f, std::fabs(x));
+        std::string text = buf;
+        std::string int_part = text.substr(0, text.find('.'));
+        std::string frac_part = f > 0 ? text.substr(text.find('.')) : "";
+        if (int_part == "0") int_part.clear();
+        std::string expected = (x < 0 ? "-" : " ") + repeat(' ', 25 - int(int_part.size())) +
+                               int_part + frac_part;
+        area v = flt(x), pat = vc(pattern), res = vc_result(result_capacity);
+        ASSERT_TRUE(gives(call(p_f_sqa_fnumedit_f, {&v, &pat}, res), res, expected))
+            << std::hexfloat << x << " with " << f << " fraction digits";
+    }
+}

@@ -94,26 +94,27 @@ bool read_exponent_pattern(const pattern_text& pat, int pos, exponent_pattern& e
     return pos == end;
 }
 
-int count_fraction_positions(const char* body, int length) noexcept
+fraction_count count_fraction_positions(const char* body, int length) noexcept
 {
-    int points = 0, positions = 0;
+    int point = -1, positions = 0;
     for (int i = 0; i < length; ++i) {
         char c = body[i];
         if (c == quote) {
             // Skip the literal; a doubled mark inside it is text.
             for (++i;; ++i) {
-                if (i >= length) return -1;
+                if (i >= length) return {-1, point};
                 if (body[i] != quote) continue;
                 if (i + 1 < length && body[i + 1] == quote) ++i;
                 else break;
             }
         } else if (c == '.') {
-            if (++points > 1) return -1;
-        } else if ((c == '9' || c == '0') && points == 1) {
+            if (point >= 0) return {-1, point};
+            point = i;
+        } else if ((c == '9' || c == '0') && point >= 0) {
             ++positions;
         }
     }
-    return positions;
+    return {positions, point};
 }
 
 } // namespace sqafn::numedit

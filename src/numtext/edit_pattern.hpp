@@ -93,8 +93,14 @@ bool read_exponent_pattern(const pattern_text& pat, int pos, exponent_pattern& e
 // Alignment of a fixed-form pattern by its mark: blank, "<" left, ">" right.
 enum class align_mode : char { blank = ' ', left = '<', right = '>' };
 
-// Number of "9" and "0" after the first "." outside literals, or -1 when the
-// body has an unclosed literal or a second "." outside literals.
-int count_fraction_positions(const char* body, int length) noexcept;
+// The fraction positions F of a body: the number of "9" and "0" after the
+// first "." outside literals, and that point's position (-1 without one).
+// positions is -1 when the body has an unclosed literal or a second "."
+// outside literals.
+struct fraction_count {
+    int positions;
+    int point;
+};
+fraction_count count_fraction_positions(const char* body, int length) noexcept;
 
 } // namespace sqafn::numedit

@@ -32,7 +32,10 @@ void unpack_decimal(const const_decimal_view& v, decimal_digits& digits, edit_st
         nibbles[2 * i + 1] = static_cast<char>('0' + (bytes[i] & 0x0F));
     }
     char* first = nibbles + v.nibble_of(0);
+    // Leading zeros, eight at a time while they last.
+    static constexpr uint64_t eight_zeros = 0x3030303030303030ull;
     int k = 0;
+    for (uint64_t w; k + 8 <= p - s && (std::memcpy(&w, first + k, 8), w == eight_zeros);) k += 8;
     while (k < p - s && first[k] == '0') ++k;
     st.int_digits = first + k;
     st.int_len = p - s - k;
@@ -100,12 +103,12 @@ void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_v
     const char* body = pat.data + head.pos;
     const int body_len = pat.len - head.pos;
     if (body_len <= 0) return call.invalid_argument(2);
-    const int f = count_fraction_positions(body, body_len);
-    if (f < 0) return call.invalid_argument(2);
-    round_fraction(f, st);
-    const unquoted_match point = find_unquoted(body, body_len, '.');
-    if (point.unbalanced) return call.invalid_argument(2);
-    const body_split sections = split_body(body, body_len, point.position);
+    const fraction_count f = count_fraction_positions(body, body_len);
+    if (f.positions < 0) return call.invalid_argument(2);
+    round_fraction(f.positions, st);
+    // The count has found the one "." outside literals and no unclosed
+    // literal, which is all that a search for the point could report.
+    const body_split sections = split_body(body, body_len, f.point);
 
     char frac_text[section_capacity];
     int frac_len = 0;

@@ -2,6 +2,8 @@
 // edit pattern.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "frame/call_frame.hpp"
 #include "numtext/numedit_entry.hpp"
@@ -17,51 +19,96 @@ struct float_digits {
     char text[320 + max_pattern_length];
 };
 
-// Counts the fraction positions F of the body and fills the digit texts from
-// |x| written with F fraction digits. The conversion is the standard
-// library's locale-independent one, which rounds exactly as printf "%.*f"
-// does in the C locale (the server's locale must not turn the point into a
-// comma). Returns 1, digit texts left empty, when the count meets an
-// unclosed literal or a second "."; the fraction section reports it later.
-// An infinite or NaN value has no digits and fits no integer section.
-int format_fixed_digits(double x, const char* body, int body_len, float_digits& store,
-                        edit_state& st) noexcept
+// Exact "%.*f" digits of a finite |x| for up to 19 fraction digits when the
+// rounded, scaled value fits 64 bits: x = m * 2^e, so x * 10^f = m * 10^f / 2^-e
+// is divided exactly in 128 bits and rounded half to even, as the standard
+// conversion rounds in the default rounding mode. Returns the text length, or
+// -1 to leave the value to the general conversion.
+int exact_fixed(double ax, int f, char* out) noexcept
+{
+    static constexpr uint64_t pow10[20] = {
+        1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+        100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+        10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+        100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+    if (f > 19) return -1;
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t m = biased ? fraction | uint64_t{1} << 52 : fraction;
+    const int e = biased ? biased - 1075 : -1074;
+    using u128 = unsigned __int128;
+    const u128 scaled = static_cast<u128>(m) * pow10[f];  // below 2^117
+    u128 q;
+    if (e >= 0) {
+        if (e > 10) return -1;
+        q = scaled << e;
+    } else if (-e >= 118) {
+        q = 0;  // below half a unit of the last place
+    } else {
+        const int k = -e;
+        q = scaled >> k;
+        const u128 rest = scaled & ((u128{1} << k) - 1), half = u128{1} << (k - 1);
+        if (rest > half || (rest == half && (q & 1))) ++q;
+    }
+    if (q >> 64) return -1;
+    uint64_t whole = static_cast<uint64_t>(q) / pow10[f];
+    uint64_t part = static_cast<uint64_t>(q) % pow10[f];
+    char* p = std::to_chars(out, out + 24, whole).ptr;
+    if (f > 0) {
+        *p++ = '.';
+        for (int i = f - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+        p += f;
+    }
+    return static_cast<int>(p - out);
+}
+
+// Fills the digit texts from |x| written with f fraction digits. The
+// conversion rounds exactly as printf "%.*f" does, but independently of the
+// locale (the server's locale must not turn the point into a comma). With
+// f = 0 a magnitude below 0.5 keeps its one integer digit "0"; with f > 0 an
+// integer part "0" gives no integer digits. An infinite or NaN value has no
+// digits and fits no integer section.
+void format_fixed_digits(double x, int f, float_digits& store, edit_state& st) noexcept
 {
     st.int_len = st.frac_len = 0;
-    const int f = count_fraction_positions(body, body_len);
-    if (f < 0) return 1;
     if (!std::isfinite(x)) {
         st.fits_no_section = true;
-        return 0;
+        return;
     }
     char* const begin = store.text;
-    const auto [end, ec] = std::to_chars(begin, begin + sizeof store.text, std::fabs(x),
-                                         std::chars_format::fixed, f);
-    if (ec != std::errc()) {
-        st.fits_no_section = true;
-        return 0;
+    int len = exact_fixed(std::fabs(x), f, begin);
+    if (len < 0) {
+        const auto [end, ec] = std::to_chars(begin, begin + sizeof store.text, std::fabs(x),
+                                             std::chars_format::fixed, f);
+        if (ec != std::errc()) {
+            st.fits_no_section = true;
+            return;
+        }
+        len = static_cast<int>(end - begin);
     }
-    const int len = static_cast<int>(end - begin);
+    st.int_digits = begin;
     if (f == 0) {
-        // A magnitude below 0.5 keeps its one integer digit "0".
-        st.int_digits = begin;
         st.int_len = len;
-        return 0;
+        return;
     }
     const int int_len = len - f - 1;
-    st.int_digits = begin;
     st.int_len = (int_len == 1 && begin[0] == '0') ? 0 : int_len;
     st.frac_digits = begin + int_len + 1;
     st.frac_len = f;
-    return 0;
 }
 
 } // namespace
 
-// An unclosed literal or a second "." anywhere in the body is reported as a
-// pattern fault (the digit texts stay empty, so nothing can overflow); any
-// other fault in the fraction section is met only after the integer section,
-// so a value that does not fit is reported as an overflow instead.
+// An unclosed literal or a second "." anywhere in the body is a pattern fault
+// that wins: without the fraction count there are no digit texts, so nothing
+// can overflow before rendering meets the fault. Any other fault in the
+// fraction section is met only after the integer section, so a value that
+// does not fit is reported as an overflow instead.
 void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar* result,
                    const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind,
                    char* state, sqa_message* message, text_code code) noexcept
@@ -96,11 +143,11 @@ void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar*
     const char* body = pat.data + head.pos;
     const int body_len = pat.len - head.pos;
     if (body_len <= 0) return call.invalid_argument(2);
-    const unquoted_match point = find_unquoted(body, body_len, '.');
-    if (point.unbalanced) return call.invalid_argument(2);
-    const body_split sections = split_body(body, body_len, point.position);
+    const fraction_count f = count_fraction_positions(body, body_len);
+    if (f.positions < 0) return call.invalid_argument(2);
+    const body_split sections = split_body(body, body_len, f.point);
     float_digits digits;
-    format_fixed_digits(x, body, body_len, digits, st);
+    format_fixed_digits(x, f.positions, digits, st);
 
     switch (render_section(sections.integer.data, sections.integer.len, +1, st)) {
     case section_end::pattern_fault: return call.invalid_argument(2);

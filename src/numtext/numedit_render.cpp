@@ -109,9 +109,10 @@ void read_alignment(const pattern_text& pat, edit_head& head, edit_state& st) no
     }
 }
 
-section_end render_section(const char* section, int length, int d, edit_state& st) noexcept
+// The renderer for one direction; the integer section is visited backwards.
+template <bool integer>
+static section_end render_in_direction(const char* section, int length, edit_state& st) noexcept
 {
-    const bool integer = d > 0;
     // The digit feed: integer digits from the units leftwards, fraction digits
     // from the first; it moves on at every digit position and nowhere else.
     const char* const digits = integer ? st.int_digits : st.frac_digits;
@@ -182,6 +183,12 @@ section_end render_section(const char* section, int length, int d, edit_state& s
     w.close_run();
     if (integer && (feed >= 0 || st.fits_no_section)) return section_end::digits_left;
     return section_end::done;
+}
+
+section_end render_section(const char* section, int length, int d, edit_state& st) noexcept
+{
+    return d > 0 ? render_in_direction<true>(section, length, st)
+                 : render_in_direction<false>(section, length, st);
 }
 
 void assemble_fixed(const edit_head& head, const edit_state& st, const char* int_text,
