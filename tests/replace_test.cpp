@@ -648,6 +648,70 @@ TEST_F(insert_replace, host_lengths_past_the_end_stay_inside_the_value)
         }
 }
 
+// ---- Malformed input in areas of exactly their described size --------------------
+
+// Heads of any sign and size, odd national lengths, characters that the host
+// lets run past the end: run under a sanitizer, any access outside an area is
+// reported; here the results are checked to lie within their capacities.
+TEST_F(insert_replace, any_input_stays_inside_the_areas_its_lengths_describe)
+{
+    const variant* all[] = {&C, &M_UTF8, &M_SJIS, &M_EUC, &U16, &N, &N_EUC};
+    std::mt19937 rng(31337);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int iter = 0; iter < 3000; ++iter) {
+        const variant& v = *all[pick(0, 6)];
+        use(v);
+        random_host_lengths(rng);
+        int16_t d = int16_t(pick(-3, 40)), a = int16_t(pick(-3, 48));
+        int16_t fl = int16_t(pick(-2, 8)), tl = int16_t(pick(-2, 12)), r = int16_t(pick(-2, 70));
+        int32_t start = pick(-2, 50), n = pick(-2, 50);
+        tight_area s = tight_string(d, a, random_bytes(rng, 40));
+        tight_area from = tight_varchar(fl, random_bytes(rng, 8));
+        tight_area to = tight_varchar(tl, random_bytes(rng, 12));
+        auto* sp = reinterpret_cast<sqa_string*>(s.data());
+        auto* fp = reinterpret_cast<sqa_varchar*>(from.data());
+        auto* tp = reinterpret_cast<sqa_varchar*>(to.data());
+        SCOPED_TRACE(std::string(v.name) + " iteration " + std::to_string(iter));
+        sqa_ind i0 = 0, i1 = 0, i2 = 0, i3 = 0;
+        {
+            tight_area res = tight_string_result(r);
+            frame_state f;
+            v.insertstr(sp, &start, &n, tp, reinterpret_cast<sqa_string*>(res.data()), &i0, &i1,
+                        &i2, &i3, &f.ind, f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_string_result(f, res, r)) << "INSERTSTR";
+        }
+        {
+            tight_area res = tight_varchar_result(SQA_LONG_RESULT_CAPACITY);
+            frame_state f;
+            v.insertstrlong(sp, &start, &n, tp, reinterpret_cast<sqa_varchar*>(res.data()), &i0,
+                            &i1, &i2, &i3, &f.ind, f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_varchar_result(f, res)) << "INSERTSTR_LONG";
+        }
+        {
+            tight_area res = tight_string_result(r);
+            frame_state f;
+            v.replace(sp, fp, tp, reinterpret_cast<sqa_string*>(res.data()), &i0, &i1, &i2, &f.ind,
+                      f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_string_result(f, res, r)) << "REPLACE";
+        }
+        {
+            tight_area res = tight_string_result(r);
+            frame_state f;
+            v.replaced(sp, fp, reinterpret_cast<sqa_string*>(res.data()), &i0, &i1, &f.ind, f.state,
+                       nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_string_result(f, res, r)) << "two-argument REPLACE";
+        }
+        {
+            tight_area res = tight_varchar_result(SQA_LONG_RESULT_CAPACITY);
+            frame_state f;
+            v.replacelong(sp, fp, tp, reinterpret_cast<sqa_varchar*>(res.data()), &i0, &i1, &i2,
+                          &f.ind, f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_varchar_result(f, res)) << "REPLACE_LONG";
+        }
+        if (HasFailure()) return;
+    }
+}
+
 // ---- Randomised comparison with a code-point reference ----------------------------
 
 // The reference works on code points: single-byte data as code points 0 to 255,

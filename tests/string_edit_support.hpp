@@ -10,6 +10,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "harness.hpp"
@@ -154,6 +157,119 @@ inline int16_t head_defined(const sqatest::area& a)
     int16_t d;
     std::memcpy(&d, a.data(), 2);
     return d;
+}
+
+// ---- Areas of exactly the size their heads describe ------------------------------
+// The harness surrounds areas with guard bytes inside one allocation; these
+// are separate heap blocks of exactly the described size, so that a sanitizer
+// reports any read or write past them.
+
+class tight_area {
+public:
+    explicit tight_area(size_t n) : bytes_(new char[n > 0 ? n : 1]()), size_(n) {}
+    char* data() { return bytes_.get(); }
+    size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t size_;
+};
+
+// A sqa_string argument with any head: the area holds the head and as many
+// bytes as a non-negative defined length describes.
+inline tight_area tight_string(int16_t defined, int16_t actual, const std::string& data)
+{
+    tight_area a(4 + size_t(defined > 0 ? defined : 0));
+    std::memcpy(a.data(), &defined, 2);
+    std::memcpy(a.data() + 2, &actual, 2);
+    std::memcpy(a.data() + 4, data.data(), std::min(data.size(), a.size() - 4));
+    return a;
+}
+
+// A sqa_varchar argument with any length field.
+inline tight_area tight_varchar(int16_t length, const std::string& data)
+{
+    tight_area a(2 + size_t(length > 0 ? length : 0));
+    std::memcpy(a.data(), &length, 2);
+    std::memcpy(a.data() + 2, data.data(), std::min(data.size(), a.size() - 2));
+    return a;
+}
+
+// A sqa_string result of the given defined length, or a varchar result of
+// the given capacity.
+inline tight_area tight_string_result(int16_t defined)
+{
+    tight_area a(4 + size_t(defined > 0 ? defined : 0));
+    std::memcpy(a.data(), &defined, 2);
+    return a;
+}
+inline tight_area tight_varchar_result(int capacity)
+{
+    return tight_area(2 + size_t(capacity));
+}
+
+// The frame state after a call: the result indicator and SQLSTATE must be one
+// of the written pairs.
+struct frame_state {
+    sqa_ind ind = 0x7777;
+    char state[5] = {'?', '?', '?', '?', '?'};
+    sqa_message message{};
+    bool succeeded() const { return ind == 0 && std::memcmp(state, "00000", 5) == 0; }
+    bool failed() const { return ind == 0 && std::memcmp(state, "38000", 5) == 0; }
+};
+
+// After a call into tight areas: a value whose length lies within the
+// capacity and whose defined length was left alone, or a failure with a
+// message of at most 70 bytes.
+inline ::testing::AssertionResult sane_string_result(const frame_state& f, tight_area& res,
+                                                     int16_t defined)
+{
+    int16_t d, a;
+    std::memcpy(&d, res.data(), 2);
+    std::memcpy(&a, res.data() + 2, 2);
+    if (d != defined) return ::testing::AssertionFailure() << "defined length written";
+    if (f.failed() && f.message.length <= SQA_MESSAGE_MAX) return ::testing::AssertionSuccess();
+    if (!f.succeeded()) return ::testing::AssertionFailure() << "indicator " << f.ind;
+    if (a < 0 || a > (defined > 0 ? defined : 0))
+        return ::testing::AssertionFailure() << "actual length " << a << " for " << defined;
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult sane_varchar_result(const frame_state& f, tight_area& res)
+{
+    uint16_t n;
+    std::memcpy(&n, res.data(), 2);
+    if (f.failed() && f.message.length <= SQA_MESSAGE_MAX) return ::testing::AssertionSuccess();
+    if (!f.succeeded()) return ::testing::AssertionFailure() << "indicator " << f.ind;
+    if (n > SQA_LONG_RESULT_CAPACITY) return ::testing::AssertionFailure() << "length " << n;
+    return ::testing::AssertionSuccess();
+}
+
+// Bytes that open or continue characters in every set the tests use.
+inline std::string random_bytes(std::mt19937& rng, int n)
+{
+    static const char alphabet[] = {'a',    ' ',    '\0',   '\xE3', '\x81', '\xF0',
+                                    '\xC3', '\x82', '\x8F', '\xD8', '\xA1', '\x30'};
+    std::uniform_int_distribution<int> pick(0, int(sizeof alphabet) - 1);
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += alphabet[pick(rng)];
+    return s;
+}
+
+// A host length behaviour drawn at random: honest, past the end, or fixed.
+inline void random_host_lengths(std::mt19937& rng)
+{
+    static const int fixed[] = {0, 1, 2, 3, 0x7FFF, -1, 0x10001};
+    int k = std::uniform_int_distribution<int>(0, 8)(rng);
+    if (k == 0)
+        edit_host::length_mode = edit_host::lengths::honest;
+    else if (k == 1)
+        edit_host::length_mode = edit_host::lengths::past_the_end;
+    else {
+        edit_host::length_mode = edit_host::lengths::fixed;
+        edit_host::fixed_length = fixed[k - 2];
+    }
 }
 
 } // namespace edit_text

@@ -433,6 +433,63 @@ TEST_F(translation, host_lengths_past_the_end_stay_inside_each_string)
         }
 }
 
+// ---- Malformed input in areas of exactly their described size --------------------
+
+// Heads of any sign and size, odd national lengths, pads of any length,
+// characters that the host lets run past the end: run under a sanitizer, any
+// access outside an area is reported; here the results are checked to lie
+// within their capacities.
+TEST_F(translation, any_input_stays_inside_the_areas_its_lengths_describe)
+{
+    const variant* all[] = {&C, &M_UTF8, &M_SJIS, &M_EUC, &U16, &N, &N_EUC};
+    std::mt19937 rng(8086);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int iter = 0; iter < 3000; ++iter) {
+        const variant& v = *all[pick(0, 6)];
+        use(v);
+        random_host_lengths(rng);
+        int16_t d = int16_t(pick(-3, 40)), a = int16_t(pick(-3, 48)), r = int16_t(pick(-2, 90));
+        int16_t fl = int16_t(pick(-2, 12)), tl = int16_t(pick(-2, 12)), pl = int16_t(pick(-1, 4));
+        tight_area s = tight_string(d, a, random_bytes(rng, 40));
+        tight_area from = tight_varchar(fl, random_bytes(rng, 12));
+        tight_area to = tight_varchar(tl, random_bytes(rng, 12));
+        tight_area pad = tight_varchar(pl, random_bytes(rng, 4));
+        auto* sp = reinterpret_cast<sqa_string*>(s.data());
+        auto* fp = reinterpret_cast<sqa_varchar*>(from.data());
+        auto* tp = reinterpret_cast<sqa_varchar*>(to.data());
+        auto* pp = reinterpret_cast<sqa_varchar*>(pad.data());
+        SCOPED_TRACE(std::string(v.name) + " iteration " + std::to_string(iter));
+        sqa_ind i0 = 0, i1 = 0, i2 = 0, i3 = 0;
+        {
+            tight_area res = tight_string_result(r);
+            frame_state f;
+            v.transl(sp, fp, tp, reinterpret_cast<sqa_string*>(res.data()), &i0, &i1, &i2, &f.ind,
+                     f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_string_result(f, res, r)) << "TRANSL";
+        }
+        {
+            tight_area res = tight_string_result(r);
+            frame_state f;
+            v.transl2(sp, fp, tp, pp, reinterpret_cast<sqa_string*>(res.data()), &i0, &i1, &i2, &i3,
+                      &f.ind, f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_string_result(f, res, r)) << "four-argument TRANSL";
+        }
+        if (v.has_long) {
+            tight_area res = tight_varchar_result(SQA_LONG_RESULT_CAPACITY);
+            frame_state f;
+            p_f_sqa_ftransllong_m(sp, fp, tp, reinterpret_cast<sqa_varchar*>(res.data()), &i0, &i1,
+                                  &i2, &f.ind, f.state, nullptr, nullptr, &f.message);
+            EXPECT_TRUE(sane_varchar_result(f, res)) << "TRANSL_LONG";
+            tight_area res2 = tight_varchar_result(SQA_LONG_RESULT_CAPACITY);
+            frame_state f2;
+            p_f_sqa_ftransllong2_m(sp, fp, tp, pp, reinterpret_cast<sqa_varchar*>(res2.data()), &i0,
+                                   &i1, &i2, &i3, &f2.ind, f2.state, nullptr, nullptr, &f2.message);
+            EXPECT_TRUE(sane_varchar_result(f2, res2)) << "four-argument TRANSL_LONG";
+        }
+        if (HasFailure()) return;
+    }
+}
+
 // ---- Randomised comparison with the code-point reference ---------------------------
 
 std::string outcome_text(const outcome& o, const std::string& value)
