@@ -12,11 +12,19 @@ namespace {
 unsigned char config_block[SQA_CONFIG_SIZE];
 std::atomic<int> overflow_is_error{1};
 std::atomic<unsigned long> overflow_calls{0};
-// A calling thread's own overflow policy, -1 when it follows the process's.
-thread_local int thread_overflow_is_error = -1;
+// A calling thread's own overflow policy, -1 when it follows the process's,
+// and its own server character set for the character services, -1 when it
+// follows the configuration block. The character-length service runs once per
+// character, so the thread's values are looked at only once some thread has
+// set one, and with the fast initial-exec TLS model.
+std::atomic<bool> thread_settings_used{false};
+__attribute__((tls_model("initial-exec"))) thread_local int thread_overflow_is_error = -1;
+__attribute__((tls_model("initial-exec"))) thread_local int thread_server_charset = -1;
 
 unsigned short server_charset()
 {
+    if (thread_settings_used.load(std::memory_order_relaxed) && thread_server_charset >= 0)
+        return static_cast<unsigned short>(thread_server_charset);
     unsigned short code;
     std::memcpy(&code, config_block + SQA_CONFIG_SERVER_CHARSET, sizeof code);
     return code;
@@ -57,7 +65,8 @@ SQA_HOST_API unsigned char* zr10 = config_block;
 SQA_HOST_API int rq_sfn_overflow_error(void)
 {
     overflow_calls.fetch_add(1, std::memory_order_relaxed);
-    if (thread_overflow_is_error >= 0) return thread_overflow_is_error;
+    if (thread_settings_used.load(std::memory_order_relaxed) && thread_overflow_is_error >= 0)
+        return thread_overflow_is_error;
     return overflow_is_error.load(std::memory_order_relaxed);
 }
 
@@ -137,6 +146,7 @@ SQA_HOST_API void sqa_host_reset(void)
     sqa_host_set_server_charset(SQA_CHARSET_UTF8);
     overflow_is_error.store(1);
     thread_overflow_is_error = -1;
+    thread_server_charset = -1;
     overflow_calls.store(0);
 }
 
@@ -144,7 +154,14 @@ SQA_HOST_API void sqa_host_set_overflow_error(int error) { overflow_is_error.sto
 
 SQA_HOST_API void sqa_host_set_thread_overflow_error(int error)
 {
+    thread_settings_used.store(true, std::memory_order_relaxed);
     thread_overflow_is_error = error < 0 ? -1 : (error ? 1 : 0);
+}
+
+SQA_HOST_API void sqa_host_set_thread_server_charset(int code)
+{
+    thread_settings_used.store(true, std::memory_order_relaxed);
+    thread_server_charset = code < 0 ? -1 : (code & 0xFFFF);
 }
 
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow)

@@ -18,6 +18,10 @@ SQA_HOST_API void sqa_host_set_overflow_error(int error);
  * settings has it: nonzero error, 0 null result, negative to follow the
  * process's policy again. */
 SQA_HOST_API void sqa_host_set_thread_overflow_error(int error);
+/* The calling thread's own server character set for the character-length and
+ * national-blank services (not the configuration block); negative to follow
+ * the block again. */
+SQA_HOST_API void sqa_host_set_thread_server_charset(int code);
 /* Nonzero: seconds 60 and 61 are allowed (flag 'Y' in the configuration block). */
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
 /* 5 = UTF-8, 1 = Shift_JIS, any other value = EUC-JP. */

@@ -19,6 +19,8 @@
 
 namespace sqatest {
 
+using namespace sqafn_registry;
+
 // Host settings packed into one byte.
 struct host_settings {
     bool overflow_error = true;

@@ -1,4 +1,4 @@
-// Every entry point of the list as data: names, argument and result types, and
+// Every entry point of the library's list as data: names, argument and result types, and
 // a typed call through a pointer found at run time, so that generic drivers
 // (fuzzing, the concurrency test, seed writing) cover all of them.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "sqafn.h"
 
-namespace sqatest {
+namespace sqafn_registry {
 
 enum class vtype { FLOAT, INTEGER, DECIMAL, DECIMAL1, DATE, TIME, STRING, VARCHAR, CHAR, INTERVAL, ANY };
 
@@ -85,11 +85,11 @@ inline void* library_handle()
 }
 
 // The address of an entry point in the library, or null if it is not exported.
-inline void* entry_address(const entry& e)
+inline void* entry_address(const entry& e, void* handle = library_handle())
 {
     char name[64] = "p_f_sqa_f";
     std::strncat(name, e.stem, sizeof name - std::strlen(name) - 1);
-    return dlsym(library_handle(), name);
+    return dlsym(handle, name);
 }
 
 // Index of the entry whose symbol name is given, or -1.
@@ -113,4 +113,4 @@ inline bool leaves_state_untouched(const entry& e)
     return t == vtype::DATE || t == vtype::TIME || t == vtype::FLOAT || t == vtype::INTEGER;
 }
 
-} // namespace sqatest
+} // namespace sqafn_registry
