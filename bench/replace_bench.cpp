@@ -163,8 +163,11 @@ void table_loop(benchmark::State& state, bool build_each_time)
     for (auto _ : state) {
         if (build_each_time) build();
         benchmark::DoNotOptimize(table);
-        for (size_t i = 0; i < s.size(); ++i)
-            out[i] = static_cast<char>(table[static_cast<unsigned char>(s[i])]);
+        // Raw pointers, so that the stores cannot alias the strings' own fields.
+        const char* in = s.data();
+        char* o = out.data();
+        for (size_t i = 0, n = s.size(); i < n; ++i)
+            o[i] = static_cast<char>(table[static_cast<unsigned char>(in[i])]);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 4096);
