@@ -125,8 +125,7 @@ void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_v
     case section_end::digits_left: return call.overflow();
     case section_end::done: break;
     }
-    assemble_fixed(head, st, st.out, st.out_len, frac_text, frac_len, text);
-    deliver(text, code, result);
+    deliver_fixed(head, st, st.out, st.out_len, frac_text, frac_len, code, result);
 }
 
 } // namespace sqafn::numedit

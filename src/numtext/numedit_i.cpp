@@ -69,8 +69,7 @@ void numedit_integer(const int32_t* value, const sqa_varchar* pattern, sqa_varch
     if (sections.has_fraction &&
         render_section(sections.fraction.data, sections.fraction.len, -1, st) != section_end::done)
         return call.invalid_argument(2);
-    assemble_fixed(head, st, int_text, int_len, st.out, st.out_len, text);
-    deliver(text, code, result);
+    deliver_fixed(head, st, int_text, int_len, st.out, st.out_len, code, result);
 }
 
 } // namespace sqafn::numedit

@@ -119,7 +119,7 @@ static section_end render_in_direction(const char* section, int length, edit_sta
     const int digit_count = integer ? st.int_len : st.frac_len;
     int feed = integer ? digit_count - 1 : 0;
     auto feed_digit = [&]() -> char {
-        return feed >= 0 && feed < digit_count ? digits[feed] : 0;
+        return (integer ? feed >= 0 : feed < digit_count) ? digits[feed] : 0;
     };
 
     section_writer w(st, integer);
@@ -127,7 +127,7 @@ static section_end render_in_direction(const char* section, int length, edit_sta
     bool lit = false;  // the last byte written came from a literal
     const int step = integer ? -1 : 1;
     int i = integer ? length - 1 : 0;
-    auto inside = [&](int k) { return k >= 0 && k < length; };
+    auto inside = [&](int k) { return integer ? k >= 0 : k < length; };
 
     for (; inside(i); i += step) {
         const char c = section[i];
@@ -191,25 +191,40 @@ section_end render_section(const char* section, int length, int d, edit_state& s
                  : render_in_direction<false>(section, length, st);
 }
 
-void assemble_fixed(const edit_head& head, const edit_state& st, const char* int_text,
-                    int int_len, const char* frac_text, int frac_len, text_area& result) noexcept
+// Lays the text out at dest and returns its length; at most 251 bytes.
+static int assemble_fixed(const edit_head& head, const edit_state& st, const char* int_text,
+                          int int_len, const char* frac_text, int frac_len, char* dest) noexcept
 {
     const int pad = st.align == align_mode::right ? st.pad : 0;
-    const int total = pad + head.text.len + int_len + frac_len;
-    if (total > text_capacity) return;  // beyond what any pattern yields
-    char* p = result.data;
-    std::memset(p, ' ', static_cast<size_t>(pad));
-    p += pad;
+    char* p = dest;
+    for (int i = 0; i < pad; ++i) *p++ = ' ';
     std::memcpy(p, head.text.data, static_cast<size_t>(head.text.len));
     p += head.text.len;
     for (int i = int_len - 1; i >= 0; --i) *p++ = int_text[i];
     std::memcpy(p, frac_text, static_cast<size_t>(frac_len));
-    result.len = total;
+    return static_cast<int>(p - dest) + frac_len;
+}
+
+void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_text, int int_len,
+                   const char* frac_text, int frac_len, text_code code, sqa_varchar* result) noexcept
+{
+    // The parts are bounded by the pattern: every pattern byte yields at most
+    // one byte or one front blank, and the sign slot one more.
+    if (code == text_code::server) {
+        set_varchar_length(result, assemble_fixed(head, st, int_text, int_len, frac_text,
+                                                  frac_len, result->data));
+        return;
+    }
+    text_area text;
+    text.len = assemble_fixed(head, st, int_text, int_len, frac_text, frac_len, text.data);
+    deliver(text, code, result);
 }
 
 int round_mantissa(int n, edit_state& st) noexcept
 {
-    for (int i = st.out_len - 1; i >= 0; --i) {
+    // The mantissa is the first digit, then "." and n digits when n > 0.
+    const int mantissa_len = n > 0 ? n + 2 : 1;
+    for (int i = (mantissa_len < st.out_len ? mantissa_len : st.out_len) - 1; i >= 0; --i) {
         char& c = st.out[i];
         if (c == '.') continue;
         if (c != '9') {
@@ -218,8 +233,7 @@ int round_mantissa(int n, edit_state& st) noexcept
         }
         c = '0';
     }
-    // Every digit was 9: the mantissa is now 0.00...0 and becomes 1.00...0.
-    (void)n;
+    // Every digit was 9 and is now 0: the mantissa becomes 1.00...0.
     if (st.out_len > 0) st.out[0] = '1';
     return 1;
 }

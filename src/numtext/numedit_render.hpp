@@ -29,10 +29,6 @@ struct edit_state {
     {
         if (out_len < section_capacity) out[out_len++] = c;
     }
-    void hold(char c) noexcept
-    {
-        if (pending_len < section_capacity) pending[pending_len++] = c;
-    }
     void clear_section() noexcept
     {
         out_len = 0;
@@ -73,10 +69,12 @@ inline body_split split_body(const char* body, int length, int point) noexcept
     return {{body, point}, {body + point + 1, length - point - 1}, true};
 }
 
-// The fixed-form result: front blanks (right mode), prefix text and sign
-// slot, the integer section's text turned round, and the fraction's text.
-void assemble_fixed(const edit_head& head, const edit_state& st, const char* int_text,
-                    int int_len, const char* frac_text, int frac_len, text_area& result) noexcept;
+// Writes the fixed-form result: front blanks (right mode), prefix text and
+// sign slot, the integer section's text turned round, and the fraction's
+// text; for the server code straight into the result, for EBCDIK through the
+// host's conversion. The result length is written last.
+void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_text, int int_len,
+                   const char* frac_text, int frac_len, text_code code, sqa_varchar* result) noexcept;
 
 // DECIMAL exponent form into st.out: a mantissa of n fraction digits rounded
 // half up on the magnitude, then the exponent.
