@@ -566,10 +566,10 @@ TEST_F(greatest_least, decimal_three_values_in_every_sign_combination)
     });
 }
 
-TEST_F(greatest_least, decimal_result_too_small_for_the_winner_is_a_null_result)
+TEST_F(greatest_least, decimal_result_too_small_for_the_winner_is_refused)
 {
     // The server sizes the result for every argument. A head that cannot hold
-    // the winner's nonzero digits gives a null result, the area untouched;
+    // the winner's nonzero digits fails as too long, the area untouched;
     // zeros that have no place are no loss, and a too small loser is no matter.
     struct row {
         const char* function;
@@ -599,7 +599,7 @@ TEST_F(greatest_least, decimal_result_too_small_for_the_winner_is_a_null_result)
         area result = dec_result(r.rp, r.rs);
         outcome o = call_dec(r.function, a, result);
         if (r.expected == nullptr) {
-            EXPECT_TRUE(is_null(o, SQA_IND_NULL));
+            EXPECT_TRUE(is_failure(o, std::string("Result data too long for returned data type in function ") + r.function));
             EXPECT_EQ(hex(result.content()), hex(dec_result(r.rp, r.rs).content()));
         } else {
             EXPECT_TRUE(is_value(o));

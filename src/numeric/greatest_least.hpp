@@ -174,11 +174,12 @@ inline bool result_holds(const sqa_decimal* result, const sqa_decimal* value) no
 
 // Writes the winner at the result's own precision and scale, sign nibble
 // included. The server sizes the result for every argument; a head too small
-// for the winner's digits is refused as a null result (indicator -1, SQLSTATE
-// "00000") with the result area left as it was, never truncated.
+// for the winner's nonzero digits is refused with the result-too-long failure,
+// as the character forms and the rounding functions refuse theirs, with the
+// result area left as it was, never truncated.
 inline void put_decimal(call_frame& call, const sqa_decimal* winner, sqa_decimal* result) noexcept
 {
-    if (!result_holds(result, winner)) return call.set_null();
+    if (!result_holds(result, winner)) return call.too_long();
     const_decimal_view w(winner);
     decimal_view r(result);
     if (r.precision() == w.precision() && r.scale() == w.scale()) {
