@@ -87,12 +87,12 @@ void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_v
     edit_state st;
     decimal_digits digits;
     unpack_decimal(v, digits, st);
-    text_area text;
 
     if (is_exponent_form(pat, head)) {
         exponent_pattern ep;
         if (!read_exponent_pattern(pat, head.pos, ep)) return call.invalid_argument(2);
         render_exponent(ep.digits, ep.upper, st);
+        text_area text;
         text.put(head.text.data, head.text.len);
         text.put(st.out, st.out_len);
         text.put(ep.suffix.data, ep.suffix.len);

@@ -121,21 +121,13 @@ void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar*
     const double x = *value;
     edit_head head;
     if (!read_head(pat, x < 0.0, head)) return call.invalid_argument(2);
-    text_area text;
 
     if (is_exponent_form(pat, head)) {
         exponent_pattern ep;
         if (!read_exponent_pattern(pat, head.pos, ep)) return call.invalid_argument(2);
         // No mantissa and exponent describe an infinity or a NaN.
         if (!std::isfinite(x)) return call.overflow();
-        char number[48];
-        const auto [end, ec] = std::to_chars(number, number + sizeof number, std::fabs(x),
-                                             std::chars_format::scientific, ep.digits);
-        if (ec != std::errc()) return call.overflow();
-        text.put(head.text.data, head.text.len);
-        for (const char* c = number; c < end; ++c) text.put(*c == 'e' && ep.upper ? 'E' : *c);
-        text.put(ep.suffix.data, ep.suffix.len);
-        return deliver(text, code, result);
+        return deliver_scientific(std::fabs(x), head, ep, code, result);
     }
 
     edit_state st;

@@ -25,22 +25,12 @@ void numedit_integer(const int32_t* value, const sqa_varchar* pattern, sqa_varch
     const uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
     edit_head head;
     if (!read_head(pat, v < 0, head)) return call.invalid_argument(2);
-    text_area text;
 
     if (is_exponent_form(pat, head)) {
         exponent_pattern ep;
         if (!read_exponent_pattern(pat, head.pos, ep)) return call.invalid_argument(2);
-        // Every 32-bit integer is exact as a double; the mantissa is its
-        // correctly rounded scientific text, as printf "%.*e" writes it.
-        char number[48];
-        const auto [end, ec] = std::to_chars(number, number + sizeof number,
-                                             static_cast<double>(magnitude),
-                                             std::chars_format::scientific, ep.digits);
-        (void)ec;  // 48 bytes hold any mantissa of up to 29 digits and its exponent
-        text.put(head.text.data, head.text.len);
-        for (const char* c = number; c < end; ++c) text.put(*c == 'e' && ep.upper ? 'E' : *c);
-        text.put(ep.suffix.data, ep.suffix.len);
-        return deliver(text, code, result);
+        // Every 32-bit integer is exact as a double.
+        return deliver_scientific(static_cast<double>(magnitude), head, ep, code, result);
     }
 
     edit_state st;
@@ -55,7 +45,8 @@ void numedit_integer(const int32_t* value, const sqa_varchar* pattern, sqa_varch
     // Zero keeps its one digit "0", which needs a digit position.
     char digits[16];
     st.int_digits = digits;
-    st.int_len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    st.int_len =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
 
     switch (render_section(sections.integer.data, sections.integer.len, +1, st)) {
     case section_end::pattern_fault: return call.invalid_argument(2);

@@ -2,6 +2,7 @@
 // results.
 #include "numtext/numedit_render.hpp"
 
+#include <charconv>
 #include <cstring>
 
 #include "frame/text_views.hpp"
@@ -286,6 +287,23 @@ void render_exponent(int n, bool upper, edit_state& st) noexcept
         for (; w < n; ++w) st.put('0');
     }
     append_exponent(e, upper, st);
+}
+
+void deliver_scientific(double magnitude, const edit_head& head, const exponent_pattern& ep,
+                        text_code code, sqa_varchar* result) noexcept
+{
+    // The library's conversion rounds exactly as printf "%.*e" does, without
+    // depending on the locale; 48 bytes hold a mantissa of 29 fraction digits
+    // and a three-digit exponent.
+    char number[48];
+    const char* end = std::to_chars(number, number + sizeof number, magnitude,
+                                    std::chars_format::scientific, ep.digits)
+                          .ptr;
+    text_area text;
+    text.put(head.text.data, head.text.len);
+    for (const char* c = number; c < end; ++c) text.put(*c == 'e' && ep.upper ? 'E' : *c);
+    text.put(ep.suffix.data, ep.suffix.len);
+    deliver(text, code, result);
 }
 
 void deliver(const text_area& text, text_code code, sqa_varchar* result) noexcept

@@ -85,6 +85,12 @@ int round_mantissa(int n, edit_state& st) noexcept;
 // The exponent letter, its sign and at least two digits.
 void append_exponent(int e, bool upper, edit_state& st) noexcept;
 
+// The FLOAT and INTEGER exponent form: prefix text and sign slot, the finite
+// magnitude's scientific text with the pattern's digit count and letter case,
+// then the suffix text, delivered as below.
+void deliver_scientific(double magnitude, const edit_head& head, const exponent_pattern& ep,
+                        text_code code, sqa_varchar* result) noexcept;
+
 // Writes the finished text into the result, converted to EBCDIK by the host
 // for the EBCDIK forms, and sets the result length last.
 void deliver(const text_area& text, text_code code, sqa_varchar* result) noexcept;
