@@ -17,37 +17,12 @@ using test_fn = void (*)(const sqa_varchar*, int32_t*, const sqa_ind*, sqa_ind*,
 using string_test_fn = void (*)(const sqa_string*, int32_t*, const sqa_ind*, sqa_ind*, char*,
                                 void*, void*, sqa_message*);
 
-constexpr unsigned short utf8 = SQA_CHARSET_UTF8;
-constexpr unsigned short sjis = SQA_CHARSET_SJIS;
-constexpr unsigned short euc = 3;  // any code but 1 and 5 is EUC-JP
+constexpr unsigned short utf8 = charset_utf8;
+constexpr unsigned short sjis = charset_sjis;
+constexpr unsigned short euc = charset_eucjp;
 
-const char* charset_name(unsigned short cs)
-{
-    return cs == utf8 ? "UTF-8" : cs == sjis ? "Shift_JIS" : "EUC-JP";
-}
-
-std::string b(std::string_view spec)
-{
-    std::string out;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        if (spec[i] != '<') {
-            out += spec[i];
-            continue;
-        }
-        size_t close = spec.find('>', i);
-        std::string_view hexes = spec.substr(i + 1, close - i - 1);
-        for (size_t k = 0; k < hexes.size();) {
-            if (hexes[k] == ' ') {
-                ++k;
-                continue;
-            }
-            out += static_cast<char>(std::stoi(std::string(hexes.substr(k, 2)), nullptr, 16));
-            k += 2;
-        }
-        i = close;
-    }
-    return out;
-}
+// "a<81 40>b" -> the bytes 61 81 40 62.
+std::string b(std::string_view text) { return text_bytes(text); }
 
 std::string repeat(std::string_view piece, int n)
 {

@@ -21,6 +21,58 @@ std::string hex(const bytes& b)
     return out;
 }
 
+std::string text_bytes(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<') {
+            out += text[i];
+            continue;
+        }
+        size_t close = text.find('>', i);
+        if (close == std::string_view::npos) close = text.size();
+        std::string_view hexes = text.substr(i + 1, close - i - 1);
+        for (size_t k = 0; k < hexes.size();) {
+            if (hexes[k] == ' ') {
+                ++k;
+                continue;
+            }
+            out += static_cast<char>(std::stoi(std::string(hexes.substr(k, 2)), nullptr, 16));
+            k += 2;
+        }
+        i = close;
+    }
+    return out;
+}
+
+std::string utf8_encode(const std::u32string& s)
+{
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+const char* charset_name(unsigned short cs)
+{
+    return cs == charset_utf8 ? "UTF-8" : cs == charset_sjis ? "Shift_JIS" : "EUC-JP";
+}
+
 template <class T>
 static area scalar(T v)
 {

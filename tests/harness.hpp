@@ -59,6 +59,18 @@ private:
 
 // ---- Argument and result builders -------------------------------------------
 
+// Text with some bytes written in brackets: "a<81 40>b" is 61 81 40 62.
+std::string text_bytes(std::string_view text);
+
+// UTF-8 of code points, for references written with std::u32string.
+std::string utf8_encode(const std::u32string& s);
+
+// Server character sets of the substitute host, and their names for traces.
+inline constexpr unsigned short charset_utf8 = SQA_CHARSET_UTF8;
+inline constexpr unsigned short charset_sjis = SQA_CHARSET_SJIS;
+inline constexpr unsigned short charset_eucjp = 3;  // any code but 1 and 5
+const char* charset_name(unsigned short cs);
+
 area flt(double v);
 area i32(int32_t v);
 area raw(bytes b);

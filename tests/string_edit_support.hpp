@@ -113,28 +113,7 @@ inline const std::string NU = "\x82\xA4";
 
 constexpr unsigned short euc_jp = 3; // any server code other than 1 and 5
 
-inline std::string utf8(const std::u32string& s)
-{
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+inline std::string utf8(const std::u32string& s) { return sqatest::utf8_encode(s); }
 
 // Single-byte text as code points 0 to 255 and back.
 inline std::string latin1(const std::u32string& s)

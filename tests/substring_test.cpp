@@ -552,28 +552,7 @@ TEST_F(substring, an_empty_value_is_not_walked)
 
 // ---- Randomised comparison with a code-point reference --------------------------
 
-std::string utf8(const std::u32string& s)
-{
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string utf8(const std::u32string& s) { return sqatest::utf8_encode(s); }
 
 // Bytes as code points, the reference of the single-byte form.
 std::u32string as_units(const std::string& s)

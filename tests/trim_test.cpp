@@ -19,38 +19,12 @@ using trim2_fn = void (*)(const sqa_string*, const sqa_varchar*, sqa_string*, co
 using trim1_fn = void (*)(const sqa_string*, sqa_string*, const sqa_ind*, sqa_ind*, char*,
                           void*, void*, sqa_message*);
 
-constexpr unsigned short utf8 = SQA_CHARSET_UTF8;
-constexpr unsigned short sjis = SQA_CHARSET_SJIS;
-constexpr unsigned short euc = 3;  // any code but 1 and 5 is EUC-JP
-
-const char* charset_name(unsigned short cs)
-{
-    return cs == utf8 ? "UTF-8" : cs == sjis ? "Shift_JIS" : "EUC-JP";
-}
+constexpr unsigned short utf8 = charset_utf8;
+constexpr unsigned short sjis = charset_sjis;
+constexpr unsigned short euc = charset_eucjp;
 
 // "a<81 40>b" -> the bytes 61 81 40 62.
-std::string b(std::string_view spec)
-{
-    std::string out;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        if (spec[i] != '<') {
-            out += spec[i];
-            continue;
-        }
-        size_t close = spec.find('>', i);
-        std::string_view hexes = spec.substr(i + 1, close - i - 1);
-        for (size_t k = 0; k < hexes.size();) {
-            if (hexes[k] == ' ') {
-                ++k;
-                continue;
-            }
-            out += static_cast<char>(std::stoi(std::string(hexes.substr(k, 2)), nullptr, 16));
-            k += 2;
-        }
-        i = close;
-    }
-    return out;
-}
+std::string b(std::string_view text) { return text_bytes(text); }
 
 // The inverse, for messages: printable ASCII as is, other bytes in brackets.
 std::string show(std::string_view bytes)
@@ -587,28 +561,7 @@ std::u32string strip_trailing(const std::u32string& s, const std::u32string& set
     return s.substr(0, n);
 }
 
-std::string encode_utf8(const std::u32string& s)
-{
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string encode_utf8(const std::u32string& s) { return sqatest::utf8_encode(s); }
 
 std::string encode_bytes(const std::u32string& s)
 {
