@@ -76,6 +76,8 @@ SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t charset)
 {
     if (count <= 0) return 1;
     auto lead = static_cast<unsigned char>(p[0]);
+    // A byte below 0x80 is a character of its own in every server character set.
+    if (lead < 0x80 && charset != CS_UTF16) return 1;
     int n;
     if (charset == CS_UTF16) {
         n = utf16_length(lead);
