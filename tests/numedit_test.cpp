@@ -250,6 +250,8 @@ TEST_F(numedit, decimal_zero_suppression_grouping_and_fraction)
         {"12", 2, 0, "9,,9", " 1  2"},
         {"12", 2, 0, "<9,,9", "1,2"},
         {"12", 2, 0, ">9,,9", "  1,2"},
+        // They also end the run of held "9"s: the "0" left of them shows, the "9" not.
+        {"5", 1, 0, "0,,99", " 0   5"},
     });
 }
 
