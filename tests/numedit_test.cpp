@@ -353,6 +353,8 @@ TEST_F(numedit, float_precedence_of_faults_and_overflow)
         {12345, R"(999.9"x)", refused},
         {12345, "9X9", refused},
         {12, "999.9X", refused},
+        {12, R"(9"."9)", " 1.2"},
+        {12, R"(9"."9.9)", " 1.2."},
     });
 }
 
@@ -450,6 +452,11 @@ TEST_F(numedit, integer_fraction_faults_lose_to_overflow)
         {12, "999.9X", refused},
         {12345, "9X9", refused},
         {12345, R"(9"x.9)", refused},
+        {12345, R"(99"x)", refused},
+        // A "." inside a closed literal does not split the body.
+        {12, R"(9"."9)", " 1.2"},
+        {123, R"(9"."9)", overflows},
+        {12, R"(9"."9.9)", " 1.2."},
     });
 }
 
