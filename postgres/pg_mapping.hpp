@@ -1,0 +1,146 @@
+// How the library's entry points appear as PostgreSQL functions: their names,
+// schemas and PostgreSQL types. The install script is generated from this and
+// the entry-point list, and the glue reads the same rules, so the two agree.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry_registry.hpp"
+
+namespace sqafn_pg {
+
+using sqafn_registry::entry;
+using sqafn_registry::vtype;
+
+enum class pg_type { float8, int4, numeric, date, time, int8, text, bytea };
+
+inline const char* type_name(pg_type t)
+{
+    switch (t) {
+    case pg_type::float8: return "double precision";
+    case pg_type::int4: return "integer";
+    case pg_type::numeric: return "numeric";
+    case pg_type::date: return "date";
+    case pg_type::time: return "time";
+    case pg_type::int8: return "bigint";
+    case pg_type::text: return "text";
+    case pg_type::bytea: return "bytea";
+    }
+    return "?";
+}
+
+// "_c_utf16" of "leftstr_c_utf16", "" of "pi".
+inline std::string_view suffix_of(const entry& e)
+{
+    std::string_view stem = e.stem;
+    size_t u = stem.find('_');
+    return u == std::string_view::npos ? std::string_view() : stem.substr(u);
+}
+
+inline std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// SQL names that PostgreSQL already has as functions or as expressions
+// (GREATEST, LEAST): these go into the schema sqafn, which is kept off the
+// search path, so that they never change what an unqualified call resolves to.
+inline bool clashes_with_builtin(std::string_view name)
+{
+    static constexpr std::string_view builtin[] = {
+        "acos", "asin",  "atan",    "atan2", "cos",   "cosh",     "degrees", "exp",   "log",   "log10", "pi",
+        "power", "radians", "sin",  "sinh",  "sqrt",  "tan",      "tanh",    "ceil",  "floor", "sign",  "round",
+        "trunc", "greatest", "least", "ltrim", "rtrim", "replace", "ascii",  "chr"};
+    for (std::string_view b : builtin)
+        if (b == name) return true;
+    return false;
+}
+
+// Single-byte, national, UTF-16 and EBCDIK strings are byte strings (bytea);
+// the multibyte forms take text in the database encoding.
+inline bool bytes_suffix(std::string_view suffix)
+{
+    return suffix.find("_c") != std::string_view::npos || suffix == "_n" ||
+           suffix.find("ebcdik") != std::string_view::npos;
+}
+
+// Forms that walk text by the server character set (the database encoding).
+inline bool uses_server_charset(const entry& e)
+{
+    std::string_view stem = e.stem;
+    return suffix_of(e) == "_m" || stem == "isdblbytes" || stem == "issinglebytes";
+}
+
+// One PostgreSQL function: schema-qualified name, argument and result types, and
+// the C symbol of its glue.
+struct pg_function {
+    std::string schema;  // "sqafn" or "@extschema@"
+    std::string name;
+    std::vector<pg_type> args;
+    pg_type result;
+    std::string symbol;
+};
+
+inline pg_type value_type(vtype t, pg_type string_type)
+{
+    switch (t) {
+    case vtype::FLOAT: return pg_type::float8;
+    case vtype::INTEGER: return pg_type::int4;
+    case vtype::DECIMAL:
+    case vtype::DECIMAL1: return pg_type::numeric;
+    case vtype::DATE: return pg_type::date;
+    case vtype::TIME: return pg_type::time;
+    case vtype::INTERVAL: return pg_type::int8;
+    default: return string_type;
+    }
+}
+
+inline pg_function make_function(const entry& e, std::string name, pg_type string_type)
+{
+    pg_function f;
+    f.schema = clashes_with_builtin(name) ? "sqafn" : "@extschema@";
+    f.name = std::move(name);
+    f.result = value_type(e.result, string_type);
+    for (int i = 0; i < e.nargs; ++i)
+        // STRTONUM's second argument is not read: it stands for the result type.
+        f.args.push_back(e.args[i] == vtype::ANY ? f.result : value_type(e.args[i], string_type));
+    f.symbol = std::string("sqafn_") + e.stem;
+    return f;
+}
+
+// Every PostgreSQL function of the extension. Each entry point is callable by
+// its SQL name with its suffix (leftstr_n, ceil_d, numedit_d_ebcdik); the SQL
+// name alone is overloaded by type: text takes the multibyte form (_m), bytea the
+// single-byte one (_c), numeric _d, double precision _f, integer _i, date _dt,
+// time _t. Forms without a suffix take text.
+inline std::vector<pg_function> functions()
+{
+    std::vector<pg_function> all;
+    auto group_has = [](const entry& e, std::string_view suffix) {
+        for (const entry& o : sqafn_registry::entries)
+            if (std::string_view(o.sql) == e.sql && o.nargs == e.nargs && suffix_of(o) == suffix) return true;
+        return false;
+    };
+    for (const entry& e : sqafn_registry::entries) {
+        std::string_view suffix = suffix_of(e);
+        std::string sql = lower(e.sql);
+        if (suffix.empty() || suffix == "_m" || suffix == "_d" || suffix == "_f" || suffix == "_i" || suffix == "_dt" ||
+            suffix == "_t")
+            all.push_back(make_function(e, sql, pg_type::text));
+        if (suffix == "_c") {
+            all.push_back(make_function(e, sql, pg_type::bytea));
+            // GREATEST and LEAST compare strings byte by byte only: text takes that form too.
+            if (!group_has(e, "_m")) all.push_back(make_function(e, sql, pg_type::text));
+        }
+        if (!suffix.empty())
+            all.push_back(make_function(e, sql + lower(suffix), bytes_suffix(suffix) ? pg_type::bytea : pg_type::text));
+    }
+    return all;
+}
+
+} // namespace sqafn_pg

@@ -1,0 +1,54 @@
+-- String functions. text is the database encoding and takes the multibyte
+-- form; bytea takes the single-byte form; the national (_n), UTF-16
+-- (_c_utf16) and EBCDIK forms are called by their suffixed names on bytea.
+-- Brackets around results show their blanks.
+SET datestyle = ISO;
+SELECT leftstr('héllo', 2) AS left_m, rightstr('héllo', 4) AS right_m, leftstr('abc', 0) = '' AS left_empty,
+       leftstr('abc', 5) AS left_beyond, rightstr('日本語', 9) AS right_beyond,
+       leftstr('\x68656c6c6f'::bytea, 2) AS left_c, leftstr_n('\x30423044'::bytea, 1) AS left_n,
+       leftstr_c_utf16('\x41004200'::bytea, 1) AS left_utf16;
+-- A count beyond the column's largest length is an invalid argument.
+SELECT leftstr('abc', 32768);
+SELECT leftstr_c_utf16('\x4100'::bytea, 16384);
+SELECT posstr('abcabc', 'bc') AS pos, posstr('abcabc', 'bc', 3) AS pos_from, posstr('abc', 'abcd') AS pos_none,
+       posstr('abc', '') AS pos_empty, posstr('aaaa', 'aa', 1, 3) AS pos_third, posstr('aaaa', 'aa', 1, 4) AS pos_fourth,
+       posstr('日本語日本', '本', 3) AS pos_m, posstr_n('\x304230443046'::bytea, '\x4430'::bytea) AS pos_n_straddle;
+SELECT reversestr('ab日') AS reverse_m, reversestr('') = '' AS reverse_empty,
+       reversestr('\x010203'::bytea) AS reverse_c;
+
+-- Trimming.
+SELECT '[' || ltrims('  x  ') || ']' AS ltrims, '[' || rtrims('  x  ') || ']' AS rtrims,
+       '[' || ltrims('　 x') || ']' AS ltrims_ideographic, rtrims_c('\x782020'::bytea) AS rtrims_c,
+       sqafn.ltrim('xxabc', 'x') AS ltrim, sqafn.rtrim('abcyy', 'y') AS rtrim, sqafn.rtrim('xぁyぁ', 'ぁ') AS rtrim_m,
+       ltrimstr('ababx', 'ab') AS ltrimstr, rtrimstr('xabab', 'ab') AS rtrimstr, ltrimstr('ab', 'abc') AS ltrimstr_long;
+SELECT sqafn.ltrim('\x2061'::bytea, '\x313233343536373839303132333435363738393031323334353637383930'::bytea) AS set_30;
+SELECT sqafn.ltrim('\x2061'::bytea, '\x31323334353637383930313233343536373839303132333435363738393031'::bytea);
+
+-- Insertion and replacement; the result's capacity is the column's largest length.
+SELECT insertstr('abcdef', 3, 2, 'XY') AS ins, insertstr('abcdef', 3, 4, 'XY') AS ins_end,
+       '[' || insertstr('abc', 6, 0, 'XY') || ']' AS ins_pad, insertstr('日本語', 2, 1, 'は') AS ins_m,
+       insertstr_long('abc', 2, 0, '-') AS ins_long;
+SELECT insertstr('abc', 0, 1, 'x');
+SELECT insertstr('abc', 1, -1, 'x');
+SELECT sqafn.replace('aaaaa', 'aa', 'b') AS repl, sqafn.replace('abcb', 'b') AS repl_delete,
+       sqafn.replace('abc', '', 'x') AS repl_empty, sqafn.replace('日本語', '本', 'ほん') AS repl_m,
+       sqafn.replace('\x616161'::bytea, '\x61'::bytea, '\x6262'::bytea) AS repl_c,
+       length(replace_long(repeat('a', 16000), 'a', 'bb')) AS long_32000;
+SELECT sqafn.replace('abc', repeat('x', 256), 'y');
+SELECT sqafn.replace(repeat('a', 16384), 'a', 'bb');
+SELECT replace_long(repeat('a', 16001), 'a', 'bb');
+
+-- Translation; a shorter to-string is padded with blanks or the pad character.
+SELECT transl('abc', 'ab', 'xy') AS transl, '[' || transl('abc', 'abc', 'x') || ']' AS transl_pad,
+       transl('abc', 'abc', 'x', '*') AS transl_pad_char, transl('日本語', '本', 'ほ') AS transl_m,
+       transl_long('abc', 'c', 'z') AS transl_long, transl('\x616263'::bytea, '\x61'::bytea, '\x7a'::bytea) AS transl_c;
+
+-- Character tests and codes.
+SELECT isdigits('12345') AS digits, isdigits('12a45') AS not_digits, isdblbytes('日本') AS dbl,
+       isdblbytes('日x') AS not_dbl, issinglebytes('abc') AS single, issinglebytes('') AS single_empty,
+       sqafn.ascii('A') AS ascii, sqafn.ascii('') IS NULL AS ascii_empty, sqafn.chr(66) AS chr,
+       sqafn.chr(256) IS NULL AS chr_range, isdigits_c_ebcdik('\xf1f2'::bytea) AS digits_ebcdik;
+-- CHR gives one byte; as text it must be a character of the database encoding.
+SELECT sqafn.chr(200);
+-- Values longer than the layout holds are refused.
+SELECT leftstr(repeat('a', 32768), 1);
