@@ -350,8 +350,10 @@ long long interval_result(const unsigned char* b)
 // call to call: a string's area has room for the widest defined length, but only
 // its head and its bytes are written, as a server would hand over a column.
 struct scratch_areas {
-    alignas(8) unsigned char arg[4][8 + string_defined_length];
-    alignas(8) unsigned char result[8 + string_defined_length];
+    // Each area a multiple of 8 bytes long, so every one starts aligned for its head.
+    static constexpr size_t size = (8 + string_defined_length + 7) / 8 * 8;
+    alignas(8) unsigned char arg[4][size];
+    alignas(8) unsigned char result[size];
 };
 
 scratch_areas& scratch()
