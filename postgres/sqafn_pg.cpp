@@ -23,6 +23,7 @@ extern "C" {
 #include <string>
 
 #include "pg_mapping.hpp"
+#include "pg_numeric.hpp"
 #include "sql_values.hpp"
 #include "sqahost_control.h"
 
@@ -148,28 +149,26 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
     return *site;
 }
 
-// A numeric as a packed DECIMAL with head at the precision and scale of its
-// value. Returns null on success, else what is wrong with it; nothing that
-// needs a destructor is alive when the caller raises the error.
+// A numeric as a packed DECIMAL with head, at its declared precision and scale
+// when it has them and the value fits, else at those of its value (at least
+// one digit; a value below 1 has no integer digits). Returns null on success,
+// else what is wrong with it.
 const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 + 1], int& digits, int& scale,
                          int declared_precision = -1, int declared_scale = 0)
 {
-    Numeric n = DatumGetNumeric(d);
-    if (numeric_is_nan(n) || numeric_is_inf(n)) return "is not a finite number";
-    char* text = DatumGetCString(DirectFunctionCall1(numeric_out, d));
-    sqafn_sql::decimal_text t;
-    bool ok = sqafn_sql::parse_decimal(text, t);
-    pfree(text);
-    if (!ok) return "is not a decimal number";
-    if (int(t.digits.size()) > max_decimal_digits) return "has more than 38 digits";
-    digits = int(t.digits.size());
-    scale = t.scale;
-    if (declared_precision >= 0 && t.scale <= declared_scale && digits - t.scale <= declared_precision - declared_scale) {
+    varlena* v = PG_DETOAST_DATUM_PACKED(d);
+    sqafn_pg::numeric_parts n;
+    if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)), VARSIZE_ANY_EXHDR(v), n))
+        return "is not a finite number";
+    int int_digits = sqafn_pg::integer_digits(n);
+    if (n.dscale > max_decimal_digits || int_digits + n.dscale > max_decimal_digits) return "has more than 38 digits";
+    digits = std::max(int_digits + n.dscale, 1);
+    scale = n.dscale;
+    if (declared_precision >= 0 && n.dscale <= declared_scale && int_digits <= declared_precision - declared_scale) {
         digits = declared_precision;
         scale = declared_scale;
     }
-    std::string packed = sqafn_sql::pack_decimal(t, digits, scale);
-    std::memcpy(out, packed.data(), packed.size());
+    sqafn_pg::pack_numeric_parts(n, digits, scale, out);
     return nullptr;
 }
 
@@ -183,12 +182,12 @@ void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, 
 // A DECIMAL result as a numeric of the same value and scale.
 Datum numeric_result(const unsigned char* packed)
 {
-    char text[2 * max_decimal_digits + 4];
-    {
-        std::string t = sqafn_sql::decimal_result_text(packed);
-        std::memcpy(text, t.c_str(), t.size() + 1);
-    }
-    return DirectFunctionCall3(numeric_in, CStringGetDatum(text), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+    unsigned char stored[4 + 2 * 12];
+    size_t len = sqafn_pg::numeric_from_packed(packed, stored);
+    auto* v = static_cast<varlena*>(palloc(VARHDRSZ + len));
+    SET_VARSIZE(v, VARHDRSZ + len);
+    std::memcpy(VARDATA(v), stored, len);
+    return PointerGetDatum(v);
 }
 
 // ---- The call ------------------------------------------------------------------

@@ -77,3 +77,19 @@ SELECT sqafn.greatest(1, NULL) IS NULL AS null_greatest;
 SELECT ceil_d(1.25) AS ceil_d, ceil_f(1.25) AS ceil_f, ceil_i(3) AS ceil_i, round_d(1.25, 1) AS round_d,
        greatest_dt('2024-03-09', '2024-03-10') AS greatest_dt, least_t('10:00', '09:00') AS least_t,
        power_i(3, 3) AS power_i, greatest_c('\x41'::bytea, '\x42'::bytea) AS greatest_c;
+
+-- Numerics of every size and scale, seeded: TRUNC at the value's own scale
+-- gives the value back digit for digit, and ROUND with room for the carry
+-- (numeric(38,s)) agrees with the built-in round.
+SELECT setseed(0.25);
+CREATE TEMP TABLE random_numerics AS
+  SELECT round(((random() - 0.5) * 10 ^ (random() * 28))::numeric, (random() * 10)::int) AS x,
+         (random() * 10)::int - 5 AS n
+    FROM generate_series(1, 20000);
+INSERT INTO random_numerics VALUES (0, 0), (0.000, 1), (-0.0001, 2), (12345678901234567890123456789012.345678, -3),
+                                   (0.00000000000000000000000000000000000001, 0), (99999999999999999999999999999999999999, -37);
+SELECT count(*) AS differ FROM random_numerics WHERE sqafn.trunc(x, scale(x))::text <> x::text;
+SELECT count(*) AS differ FROM random_numerics
+ WHERE abs(x) < 1e27 AND sqafn.round(x::numeric(38,10), n) <> round(x, n);
+SELECT sqafn.trunc(1e38::numeric, 0);
+SELECT sqafn.ceil('NaN'::numeric);
