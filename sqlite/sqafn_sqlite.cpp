@@ -487,6 +487,10 @@ int choose(const group& g, int argc, sqlite3_value** argv)
         if (all_dec) return variant_with(g, form_d);
         return variant_with(g, form_c);
     }
+    // POWER takes both operands in its form's type: a REAL in either one makes
+    // it the FLOAT form, so that POWER(2, 0.5) is a square root.
+    if (sql == "POWER" && argc == 2 && (kind_of(argv[0]) == kind::real || kind_of(argv[1]) == kind::real))
+        return variant_with(g, form_f);
     return argc ? by_number(argv[0]) : g.variants[0];
 }
 

@@ -1,12 +1,24 @@
-// The SQLite extension through the real SQLite library: tables of SQL
-// expressions with their expected results or error texts, per family, the
-// connection settings, and two connections with different settings used from
+// The SQLite extension through the real SQLite library: per family a table of
+// SQL expressions with their expected results or error texts, the connection
+// settings, every function of the entry-point list called by its SQL name and
+// by its suffixed name, and two connections with different settings used from
 // two threads at once.
+//
+// Results are written as SQL literals, so that a row also checks the SQLite
+// type: 42 is an INTEGER, 42.0 a REAL, '42' a TEXT, x'2A' a BLOB, NULL, or
+// "error: " and the error text.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <charconv>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
+
+// The ideographic space U+3000 in UTF-8, the full-width blank of UTF-8 text.
+#define IDEO_SPACE "\xE3\x80\x80"
 
 namespace {
 
@@ -23,9 +35,10 @@ public:
         }
     }
     ~db() { sqlite3_close(db_); }
+    db(const db&) = delete;
+    db& operator=(const db&) = delete;
 
-    // The first column of the first row as text: the value, "NULL", "x'..'" for
-    // a BLOB, or "error: message".
+    // The first column of the first row of SELECT expr, as an SQL literal.
     std::string eval(const std::string& expr)
     {
         std::string sql = "SELECT " + expr;
@@ -33,38 +46,52 @@ public:
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             return std::string("prepare: ") + sqlite3_errmsg(db_);
         std::string out;
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            switch (sqlite3_column_type(st, 0)) {
-            case SQLITE_NULL: out = "NULL"; break;
-            case SQLITE_BLOB: {
-                const unsigned char* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, 0));
-                int n = sqlite3_column_bytes(st, 0);
-                static const char* hexd = "0123456789ABCDEF";
-                out = "x'";
-                for (int i = 0; i < n; ++i) {
-                    out += hexd[b[i] >> 4];
-                    out += hexd[b[i] & 0xF];
-                }
-                out += "'";
-                break;
-            }
-            case SQLITE_FLOAT: {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.15g", sqlite3_column_double(st, 0));
-                out = buf;
-                break;
-            }
-            default: out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            }
-        } else {
-            out = std::string("error: ") + sqlite3_errmsg(db_);
-        }
+        if (sqlite3_step(st) == SQLITE_ROW) out = literal(st);
+        else out = std::string("error: ") + sqlite3_errmsg(db_);
         sqlite3_finalize(st);
         return out;
     }
 
 private:
+    static std::string literal(sqlite3_stmt* st)
+    {
+        switch (sqlite3_column_type(st, 0)) {
+        case SQLITE_NULL: return "NULL";
+        case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(st, 0));
+        case SQLITE_FLOAT: {
+            // The shortest text that reads back as the same double, in plain
+            // notation unless that is long, with ".0" where it would otherwise
+            // look like an INTEGER.
+            double x = sqlite3_column_double(st, 0);
+            char buf[400];
+            auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+            if (r.ec != std::errc() || r.ptr - buf > 24) r = std::to_chars(buf, buf + sizeof buf, x);
+            std::string t(buf, r.ptr);
+            if (t.find_first_not_of("-0123456789") == std::string::npos) t += ".0";
+            return t;
+        }
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            std::string t = "'";
+            for (int i = 0, n = sqlite3_column_bytes(st, 0); i < n; ++i) {
+                if (p[i] == '\'') t += '\'';
+                t += p[i];
+            }
+            return t + "'";
+        }
+        default: {
+            const unsigned char* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, 0));
+            static const char* hexd = "0123456789ABCDEF";
+            std::string t = "x'";
+            for (int i = 0, n = sqlite3_column_bytes(st, 0); i < n; ++i) {
+                t += hexd[b[i] >> 4];
+                t += hexd[b[i] & 0xF];
+            }
+            return t + "'";
+        }
+        }
+    }
+
     sqlite3* db_ = nullptr;
 };
 
@@ -73,6 +100,8 @@ struct row {
     const char* expected;
 };
 
+// Runs the rows in order on one connection, so that a table may change a
+// setting with sqafn_config and the rows after it see the change.
 void check_table(db& d, std::initializer_list<row> rows)
 {
     for (const auto& r : rows) EXPECT_EQ(d.eval(r.expr), r.expected) << "SELECT " << r.expr;
@@ -84,36 +113,265 @@ TEST(sqlite, numeric_functions)
 {
     db d;
     check_table(d, {
-        {"ACOS(1.0)", "0"},
+        // Elementary functions on FLOAT; INTEGER and numeric TEXT are taken as FLOAT.
+        {"ACOS(1.0)", "0.0"},
+        {"ACOS(-1.0)", "3.141592653589793"},
+        {"ACOS(1.0000001)", "error: Domain error in function ACOS"},
         {"ACOS(2)", "error: Domain error in function ACOS"},
-        {"ATAN2(1, 0)", "1.5707963267949"},
-        {"PI()", "3.14159265358979"},
-        {"SQRT(NULL)", "NULL"},
-        {"POWER(2, 10)", "1024"},
-        {"POWER(2.0, 0.5)", "1.4142135623731"},
-        {"POWER(0, -1)", "error: Division by zero in function POWER"},
+        {"ACOS(' 1 ')", "0.0"},
+        {"ASIN(1)", "1.5707963267948966"},
+        {"ASIN(-1.5)", "error: Domain error in function ASIN"},
+        {"ATAN(1)", "0.7853981633974483"},
+        {"ATAN(0)", "0.0"},
+        {"ATAN2(1, 0)", "1.5707963267948966"},
+        {"ATAN2(0, 1)", "0.0"},
+        {"ATAN2(0, 0)", "error: Domain error in function ATAN2"},
+        {"ATAN2(0.0, -0.0)", "error: Domain error in function ATAN2"},
+        {"ATAN2(NULL, 0)", "NULL"},
+        {"COS(0)", "1.0"},
+        {"COS(NULL)", "NULL"},
+        {"COSH(0)", "1.0"},
+        {"COSH(1000)", "error: Overflow error in function COSH"},
+        {"SIN(0)", "0.0"},
+        {"SINH(0)", "0.0"},
+        {"SINH(-1000)", "error: Overflow error in function SINH"},
+        {"TAN(0)", "0.0"},
+        {"TANH(1000)", "1.0"},
+        {"DEGREES(PI())", "180.0"},
+        {"DEGREES(1e308)", "error: Overflow error in function DEGREES"},
+        {"RADIANS(180)", "3.141592653589793"},
+        {"RADIANS(1e999)", "error: Overflow error in function RADIANS"},
+        {"EXP(0)", "1.0"},
         {"EXP(710)", "error: Overflow error in function EXP"},
-        {"CEIL('-1.5')", "-1.0"},
-        {"CEIL(1.25)", "2"},
-        {"FLOOR(7)", "7"},
-        {"SIGN('-0.5')", "-1"},
-        {"SIGN(-3)", "-1"},
-        {"ROUND('123.45', 1)", "123.50"},
-        {"ROUND('123.45')", "123.00"},
-        {"ROUND(2.5)", "3"},
-        {"ROUND(1234, -2)", "1200"},
-        {"TRUNC('-9.99', 1)", "-9.90"},
-        {"GREATEST(1, 2)", "2"},
-        {"GREATEST(1, 2.5, 2)", "2.5"},
-        {"LEAST('1.50', '1.5', '7')", "1.50"},
-        {"GREATEST('2024-03-09', '2023-12-31')", "2024-03-09"},
-        {"LEAST('10:00:00', '09:59:59')", "09:59:59"},
-        {"GREATEST('abc', 'abd')", "abd"},
-        {"CEIL_D(7)", "7"},
-        {"GREATEST_DT('2024-03-09', '2024-03-10')", "2024-03-10"},
+        {"EXP(-1000)", "0.0"},
+        {"LOG(1)", "0.0"},
+        {"LOG(0)", "error: Domain error in function LOG"},
+        {"LOG(-1)", "error: Domain error in function LOG"},
+        {"LOG10(100)", "2.0"},
+        {"LOG10(0)", "error: Domain error in function LOG10"},
+        {"SQRT(4)", "2.0"},
+        {"SQRT(2)", "1.4142135623730951"},
+        {"SQRT(0)", "0.0"},
+        {"SQRT(-0.0)", "0.0"},
+        {"SQRT(-1e-300)", "error: Domain error in function SQRT"},
+        {"SQRT(NULL)", "NULL"},
+        {"PI()", "3.141592653589793"},
+        {"SQRT('four')", "error: argument 1 is not a number"},
+        {"SQRT(x'04')", "error: argument 1 is not a number"},
+
+        // POWER: two INTEGERs take the INTEGER form, REALs the FLOAT form.
+        {"POWER(2, 10)", "1024"},
+        {"POWER(-2, 31)", "-2147483648"},
+        {"POWER(2, 31)", "error: Overflow error in function POWER"},
+        {"POWER(2, -1)", "0"},
+        {"POWER(-1, -3)", "-1"},
+        {"POWER(0, -1)", "error: Division by zero in function POWER"},
+        {"POWER(2.0, 0.5)", "1.4142135623730951"},
+        {"POWER(2.5, 2)", "6.25"},
+        {"POWER(2, 0.5)", "1.4142135623730951"},
+        {"POWER(4, -0.5)", "0.5"},
+        {"POWER(0.0, 0.0)", "1.0"},
+        {"POWER(0.0, -1.0)", "error: Division by zero in function POWER"},
+        {"POWER(-8.0, 1.0 / 3)", "error: Domain error in function POWER"},
+        {"POWER(10.0, 400.0)", "error: Overflow error in function POWER"},
+        {"POWER(NULL, 0)", "NULL"},
+        {"POWER_F(2, 3)", "8.0"},
+        {"POWER_I(2.0, 3)", "8"},
+        {"POWER_I(2.5, 3)", "error: argument 1 is not an integer"},
+        {"POWER(4294967296, 1)", "error: argument 1 is outside the 32-bit INTEGER range"},
+
+        // CEIL, FLOOR, SIGN: TEXT is a DECIMAL with the precision and scale it is written with.
+        {"CEIL('123.45')", "'124.00'"},
+        {"FLOOR('123.45')", "'123.00'"},
+        {"FLOOR('-123.45')", "'-124.00'"},
+        {"CEIL('-123.45')", "'-123.00'"},
+        {"CEIL('999.5')", "error: Overflow error in function CEIL"},
+        {"FLOOR('-9.9')", "error: Overflow error in function FLOOR"},
+        {"FLOOR('9.9')", "'9.0'"},
+        {"CEIL('.001')", "error: Overflow error in function CEIL"},
+        {"CEIL('-.50')", "'-0.00'"},
+        {"CEIL('.00')", "'0.00'"},
+        {"CEIL('7')", "'7'"},
+        {"FLOOR('12.0')", "'12.0'"},
+        {"CEIL(2.5)", "3.0"},
+        {"FLOOR(-2.5)", "-3.0"},
+        {"CEIL(1e999)", "error: Overflow error in function CEIL"},
+        {"FLOOR(-1e999)", "error: Overflow error in function FLOOR"},
+        {"CEIL(7)", "7"},
+        {"FLOOR(-7)", "-7"},
+        {"CEIL(NULL)", "NULL"},
+        {"SIGN('.01')", "'1'"},
+        {"SIGN('-12.5')", "'-1'"},
+        {"SIGN('.00')", "'0'"},
+        {"SIGN('-0')", "'0'"},
+        {"SIGN(-3.5)", "-1.0"},
+        {"SIGN(0.0)", "0.0"},
+        {"SIGN(-0.0)", "0.0"},
+        {"SIGN(2.0)", "1.0"},
+        {"SIGN(-2147483648)", "-1"},
+        {"SIGN(0)", "0"},
+        {"SIGN(5)", "1"},
+        {"CEIL_D(7)", "'7'"},
+        {"CEIL_D(1.25)", "'2.00'"},
+        {"CEIL_F(7)", "7.0"},
+        {"CEIL_I('7')", "7"},
+        {"FLOOR_D(-1.25)", "'-2.00'"},
+        {"FLOOR_F('-1.25')", "-2.0"},
+        {"FLOOR_I(-7.0)", "-7"},
+        {"SIGN_D(-4)", "'-1'"},
+        {"SIGN_F(-4)", "-1.0"},
+        {"SIGN_I(-4.0)", "-1"},
         {"CEIL(x'01')", "error: CEIL: a BLOB is not a number"},
         {"CEIL('abc')", "error: argument 1 is not a decimal number"},
-        {"POWER(4294967296, 1)", "error: argument 1 is outside the 32-bit INTEGER range"},
+        {"CEIL('1e5')", "error: argument 1 is not a decimal number"},
+        {"CEIL('123456789012345678901234567890123456789')", "error: argument 1 has more than 38 digits"},
+
+        // ROUND and TRUNC on DECIMAL: digit by digit, the result at the argument's scale.
+        {"ROUND('123.45', 2)", "'123.45'"},
+        {"ROUND('123.45', 1)", "'123.50'"},
+        {"ROUND('123.45', 0)", "'123.00'"},
+        {"ROUND('123.45', -1)", "'120.00'"},
+        {"ROUND('123.45', -2)", "'100.00'"},
+        {"ROUND('123.45', 3)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"ROUND('123.45', -3)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"ROUND('-123.45', 1)", "'-123.50'"},
+        {"ROUND('123.45')", "'123.00'"},
+        {"ROUND('123.45', 1, 6)", "'123.40'"},
+        {"ROUND('123.45', 1, 0)", "error: Invalid value of 3rd argument for function ROUND"},
+        {"ROUND('123.45', 1, 10)", "error: Invalid value of 3rd argument for function ROUND"},
+        {"ROUND('950', -2)", "error: Overflow error in function ROUND"},
+        {"ROUND('949', -2)", "'900'"},
+        {"ROUND('9.995', 2)", "error: Overflow error in function ROUND"},
+        {"ROUND('.125')", "error: Invalid value of 2nd argument for function ROUND"},
+        {"TRUNC('123.45', 1)", "'123.40'"},
+        {"TRUNC('123.45', -2)", "'100.00'"},
+        {"TRUNC('123.45', 3)", "error: Invalid value of 2nd argument for function TRUNC"},
+        {"TRUNC('-9.99', 1)", "'-9.90'"},
+        {"TRUNC('123.456')", "'123.000'"},
+        {"TRUNC('.125')", "error: Invalid value of 2nd argument for function TRUNC"},
+        // on FLOAT
+        {"ROUND(2.5)", "3.0"},
+        {"ROUND(2.5, 0)", "3.0"},
+        {"ROUND(-2.5, 0)", "-3.0"},
+        {"ROUND(125.0, -1)", "130.0"},
+        // 2.675 is stored just below itself, and the result is the double sum 2.67 + 0.01
+        {"ROUND(2.675, 2)", "2.6799999999999997"},
+        {"ROUND(1.005, 2)", "1.01"},
+        {"ROUND(0.0, 5)", "0.0"},
+        {"ROUND(2.5, 0, 6)", "2.0"},
+        {"ROUND(2.5, 0, 10)", "error: Invalid value of 3rd argument for function ROUND"},
+        {"ROUND(1.7976931348623157e308, -307)", "error: Overflow error in function ROUND"},
+        {"ROUND(1.5, 324)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"ROUND(1.5, -308)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"TRUNC(0.29, 1)", "0.2"},
+        {"TRUNC(0.3, 1)", "0.3"},
+        {"TRUNC(1.999, 2)", "1.99"},
+        {"TRUNC(-123.456, 0)", "-123.0"},
+        {"TRUNC(123.456, -1)", "120.0"},
+        {"TRUNC(1.99)", "1.0"},
+        {"TRUNC(1.5, 324)", "error: Invalid value of 2nd argument for function TRUNC"},
+        // on INTEGER
+        {"ROUND(125, -1)", "130"},
+        {"ROUND(-125, -1)", "-130"},
+        {"ROUND(124, -1)", "120"},
+        {"ROUND(5, -1)", "10"},
+        {"ROUND(1999999999, -9)", "2000000000"},
+        {"ROUND(2147483647, -1)", "error: Overflow error in function ROUND"},
+        {"ROUND(-2147483648, -1)", "error: Overflow error in function ROUND"},
+        {"ROUND(5, 1)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"ROUND(5, -10)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"ROUND(125, -1, 6)", "120"},
+        {"ROUND(126, -1, 6)", "130"},
+        {"ROUND(7)", "7"},
+        {"TRUNC(-129, -1)", "-120"},
+        {"TRUNC(129)", "129"},
+        {"TRUNC(5, 1)", "error: Invalid value of 2nd argument for function TRUNC"},
+        // nulls come before the checks of the place and the threshold
+        {"ROUND(NULL, 1)", "NULL"},
+        {"ROUND('1.5', NULL)", "NULL"},
+        {"ROUND(5, 1, NULL)", "NULL"},
+        {"TRUNC(NULL)", "NULL"},
+        {"TRUNC(5, NULL)", "NULL"},
+        // the forms by name
+        {"ROUND_D(125, -1)", "'130'"},
+        {"ROUND_D(2.5)", "'3.0'"},
+        {"ROUND_D('123.45', 1, 6)", "'123.40'"},
+        {"ROUND_F(125, -1)", "130.0"},
+        {"ROUND_F(7)", "7.0"},
+        {"ROUND_F(2.5, 0, 6)", "2.0"},
+        {"ROUND_I('125', -1)", "130"},
+        {"ROUND_I(7.0)", "7"},
+        {"ROUND_I(125, -1, 6)", "120"},
+        {"TRUNC_D('1.99')", "'1.00'"},
+        {"TRUNC_D(-9.99, 1)", "'-9.90'"},
+        {"TRUNC_F(1.99)", "1.0"},
+        {"TRUNC_F(0.29, 1)", "0.2"},
+        {"TRUNC_I(-7)", "-7"},
+        {"TRUNC_I(-129, -1)", "-120"},
+        {"ROUND(1.5, 'one')", "error: argument 2 is not an integer"},
+        {"ROUND(x'01', 1)", "error: ROUND: a BLOB is not a number"},
+
+        // GREATEST and LEAST take the form that all their arguments share.
+        {"GREATEST(1, 2)", "2"},
+        {"GREATEST(1, 3, 2)", "3"},
+        {"LEAST(3, 1, 2)", "1"},
+        {"LEAST(2, 1)", "1"},
+        {"GREATEST(1, 2.5)", "2.5"},
+        {"GREATEST(1, 2.5, 2)", "2.5"},
+        {"LEAST(1.5, 2)", "1.5"},
+        {"LEAST(3, 2.5, 1.5)", "1.5"},
+        {"GREATEST(-0.0, 0.0)", "-0.0"},
+        {"LEAST(0.0, -0.0)", "0.0"},
+        {"GREATEST('2024-03-09', '2023-12-31')", "'2024-03-09'"},
+        {"LEAST('2024-03-09', '2023-12-31', '2024-01-01')", "'2023-12-31'"},
+        {"GREATEST('10:00:00', '09:59:59')", "'10:00:00'"},
+        {"LEAST('10:00:00', '09:59:59', '12:00:00')", "'09:59:59'"},
+        {"GREATEST('abc', 'abd')", "'abd'"},
+        {"GREATEST('ab', 'ab ')", "'ab '"},
+        {"LEAST('ab', 'ab ')", "'ab'"},
+        {"GREATEST('b', 'ab', 'a')", "'b'"},
+        {"LEAST('b', 'ab', 'a')", "'a'"},
+        {"GREATEST('abc', 1)", "'abc'"},
+        {"GREATEST(x'01', x'02')", "x'02'"},
+        {"GREATEST('-1.5', '-1.25')", "'-1.25'"},
+        {"LEAST('2', '10')", "'2'"},
+        {"GREATEST('-5', '0')", "'0'"},
+        {"GREATEST(1, '2.5')", "'2.5'"},
+        {"LEAST('1.50', '1.5', '7')", "'1.50'"},
+        {"GREATEST('-3', '-1', '2')", "'2'"},
+        {"LEAST('4', '-7', '1')", "'-7'"},
+        {"LEAST('-1.5', '-12.25', '3')", "'-12.25'"},
+        {"GREATEST(NULL, 1)", "NULL"},
+        {"LEAST(1, 2, NULL)", "NULL"},
+        {"GREATEST('abc', NULL)", "NULL"},
+        // the forms by name; DATE and TIME values are compared, not validated
+        {"GREATEST_C('a', 'b')", "'b'"},
+        {"GREATEST_D('1', '2')", "'2'"},
+        {"GREATEST_DT('2024-02-30', '2024-01-01')", "'2024-02-30'"},
+        {"GREATEST_F(1, 2)", "2.0"},
+        {"GREATEST_I(1.0, 2)", "2"},
+        {"GREATEST_T('00:00:01', '00:00:02')", "'00:00:02'"},
+        {"LEAST_C(x'63', x'61', x'62')", "x'61'"},
+        {"LEAST_D('3', '1.5', '2')", "'1.5'"},
+        {"LEAST_DT('2024-03-09', '2024-03-10', '2024-03-08')", "'2024-03-08'"},
+        {"LEAST_F(3, 1, 2)", "1.0"},
+        {"LEAST_I(3, 1, 2)", "1"},
+        {"LEAST_T('12:00:00', '11:00:00', '13:00:00')", "'11:00:00'"},
+        {"GREATEST_C('ab', 'ab ', 'a')", "'ab '"},
+        {"GREATEST_D('1', '2.5', '-3')", "'2.5'"},
+        {"GREATEST_DT('2024-03-09', '2024-03-10', '2024-03-08')", "'2024-03-10'"},
+        {"GREATEST_F(1, 3, 2)", "3.0"},
+        {"GREATEST_I(1, 3, 2)", "3"},
+        {"GREATEST_T('12:00:00', '13:00:00', '11:00:00')", "'13:00:00'"},
+        {"LEAST_C('ab', 'ab ')", "'ab'"},
+        {"LEAST_D('-1.5', '-1.25')", "'-1.50'"},
+        {"LEAST_DT('2024-03-09', '2023-12-31')", "'2023-12-31'"},
+        {"LEAST_F(1.5, -2)", "-2.0"},
+        {"LEAST_I(7, -7)", "-7"},
+        {"LEAST_T('10:00:00', '09:59:59')", "'09:59:59'"},
+        {"GREATEST_F(NULL, 1)", "NULL"},
+        {"GREATEST_DT('March', '2024-01-01')", "error: argument 1 is not a date 'YYYY-MM-DD'"},
+        {"GREATEST_I('x', 1)", "error: argument 1 is not an integer"},
     });
 }
 
@@ -121,22 +379,179 @@ TEST(sqlite, datetime_functions)
 {
     db d;
     check_table(d, {
-        {"DAYNAME('2024-03-09')", "Saturday"},
-        {"DAYOFWEEK('2024-03-09')", "7"},
+        // Calendar fields of a DATE 'YYYY-MM-DD' or a TIME 'HH:MM:SS'.
+        {"CENTURY('0001-01-01')", "1"},
+        {"CENTURY('2000-06-15')", "20"},
+        {"CENTURY('2001-01-01')", "21"},
+        {"CENTURY('9999-12-31')", "100"},
+        {"CENTURY('0000-01-01')", "error: Invalid value of 1st argument for function CENTURY"},
+        {"DAYNAME('0001-01-01')", "'Monday'"},
+        {"DAYNAME('2000-01-01')", "'Saturday'"},
+        {"DAYNAME('2024-03-06')", "'Wednesday'"},
+        {"DAYNAME('2023-02-29')", "error: Invalid value of 1st argument for function DAYNAME"},
+        {"DAYOFWEEK('0001-01-01')", "2"},
+        {"DAYOFWEEK('2000-01-01')", "7"},
+        {"DAYOFWEEK('2024-03-10')", "1"},
+        {"DAYOFWEEK('2024-00-10')", "error: Invalid value of 1st argument for function DAYOFWEEK"},
+        {"DAYOFYEAR('2000-12-31')", "366"},
+        {"DAYOFYEAR('1900-12-31')", "365"},
         {"DAYOFYEAR('2024-03-01')", "61"},
-        {"LAST_DAY('2024-02-10')", "2024-02-29"},
-        {"MONTHNAME('2024-03-09')", "March"},
+        {"DAYOFYEAR('2024-04-31')", "error: Invalid value of 1st argument for function DAYOFYEAR"},
+        {"HALF('2024-06-30')", "1"},
+        {"HALF('2024-07-01')", "2"},
+        {"HALF('2024-01-15', 7)", "2"},
+        {"HALF('2024-07-01', 7)", "1"},
+        {"HALF('2024-07-15', 7, 16)", "2"},
+        {"HALF('2024-07-16', 7, 16)", "1"},
+        {"HALF('2023-03-01', 2, 29)", "1"},
+        {"HALF('2024-01-01', 0)", "error: Invalid value of 2nd argument for function HALF"},
+        {"HALF('2024-01-01', 13, 1)", "error: Invalid value of 2nd argument for function HALF"},
+        {"HALF('2024-01-01', 2, 30)", "error: Invalid value of 3rd argument for function HALF"},
+        {"HALF('2024-01-01', 4, 31)", "error: Invalid value of 3rd argument for function HALF"},
+        {"HALF('2023-02-29', 0)", "error: Invalid value of 1st argument for function HALF"},
+        {"HALF('2023-02-29', NULL)", "NULL"},
         {"QUARTER('2024-05-01')", "2"},
-        {"MIDNIGHTSECONDS('01:00:01')", "3601"},
-        {"CENTURY('2000-12-31')", "20"},
-        {"DAYNAME('2024-02-30')", "error: Invalid value of 1st argument for function DAYNAME"},
+        {"QUARTER('2024-04-01', 4)", "1"},
+        {"QUARTER('2024-03-31', 4)", "4"},
+        {"QUARTER('2023-07-15', 4, 16)", "1"},
+        {"QUARTER('2023-07-16', 4, 16)", "2"},
+        {"QUARTER('2023-04-15', 4, 16)", "4"},
+        {"QUARTER('2024-01-01', 13)", "error: Invalid value of 2nd argument for function QUARTER"},
+        {"QUARTER('2024-01-01', 4, 0)", "error: Invalid value of 3rd argument for function QUARTER"},
+        {"QUARTER('2024-13-01')", "error: Invalid value of 1st argument for function QUARTER"},
+        {"QUARTER('2024-01-01', 4, NULL)", "NULL"},
+        {"LAST_DAY('2000-02-10')", "'2000-02-29'"},
+        {"LAST_DAY('1900-02-10')", "'1900-02-28'"},
+        {"LAST_DAY('2023-04-05')", "'2023-04-30'"},
+        {"LAST_DAY('2023-13-01')", "error: Invalid value of 1st argument for function LAST_DAY"},
+        {"MIDNIGHTSECONDS('23:59:59')", "86399"},
+        {"MIDNIGHTSECONDS('00:00:00')", "0"},
+        {"MIDNIGHTSECONDS('24:00:00')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+        {"MIDNIGHTSECONDS('23:59:60')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+        {"MIDNIGHTSECONDS('12:60:00')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+        {"MONTHNAME('2024-03-09')", "'March'"},
+        {"MONTHNAME('2024-09-01')", "'September'"},
+        {"MONTHNAME('2024-00-01')", "error: Invalid value of 1st argument for function MONTHNAME"},
+        {"WEEK('2000-01-01')", "1"},
+        {"WEEK('2000-01-02')", "2"},
+        {"WEEK('2000-12-31')", "54"},
+        {"WEEK('2001-02-29')", "error: Invalid value of 1st argument for function WEEK"},
+        {"WEEKOFMONTH('2000-01-01')", "1"},
+        {"WEEKOFMONTH('2000-01-02')", "2"},
+        {"WEEKOFMONTH('2000-01-31')", "6"},
+        {"WEEKOFMONTH('2000-01-32')", "error: Invalid value of 1st argument for function WEEKOFMONTH"},
+        {"CENTURY(NULL)", "NULL"},
+        {"HALF(NULL, 0)", "NULL"},
         {"DAYNAME('March 9')", "error: argument 1 is not a date 'YYYY-MM-DD'"},
-        {"DATE_TIME('2024-03-09', '23:59:07')", "2024-03-09 23:59:07"},
-        {"ADD_INTERVAL('2000-01-31 00:00:00', 100000000)", "2000-02-29 00:00:00"},
-        {"INTERVAL_DATETIMES('2000-01-02 00:00:00', '2000-01-01 00:00:00')", "1000000"},
-        {"NEXT_DAY('2024-03-09', 1)", "2024-03-10"},
-        {"TRUNCYEAR('2024-03-09')", "2024-01-01"},
-        {"DAYNAME(NULL)", "NULL"},
+        {"DAYNAME(20240309)", "error: argument 1 is not a date 'YYYY-MM-DD'"},
+        {"MIDNIGHTSECONDS('1:00:00')", "error: argument 1 is not a time 'HH:MM:SS'"},
+        {"HALF('2024-01-01', 'x')", "error: argument 2 is not an integer"},
+
+        // ADD_INTERVAL: the interval is an INTEGER whose digits are the groups yyyymmddhhmmss.
+        {"ADD_INTERVAL('2000-01-31 00:00:00', 100000000)", "'2000-02-29 00:00:00'"},
+        {"ADD_INTERVAL('2000-03-31 00:00:00', -100000000)", "'2000-02-29 00:00:00'"},
+        {"ADD_INTERVAL('2000-02-29 12:00:00', 10000000000)", "'2001-02-28 12:00:00'"},
+        {"ADD_INTERVAL('2000-02-29 12:00:00', 10100000000)", "'2001-03-28 12:00:00'"},
+        {"ADD_INTERVAL('2000-01-15 00:00:00', 1300000000)", "'2001-02-15 00:00:00'"},
+        {"ADD_INTERVAL('2000-01-15 00:00:00', -1300000000)", "'1998-12-15 00:00:00'"},
+        {"ADD_INTERVAL('2000-01-15 00:00:00', 2400000000)", "'2002-01-15 00:00:00'"},
+        {"ADD_INTERVAL('1999-12-31 23:59:59', 1)", "'2000-01-01 00:00:00'"},
+        {"ADD_INTERVAL('2000-01-01 00:00:00', -1)", "'1999-12-31 23:59:59'"},
+        {"ADD_INTERVAL('2000-02-28 00:00:00', 2000000)", "'2000-03-01 00:00:00'"},
+        {"ADD_INTERVAL('2000-01-30 00:00:00', 2000000)", "'2000-02-01 00:00:00'"},
+        {"ADD_INTERVAL('2000-03-03 00:00:00', -3000000)", "'2000-02-29 00:00:00'"},
+        {"ADD_INTERVAL('2000-03-03 00:00:00', -5000000)", "'2000-02-27 00:00:00'"},
+        {"ADD_INTERVAL('2000-01-01 10:00:00', -990000)", "'1999-12-28 07:00:00'"},
+        {"ADD_INTERVAL('2000-01-01 10:00:00', '990000')", "'2000-01-05 13:00:00'"},
+        {"ADD_INTERVAL('9999-12-31 23:59:59', 1)", "error: Overflow error in function ADD_INTERVAL"},
+        {"ADD_INTERVAL('9999-12-31 00:00:00', 1000000)", "error: Overflow error in function ADD_INTERVAL"},
+        {"ADD_INTERVAL('0001-01-01 00:00:00', -1)", "error: Overflow error in function ADD_INTERVAL"},
+        {"ADD_INTERVAL('0001-01-01 00:00:00', -100000000)", "error: Overflow error in function ADD_INTERVAL"},
+        {"ADD_INTERVAL('2000-06-30 23:59:60', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+        {"ADD_INTERVAL('2000-01-01T00:00:00', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+        {"ADD_INTERVAL('2000/01/01 00:00:00', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+        {"ADD_INTERVAL('2001-02-29 00:00:00', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+        {"ADD_INTERVAL(' 2000-01-01 00:00:00', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+        {"ADD_INTERVAL('2000-01-01 00:00:0', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+        {"ADD_INTERVAL(NULL, 1)", "NULL"},
+        {"ADD_INTERVAL('bad', NULL)", "NULL"},
+        {"ADD_INTERVAL('2000-01-01 00:00:00', 123456789012345)", "error: argument 2 has more than 14 interval digits"},
+        {"ADD_INTERVAL('2000-01-01 00:00:00', 1.5)", "error: argument 2 is not an interval yyyymmddhhmmss"},
+        // EBCDIK texts: digits F0..F9, hyphen 60, blank 40, colon 7A
+        {"ADD_INTERVAL_EBCDIK(x'F2F0F0F060F0F160F3F140F0F07AF0F07AF0F0', 100000000)",
+         "x'F2F0F0F060F0F260F2F940F0F07AF0F07AF0F0'"},
+        {"ADD_INTERVAL_EBCDIK('2000-01-31 00:00:00', 0)", "error: Invalid value of 1st argument for function ADD_INTERVAL"},
+
+        // INTERVAL_DATETIMES: the interval between two timestamps.
+        {"INTERVAL_DATETIMES('2000-03-01 00:00:00', '2000-01-31 00:00:00')", "101000000"},
+        {"INTERVAL_DATETIMES('2000-01-31 00:00:00', '2000-03-01 00:00:00')", "-101000000"},
+        {"INTERVAL_DATETIMES('2000-01-01 00:00:00', '1999-12-31 23:59:59')", "1"},
+        {"INTERVAL_DATETIMES('2000-01-01 00:00:00', '2000-01-01 00:00:00')", "0"},
+        {"INTERVAL_DATETIMES('2000-03-30 00:00:00', '2000-02-29 12:00:00')", "100120000"},
+        {"INTERVAL_DATETIMES('9999-12-31 23:59:59', '0001-01-01 00:00:00')", "99981130235959"},
+        {"INTERVAL_DATETIMES('bad', '2001-02-29 00:00:00')", "error: Invalid value of 1st argument for function INTERVAL_DATETIMES"},
+        {"INTERVAL_DATETIMES('2001-02-29 00:00:00', 'bad')", "error: Invalid value of 2nd argument for function INTERVAL_DATETIMES"},
+        {"INTERVAL_DATETIMES('2001-02-29 00:00:00', '2000-01-01 00:00:00')", "error: Invalid value of 1st argument for function INTERVAL_DATETIMES"},
+        {"INTERVAL_DATETIMES(NULL, 'bad')", "NULL"},
+        {"INTERVAL_DATETIMES_EBCDIK(x'F2F0F0F060F0F160F0F240F0F07AF0F07AF0F0', x'F2F0F0F060F0F160F0F140F0F07AF0F07AF0F0')", "1000000"},
+        {"INTERVAL_DATETIMES_EBCDIK(x'F2F0F0F060F0F160F0F240F0F07AF0F07AF0F0', '2000-01-01 00:00:00')",
+         "error: Invalid value of 2nd argument for function INTERVAL_DATETIMES"},
+
+        // Date differences and date rounding.
+        {"DATE_TIME('2000-02-29', '23:59:59')", "'2000-02-29 23:59:59'"},
+        {"DATE_TIME('2000-02-29', '23:59:60')", "error: Invalid value of 2nd argument for function DATE_TIME"},
+        {"DATE_TIME('2001-02-29', '25:00:00')", "error: Invalid value of 1st argument for function DATE_TIME"},
+        {"DATE_TIME(NULL, '25:00:00')", "NULL"},
+        {"MONTHS_BETWEEN('2000-03-20', '2000-01-15')", "2.161290322580645"},
+        {"MONTHS_BETWEEN('2000-01-15', '2000-03-20')", "-2.161290322580645"},
+        {"MONTHS_BETWEEN('2000-01-15', '2000-01-15')", "0.0"},
+        {"MONTHS_BETWEEN('2000-02-29', '2000-01-31')", "1.0"},
+        {"MONTHS_BETWEEN('2000-02-28', '2000-01-31')", "0.9655172413793104"},
+        {"MONTHS_BETWEEN('2000-03-31', '2000-01-31')", "2.0"},
+        {"MONTHS_BETWEEN('2000-03-30', '2000-01-31')", "1.967741935483871"},
+        {"MONTHS_BETWEEN('2001-01-01', '2000-12-31')", "0.03225806451612903"},
+        {"MONTHS_BETWEEN('9999-12-31', '0001-01-01')", "119987.96774193548"},
+        {"MONTHS_BETWEEN('2000-02-30', '2000-01-01')", "error: Invalid value of 1st argument for function MONTHS_BETWEEN"},
+        {"MONTHS_BETWEEN('2000-01-01', '2000-13-01')", "error: Invalid value of 2nd argument for function MONTHS_BETWEEN"},
+        {"YEARS_BETWEEN('2001-02-28', '2000-02-29')", "1.0"},
+        {"YEARS_BETWEEN('2001-03-01', '2000-02-29')", "1.0027397260273974"},
+        {"YEARS_BETWEEN('2004-02-29', '2000-02-29')", "4.0"},
+        {"YEARS_BETWEEN('2000-07-02', '2000-01-01')", "0.5"},
+        {"YEARS_BETWEEN('2000-02-29', '2001-02-28')", "-1.0"},
+        {"YEARS_BETWEEN('9999-12-31', '0001-01-01')", "9998.997260273973"},
+        {"YEARS_BETWEEN('2001-02-29', '2000-01-01')", "error: Invalid value of 1st argument for function YEARS_BETWEEN"},
+        {"YEARS_BETWEEN('2000-01-01', '2000-00-01')", "error: Invalid value of 2nd argument for function YEARS_BETWEEN"},
+        {"NEXT_DAY('2000-01-01', 7)", "'2000-01-08'"},
+        {"NEXT_DAY('2000-01-01', 1)", "'2000-01-02'"},
+        {"NEXT_DAY('2000-02-26', 7)", "'2000-03-04'"},
+        {"NEXT_DAY('2023-12-29', 2)", "'2024-01-01'"},
+        {"NEXT_DAY('9999-12-31', 1)", "error: Overflow error in function NEXT_DAY"},
+        {"NEXT_DAY('2000-01-01', 0)", "error: Invalid value of 2nd argument for function NEXT_DAY"},
+        {"NEXT_DAY('2001-02-29', 8)", "error: Invalid value of 2nd argument for function NEXT_DAY"},
+        {"NEXT_DAY('2001-02-29', 1)", "error: Invalid value of 1st argument for function NEXT_DAY"},
+        {"ROUNDMONTH('2000-01-15')", "'2000-01-01'"},
+        {"ROUNDMONTH('2000-01-16')", "'2000-02-01'"},
+        {"ROUNDMONTH('2000-12-16')", "'2001-01-01'"},
+        {"ROUNDMONTH('9999-12-16')", "error: Overflow error in function ROUNDMONTH"},
+        {"ROUNDMONTH('2000-02-30')", "error: Invalid value of 1st argument for function ROUNDMONTH"},
+        {"ROUNDMONTH('2000-01-31', 32)", "'2000-01-01'"},
+        {"ROUNDMONTH('2000-01-01', 1)", "'2000-02-01'"},
+        {"ROUNDMONTH('2000-01-15', 0)", "error: Invalid value of 2nd argument for function ROUNDMONTH"},
+        {"ROUNDMONTH('2000-01-15', 33)", "error: Invalid value of 2nd argument for function ROUNDMONTH"},
+        {"ROUNDMONTH('2000-02-30', 0)", "error: Invalid value of 1st argument for function ROUNDMONTH"},
+        {"TRUNCYEAR('2000-07-15')", "'2000-01-01'"},
+        {"TRUNCYEAR('2000-02-30')", "error: Invalid value of 1st argument for function TRUNCYEAR"},
+        {"TRUNCYEAR('2000-03-15', 4)", "'1999-04-01'"},
+        {"TRUNCYEAR('2000-04-15', 4)", "'2000-04-01'"},
+        {"TRUNCYEAR('0001-03-15', 4)", "error: Overflow error in function TRUNCYEAR"},
+        {"TRUNCYEAR('2000-03-15', 13)", "error: Invalid value of 2nd argument for function TRUNCYEAR"},
+        {"TRUNCYEAR('2000-04-15', 4, 16)", "'1999-04-16'"},
+        {"TRUNCYEAR('2001-03-15', 2, 29)", "'2001-03-01'"},
+        {"TRUNCYEAR('2000-03-15', 2, 29)", "'2000-02-29'"},
+        {"TRUNCYEAR('2002-02-28', 2, 29)", "'2001-03-01'"},
+        {"TRUNCYEAR('2000-03-15', 2, 30)", "error: Invalid value of 3rd argument for function TRUNCYEAR"},
+        {"TRUNCYEAR('2000-03-15', 4, 31)", "error: Invalid value of 3rd argument for function TRUNCYEAR"},
+        {"TRUNCYEAR('2000-03-15', 4, NULL)", "NULL"},
     });
 }
 
@@ -144,26 +559,305 @@ TEST(sqlite, string_functions)
 {
     db d;
     check_table(d, {
-        {"LEFTSTR('h\xC3\xA9llo', 2)", "h\xC3\xA9"},
-        {"LEFTSTR(x'68656C6C6F', 2)", "x'6865'"},
-        {"RIGHTSTR('abcdef', 2)", "ef"},
-        {"POSSTR('abcabc', 'ca')", "3"},
-        {"POSSTR('abcabc', 'b', 3)", "5"},
-        {"REVERSESTR('ab\xE3\x81\x82')", "\xE3\x81\x82" "ba"},
-        {"LTRIMS('  x  ')", "x  "},
-        {"RTRIMS('  x  ')", "  x"},
-        {"LTRIM('xxabc', 'x')", "abc"},
-        {"REPLACE('a-b-c', '-', '+')", "a+b+c"},
-        {"REPLACE('a-b-c', '-')", "abc"},
-        {"INSERTSTR('abcdef', 2, 3, 'XY')", "aXYef"},
-        {"TRANSL('abc', 'ab', 'xy')", "xyc"},
-        {"ISDIGITS('12345')", "1"},
-        {"ISDIGITS('12a45')", "0"},
-        {"ASCII('A')", "65"},
-        {"CHR(66)", "B"},
+        // LEFTSTR, RIGHTSTR: TEXT is UTF-8 and counts characters, a BLOB counts
+        // bytes; a source may hold up to 32767 characters (16383 for _N, _C_UTF16).
+        {"LEFTSTR('héllo', 2)", "'hé'"},
+        {"LEFTSTR('abc', 0)", "''"},
+        {"LEFTSTR('abc', 5)", "'abc'"},
+        {"LEFTSTR('abc', 32767)", "'abc'"},
+        {"LEFTSTR('abc', 32768)", "error: Invalid value of 2nd argument for function LEFTSTR"},
+        {"LEFTSTR('abc', -1)", "error: Invalid value of 2nd argument for function LEFTSTR"},
+        {"LEFTSTR(x'68C3A96C6C6F', 2)", "x'68C3'"},
+        {"LEFTSTR_C(x'616263', 2)", "x'6162'"},
+        {"LEFTSTR_M(x'68C3A96C6C6F', 2)", "x'68C3A9'"},
+        {"LEFTSTR_C_UTF16(x'D83DDE000041', 1)", "x'D83DDE00'"},
+        {"LEFTSTR_C_UTF16(x'0041', 16383)", "x'0041'"},
+        {"LEFTSTR_C_UTF16(x'0041', 16384)", "error: Invalid value of 2nd argument for function LEFTSTR"},
         {"LEFTSTR_N(x'30423044', 1)", "x'3042'"},
-        {"LEFTSTR('abc', 40000)", "error: Invalid value of 2nd argument for function LEFTSTR"},
+        {"LEFTSTR_N(x'3042', 16384)", "error: Invalid value of 2nd argument for function LEFTSTR"},
         {"LEFTSTR(NULL, 1)", "NULL"},
+        {"LEFTSTR('abc', NULL)", "NULL"},
+        {"LEFTSTR('abc', 'x')", "error: argument 2 is not an integer"},
+        {"LEFTSTR('abc', 4294967296)", "error: argument 2 is outside the 32-bit INTEGER range"},
+        {"LEFTSTR(12345, 2)", "'12'"},
+        {"LEFTSTR(hex(zeroblob(16384)), 1)", "error: argument 1 is longer than 32767 bytes"},
+        {"RIGHTSTR('abcdef', 2)", "'ef'"},
+        {"RIGHTSTR('héllo', 4)", "'éllo'"},
+        {"RIGHTSTR('abc', 10)", "'abc'"},
+        {"RIGHTSTR('abc', 0)", "''"},
+        {"RIGHTSTR('abc', -1)", "error: Invalid value of 2nd argument for function RIGHTSTR"},
+        {"RIGHTSTR(x'616263', 2)", "x'6263'"},
+        {"RIGHTSTR_C(x'616263', 1)", "x'63'"},
+        {"RIGHTSTR_M(x'61C3A9', 1)", "x'C3A9'"},
+        {"RIGHTSTR_N(x'304230443046', 2)", "x'30443046'"},
+        {"RIGHTSTR_C_UTF16(x'0041D83DDE00', 1)", "x'D83DDE00'"},
+        {"RIGHTSTR_C_UTF16(x'0041', 16384)", "error: Invalid value of 2nd argument for function RIGHTSTR"},
+
+        // POSSTR with two, three and four arguments: positions in characters.
+        {"POSSTR('abcabc', 'bc')", "2"},
+        {"POSSTR('abc', 'abcd')", "0"},
+        {"POSSTR('abc', '')", "1"},
+        {"POSSTR('', '')", "1"},
+        {"POSSTR('héllo', 'l')", "3"},
+        {"POSSTR(x'68C3A96C6C6F', x'6C')", "4"},
+        {"POSSTR('abcabc', 'bc', 3)", "5"},
+        {"POSSTR('abc', '', 5)", "5"},
+        {"POSSTR('abc', 'a', 32767)", "0"},
+        {"POSSTR('abc', 'a', 0)", "error: Invalid value of 3rd argument for function POSSTR"},
+        {"POSSTR('abc', 'a', 32768)", "error: Invalid value of 3rd argument for function POSSTR"},
+        {"POSSTR('aaaa', 'aa', 1, 2)", "2"},
+        {"POSSTR('aaaa', 'aa', 1, 3)", "3"},
+        {"POSSTR('aaaa', 'aa', 1, 4)", "0"},
+        {"POSSTR('aaaa', 'aa', 0, 1)", "error: Invalid value of 3rd argument for function POSSTR"},
+        {"POSSTR('aaaa', 'aa', 1, 0)", "error: Invalid value of 4th argument for function POSSTR"},
+        {"POSSTR('aaaa', 'aa', NULL, 0)", "NULL"},
+        {"POSSTR_C(x'616263', x'63')", "3"},
+        {"POSSTR_C(x'616263', x'63', 4)", "0"},
+        {"POSSTR_C(x'6161', x'61', 1, 2)", "2"},
+        {"POSSTR_M(x'68C3A96C', x'6C')", "3"},
+        {"POSSTR_M(x'68C3A96C', x'6C', 2)", "3"},
+        {"POSSTR_M(x'6C6C', x'6C', 1, 2)", "2"},
+        {"POSSTR_C_UTF16(x'D83DDE000041', x'0041')", "2"},
+        {"POSSTR_C_UTF16(x'00410041', x'0041', 2)", "2"},
+        {"POSSTR_C_UTF16(x'00410041', x'0041', 1, 2)", "2"},
+        {"POSSTR_C_UTF16(x'0041', x'0041', 16384)", "error: Invalid value of 3rd argument for function POSSTR"},
+        {"POSSTR_N(x'30423044', x'3044')", "2"},
+        {"POSSTR_N(x'00414200', x'4142')", "0"},
+        // three arguments: the _N start is bounded by the byte length, four: by the characters
+        {"POSSTR_N(x'3042', x'3042', 20000)", "0"},
+        {"POSSTR_N(x'3042', x'', 20000)", "20000"},
+        {"POSSTR_N(x'3042', x'3042', 32768)", "error: Invalid value of 3rd argument for function POSSTR"},
+        {"POSSTR_N(x'3042', x'3042', 20000, 1)", "error: Invalid value of 3rd argument for function POSSTR"},
+        {"POSSTR_N(x'304230423042', x'3042', 1, 3)", "3"},
+
+        // REVERSESTR keeps the bytes of each character in order.
+        {"REVERSESTR('abé')", "'éba'"},
+        {"REVERSESTR('')", "''"},
+        {"REVERSESTR(x'616263')", "x'636261'"},
+        {"REVERSESTR_C(x'C3A9')", "x'A9C3'"},
+        {"REVERSESTR_M(x'C3A961')", "x'61C3A9'"},
+        {"REVERSESTR_N(x'30423044')", "x'30443042'"},
+        {"REVERSESTR_C_UTF16(x'0041D83DDE00')", "x'D83DDE000041'"},
+        {"REVERSESTR(NULL)", "NULL"},
+
+        // LTRIM, RTRIM with a set of characters (at most 30 bytes; 60 for _N, _C_UTF16).
+        {"LTRIM('xxabc', 'x')", "'abc'"},
+        {"LTRIM('xyxabc', 'yx')", "'abc'"},
+        {"LTRIM('abc', '')", "'abc'"},
+        {"LTRIM('aaa', 'a')", "''"},
+        {"LTRIM('ééa', 'é')", "'a'"},
+        {"LTRIM('éa', x'C3')", "'éa'"},
+        {"LTRIM('0a', hex(zeroblob(15)))", "'a'"},
+        {"LTRIM('0a', hex(zeroblob(15)) || '0')", "error: Invalid value of 2nd argument for function LTRIM"},
+        {"RTRIM('abcxx', 'x')", "'abc'"},
+        {"RTRIM('aéé', 'é')", "'a'"},
+        {"RTRIM('éxé', 'é')", "'éx'"},
+        {"RTRIM('abc', hex(zeroblob(16)))", "error: Invalid value of 2nd argument for function RTRIM"},
+        {"LTRIM(x'202041', x'20')", "x'41'"},
+        {"LTRIM_C(x'616162', x'61')", "x'62'"},
+        {"RTRIM_C(x'412020', x'20')", "x'41'"},
+        {"LTRIM_M(x'C3A9C3A961', x'C3A9')", "x'61'"},
+        {"RTRIM_M(x'61C3A9', x'C3A9')", "x'61'"},
+        {"LTRIM_N(x'300030003042', x'3000')", "x'3042'"},
+        {"LTRIM_N(x'30303042', hex(zeroblob(30)))", "x'3042'"},
+        {"LTRIM_N(x'30303042', hex(zeroblob(30)) || '0')", "error: Invalid value of 2nd argument for function LTRIM"},
+        {"RTRIM_N(x'30423000', x'3000')", "x'3042'"},
+        {"LTRIM_C_UTF16(x'00200041', x'0020')", "x'0041'"},
+        {"RTRIM_C_UTF16(x'0041D83DDE00', x'D83DDE00')", "x'0041'"},
+        {"RTRIM_C_UTF16(x'0041', hex(zeroblob(30)) || '0')", "error: Invalid value of 2nd argument for function RTRIM"},
+        {"LTRIM(NULL, 'x')", "NULL"},
+
+        // LTRIMS, RTRIMS remove blanks; UTF-8 text also loses the ideographic space.
+        {"LTRIMS('  x  ')", "'x  '"},
+        {"RTRIMS('  x  ')", "'  x'"},
+        {"LTRIMS('')", "''"},
+        {"RTRIMS('   ')", "''"},
+        {"LTRIMS('" IDEO_SPACE " " IDEO_SPACE "x')", "'x'"},
+        {"RTRIMS('x " IDEO_SPACE " ')", "'x'"},
+        {"LTRIMS(x'202041')", "x'41'"},
+        {"RTRIMS(x'412020')", "x'41'"},
+        {"LTRIMS_C(x'2041')", "x'41'"},
+        {"RTRIMS_C(x'4120')", "x'41'"},
+        {"LTRIMS_C_EBCDIK(x'4040C1')", "x'C1'"},
+        {"RTRIMS_C_EBCDIK(x'C14040')", "x'C1'"},
+        {"LTRIMS_C_EBCDIK(x'20C1')", "x'20C1'"},
+        {"LTRIMS_C_UTF16(x'0020300000200041')", "x'0041'"},
+        {"RTRIMS_C_UTF16(x'0041300000203000')", "x'0041'"},
+        {"LTRIMS_M(x'20E3808041')", "x'41'"},
+        {"RTRIMS_M(x'41E3808020')", "x'41'"},
+        {"LTRIMS_N(x'300030003042')", "x'3042'"},
+        {"RTRIMS_N(x'304230003000')", "x'3042'"},
+        {"RTRIMS(NULL)", "NULL"},
+
+        // LTRIMSTR, RTRIMSTR remove repetitions of a string, byte by byte.
+        {"LTRIMSTR('ababx', 'ab')", "'x'"},
+        {"RTRIMSTR('xabab', 'ab')", "'x'"},
+        {"LTRIMSTR('abab', 'ab')", "''"},
+        {"RTRIMSTR('abab', 'ab')", "''"},
+        {"LTRIMSTR('ab', 'abc')", "'ab'"},
+        {"LTRIMSTR('', 'a')", "''"},
+        {"RTRIMSTR('abc', '')", "'abc'"},
+        {"LTRIMSTR_C(x'616162', x'61')", "x'62'"},
+        {"RTRIMSTR_C(x'626161', x'61')", "x'62'"},
+        // the multibyte form cuts only between characters
+        {"RTRIMSTR_M(x'61C3A9', x'A9')", "x'61C3A9'"},
+        {"LTRIMSTR_M(x'C3A961', x'C3')", "x'C3A961'"},
+        {"RTRIMSTR_C(x'61C3A9', x'A9')", "x'61C3'"},
+        {"LTRIMSTR_M(x'C3A9C3A961', x'C3A9')", "x'61'"},
+        {"LTRIMSTR_N(x'304230423044', x'3042')", "x'3044'"},
+        {"RTRIMSTR_N(x'304430423042', x'3042')", "x'3044'"},
+        {"RTRIMSTR(NULL, 'a')", "NULL"},
+
+        // INSERTSTR(s, start, n, t): replaces n characters from start with t,
+        // padding with blanks beyond the end; the result holds up to 32767 bytes.
+        {"INSERTSTR('abcdef', 3, 2, 'XY')", "'abXYef'"},
+        {"INSERTSTR('abcdef', 3, 4, 'XY')", "'abXY'"},
+        {"INSERTSTR('abcdef', 3, 5, 'XY')", "'abXY'"},
+        {"INSERTSTR('abc', 6, 0, 'XY')", "'abc  XY'"},
+        {"INSERTSTR('abc', 2, 0, 'X')", "'aXbc'"},
+        {"INSERTSTR('abcdef', 2, 3, '')", "'aef'"},
+        {"INSERTSTR('héllo', 2, 1, 'e')", "'hello'"},
+        {"INSERTSTR('abcdef', 2, 3, 'XY')", "'aXYef'"},
+        {"INSERTSTR('abc', 0, 0, 'X')", "error: Invalid value of 2nd argument for function INSERTSTR"},
+        {"INSERTSTR('abc', 32768, 0, 'X')", "error: Invalid value of 2nd argument for function INSERTSTR"},
+        {"INSERTSTR('abc', 1, -1, 'X')", "error: Invalid value of 3rd argument for function INSERTSTR"},
+        {"INSERTSTR('abc', 32767, 2, 'X')", "error: Invalid value of 3rd argument for function INSERTSTR"},
+        {"length(INSERTSTR('abc', 32767, 1, 'X'))", "32767"},
+        {"INSERTSTR('abcd', 32767, 1, 'XY')", "error: Result data too long for returned data type in function INSERTSTR"},
+        {"INSERTSTR(x'616263', 2, 1, x'5859')", "x'61585963'"},
+        {"INSERTSTR_C(x'616263', 5, 0, x'58')", "x'6162632058'"},
+        {"INSERTSTR_M(x'61C3A962', 2, 1, x'65')", "x'616562'"},
+        {"INSERTSTR_N(x'30423044', 2, 1, x'3046')", "x'30423046'"},
+        {"INSERTSTR_N(x'3042', 3, 0, x'3046')", "x'304230003046'"},
+        {"INSERTSTR_C_UTF16(x'0041', 4, 0, x'0042')", "x'0041002000200042'"},
+        {"INSERTSTR_C_UTF16(x'0041', 16384, 0, x'0042')", "error: Invalid value of 2nd argument for function INSERTSTR"},
+        {"INSERTSTR(NULL, 0, 0, 'X')", "NULL"},
+        // INSERTSTR_LONG: start up to 32000 (16000 for _N, _C_UTF16), a result up to 32000 bytes
+        {"INSERTSTR_LONG('abc', 2, 1, 'X')", "'aXc'"},
+        {"length(INSERTSTR_LONG('abc', 32000, 0, 'X'))", "32000"},
+        {"INSERTSTR_LONG('abc', 32000, 0, 'XY')", "error: Result data too long for returned data type in function INSERTSTR_LONG"},
+        {"INSERTSTR_LONG('abc', 32001, 0, 'X')", "error: Invalid value of 2nd argument for function INSERTSTR_LONG"},
+        {"INSERTSTR_LONG('abc', 1, 32001, 'X')", "error: Invalid value of 3rd argument for function INSERTSTR_LONG"},
+        {"INSERTSTR_LONG_C(x'616263', 2, 1, x'58')", "x'615863'"},
+        {"INSERTSTR_LONG_M(x'C3A961', 1, 1, x'65')", "x'6561'"},
+        {"length(INSERTSTR_LONG_N(x'3042', 16000, 0, x'3044'))", "32000"},
+        {"INSERTSTR_LONG_N(x'3042', 16001, 0, x'3044')", "error: Invalid value of 2nd argument for function INSERTSTR_LONG"},
+        {"INSERTSTR_LONG_C_UTF16(x'0041', 3, 0, x'0042')", "x'004100200042'"},
+        {"INSERTSTR_LONG(NULL, 1, 1, 'X')", "NULL"},
+
+        // REPLACE with three and two arguments, REPLACE_LONG.
+        {"REPLACE('a-b-c', '-', '+')", "'a+b+c'"},
+        {"REPLACE('aaaaa', 'aa', 'b')", "'bba'"},
+        {"REPLACE('abc', '', 'x')", "'abc'"},
+        {"REPLACE('ab', 'abc', 'x')", "'ab'"},
+        {"REPLACE('héhé', 'é', 'e')", "'hehe'"},
+        {"REPLACE('abc', hex(zeroblob(127)) || '0', 'x')", "'abc'"},
+        {"REPLACE('abc', hex(zeroblob(128)), 'x')", "error: Invalid value of 2nd argument for function REPLACE"},
+        {"REPLACE('abc', 'b', hex(zeroblob(128)))", "error: Invalid value of 3rd argument for function REPLACE"},
+        {"length(REPLACE(hex(zeroblob(8191)) || '0', '0', '11'))", "32766"},
+        {"REPLACE(hex(zeroblob(8192)), '0', '11')", "error: Result data too long for returned data type in function REPLACE"},
+        {"REPLACE('abcb', 'b')", "'ac'"},
+        {"REPLACE('a-b-c', '-')", "'abc'"},
+        {"REPLACE('abc', hex(zeroblob(128)))", "error: Invalid value of 2nd argument for function REPLACE"},
+        {"REPLACE(x'616161', x'61', x'62')", "x'626262'"},
+        {"REPLACE_C(x'616261', x'61', x'')", "x'62'"},
+        {"REPLACE_C(x'616261', x'61')", "x'62'"},
+        {"REPLACE_M(x'C3A961', x'C3A9', x'65')", "x'6561'"},
+        {"REPLACE_M(x'C3A961', x'C3A9')", "x'61'"},
+        {"REPLACE_N(x'30423044', x'3044', x'3046')", "x'30423046'"},
+        {"REPLACE_N(x'00414200', x'4142', x'5858')", "x'00414200'"},
+        {"REPLACE_N(x'30423044', x'3042')", "x'3044'"},
+        {"REPLACE_N(x'3042', hex(zeroblob(127)), x'')", "x'3042'"},
+        {"REPLACE_N(x'3042', hex(zeroblob(127)) || '0', x'')", "error: Invalid value of 2nd argument for function REPLACE"},
+        {"REPLACE_C_UTF16(x'0041D83DDE00', x'D83DDE00', x'0042')", "x'00410042'"},
+        {"REPLACE_C_UTF16(x'0041D83DDE00', x'D83DDE00')", "x'0041'"},
+        {"REPLACE_C_UTF16(x'0041', hex(zeroblob(255)), x'')", "x'0041'"},
+        {"REPLACE_C_UTF16(x'0041', hex(zeroblob(255)) || '0', x'')", "error: Invalid value of 2nd argument for function REPLACE"},
+        {"REPLACE(NULL, 'a', 'b')", "NULL"},
+        {"REPLACE('abc', NULL)", "NULL"},
+        {"REPLACE_LONG('a-b', '-', '+')", "'a+b'"},
+        {"length(REPLACE_LONG(hex(zeroblob(8000)), '0', '11'))", "32000"},
+        {"REPLACE_LONG(hex(zeroblob(8000)) || '0', '0', '11')", "error: Result data too long for returned data type in function REPLACE_LONG"},
+        {"REPLACE_LONG('abc', hex(zeroblob(128)), 'x')", "error: Invalid value of 2nd argument for function REPLACE_LONG"},
+        {"REPLACE_LONG('abc', 'b', hex(zeroblob(128)))", "error: Invalid value of 3rd argument for function REPLACE_LONG"},
+        {"REPLACE_LONG_C(x'616261', x'61', x'63')", "x'636263'"},
+        {"REPLACE_LONG_M(x'C3A9', x'C3A9', x'65')", "x'65'"},
+        {"REPLACE_LONG_N(x'30423044', x'3042', x'')", "x'3044'"},
+        {"REPLACE_LONG_C_UTF16(x'00410042', x'0041', x'0043')", "x'00430042'"},
+
+        // TRANSL maps characters of the from-string to the to-string, padded
+        // with blanks (three arguments) or the pad character (four).
+        {"TRANSL('abcabc', 'abc', 'xyz')", "'xyzxyz'"},
+        {"TRANSL('abcabc', 'abc', 'xy')", "'xy xy '"},
+        {"TRANSL('abcabc', 'abc', 'wxyz')", "'wxywxy'"},
+        {"TRANSL('aba', 'aa', 'xy')", "'xbx'"},
+        {"TRANSL('abc', '', 'x')", "'abc'"},
+        {"TRANSL('', 'a', 'b')", "''"},
+        {"TRANSL('abc', 'ab', '')", "'  c'"},
+        {"TRANSL('héllo', 'é', 'e')", "'hello'"},
+        {"TRANSL('abcabc', 'abc', 'xy', '*')", "'xy*xy*'"},
+        {"TRANSL('abc', 'c', '', 'é')", "'abé'"},
+        {"TRANSL('abc', 'a', 'b', 'xy')", "error: Invalid value of 4th argument for function TRANSL"},
+        {"TRANSL(hex(zeroblob(8192)), '0', 'é')", "error: Result data too long for returned data type in function TRANSL"},
+        {"TRANSL(x'616263', x'6162', x'78')", "x'782063'"},
+        {"TRANSL_C(x'616263', x'61', x'7A')", "x'7A6263'"},
+        {"TRANSL_C(x'616263', x'6162', x'78', x'2A')", "x'782A63'"},
+        {"TRANSL_C(x'', x'61', x'', x'2020')", "error: Invalid value of 4th argument for function TRANSL"},
+        {"TRANSL_M(x'C3A961', x'C3A9', x'65')", "x'6561'"},
+        {"TRANSL_M(x'C3A961', x'C3A961', x'65', x'C3A9')", "x'65C3A9'"},
+        {"TRANSL_N(x'30423044', x'3042', x'3046')", "x'30463044'"},
+        {"TRANSL_N(x'30423044', x'30423044', x'3046')", "x'30463000'"},
+        {"TRANSL_N(x'30423044', x'30423044', x'', x'0058')", "x'00580058'"},
+        {"TRANSL_N(x'3042', x'3042', x'', x'58')", "error: Invalid value of 4th argument for function TRANSL"},
+        {"TRANSL_C_UTF16(x'0041D83DDE00', x'D83DDE00', x'0042')", "x'00410042'"},
+        {"TRANSL_C_UTF16(x'00410042', x'00410042', x'0043')", "x'00430020'"},
+        {"TRANSL_C_UTF16(x'00410042', x'00410042', x'', x'D83DDE00')", "x'D83DDE00D83DDE00'"},
+        {"TRANSL(NULL, 'a', 'b')", "NULL"},
+        {"TRANSL('a', 'a', 'b', NULL)", "NULL"},
+        // TRANSL_LONG: multibyte only, a result up to 32000 bytes
+        {"TRANSL_LONG('abc', 'ab', 'x')", "'x c'"},
+        {"TRANSL_LONG('abc', 'ab', 'x', '*')", "'x*c'"},
+        {"TRANSL_LONG('abc', 'a', 'b', '**')", "error: Invalid value of 4th argument for function TRANSL_LONG"},
+        {"length(CAST(TRANSL_LONG(hex(zeroblob(8000)), '0', 'é') AS BLOB))", "32000"},
+        {"TRANSL_LONG(hex(zeroblob(8000)) || '0', '0', 'é')", "error: Result data too long for returned data type in function TRANSL_LONG"},
+        {"TRANSL_LONG_M(x'C3A961', x'C3A9', x'65')", "x'6561'"},
+        {"TRANSL_LONG_M(x'C3A961', x'C3A961', x'65', x'2A')", "x'652A'"},
+        {"TRANSL_LONG(NULL, 'a', 'b')", "NULL"},
+
+        // Character tests and codes.
+        {"ISDIGITS('0123')", "1"},
+        {"ISDIGITS('12a4')", "0"},
+        {"ISDIGITS('')", "0"},
+        {"ISDIGITS(' 12')", "0"},
+        {"ISDIGITS('-1')", "0"},
+        {"ISDIGITS(12345)", "1"},
+        {"ISDIGITS(hex(zeroblob(30)))", "1"},
+        {"ISDIGITS(hex(zeroblob(30)) || '0')", "error: Invalid value of 1st argument for function ISDIGITS"},
+        {"ISDIGITS(x'3132')", "1"},
+        {"ISDIGITS_C(x'3141')", "0"},
+        {"ISDIGITS_C_EBCDIK(x'F1F2')", "1"},
+        {"ISDIGITS_C_EBCDIK(x'3132')", "0"},
+        {"ISDIGITS_M(x'31C3A9')", "0"},
+        {"ISDIGITS(NULL)", "NULL"},
+        {"ISDBLBYTES('éé')", "1"},
+        {"ISDBLBYTES('éa')", "0"},
+        {"ISDBLBYTES('')", "1"},
+        {"ISSINGLEBYTES('abc')", "1"},
+        {"ISSINGLEBYTES('aé')", "0"},
+        {"ISSINGLEBYTES('')", "1"},
+        {"ISSINGLEBYTES(NULL)", "NULL"},
+        {"ASCII('A')", "65"},
+        {"ASCII(x'C1')", "193"},
+        {"ASCII('é')", "195"},
+        {"ASCII('')", "NULL"},
+        {"ASCII(NULL)", "NULL"},
+        {"CHR(65)", "'A'"},
+        {"hex(CHR(0))", "'00'"},
+        {"CHR(193)", "x'C1'"},
+        {"CHR(256)", "NULL"},
+        {"CHR(-1)", "NULL"},
+        {"CHR(NULL)", "NULL"},
+        {"CHR('A')", "error: argument 1 is not an integer"},
     });
 }
 
@@ -171,61 +865,390 @@ TEST(sqlite, number_text_functions)
 {
     db d;
     check_table(d, {
-        // A "9" fraction place shows a digit only where the value has one; "0" always does.
-        {"NUMEDIT('1234.5', '9,999.99')", " 1,234.5"},
-        {"NUMEDIT('1234.5', '9,999.00')", " 1,234.50"},
-        {"NUMEDIT(1234.567, '9,999.99')", " 1,234.57"},
-        {"NUMEDIT_D_EBCDIK('-1.5', x'4EF94BF9')", "x'60F14BF5'"},
-        {"NUMEDIT(42, '9999')", "   42"},
-        {"NUMEDIT(12345, '9,999')", "error: Overflow error in function NUMEDIT"},
-        {"STRTONUM('12.345', 'DECIMAL(15,2)')", "12.35"},
-        {"STRTONUM('-7', 'decimal(3)')", "-7"},
-        {"STRTONUM('12.345', '0.00')", "error: Overflow error in function STRTONUM"},
-        {"STRTONUM(' 42 ', 'INTEGER')", "42"},
+        // NUMEDIT in fixed form: TEXT is a DECIMAL, REAL a FLOAT, INTEGER an INTEGER.
+        {"NUMEDIT('1234.5', '9,999.99')", "' 1,234.5'"},
+        {"NUMEDIT('1234.5', '9,999.00')", "' 1,234.50'"},
+        {"NUMEDIT('234', '9,999')", "'   234'"},
+        {"NUMEDIT('0', '9,999')", "'      '"},
+        {"NUMEDIT('0', '9,990')", "'     0'"},
+        {"NUMEDIT('12345', '9,999')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT('-12.5', '+999.99')", "'- 12.5'"},
+        {"NUMEDIT('12.5', '+999.99')", "'+ 12.5'"},
+        {"NUMEDIT('12.5', '<999.99')", "'12.5'"},
+        {"NUMEDIT('12.5', '>999.99')", "'  12.5'"},
+        {"NUMEDIT('12.5', '999.00')", "'  12.50'"},
+        {"NUMEDIT('1.50', '9.999')", "' 1.5'"},
+        {"NUMEDIT('0.96', '9.9')", "' 1.'"},
+        {"NUMEDIT('2.5', '99')", "'  3'"},
+        {"NUMEDIT('99.96', '99.9')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT('-0.004', '9.99')", "'- .'"},
+        {"NUMEDIT('12', '9,,9')", "' 1  2'"},
+        {"NUMEDIT('12', '<9,,9')", "'1,2'"},
+        {"NUMEDIT('12', '>9,,9')", "'  1,2'"},
+        {"NUMEDIT('0.05', '9.9\"x\"9')", "'  .x5'"},
+        {"NUMEDIT('0.05', '<9.9\"x\"9')", "'.x05'"},
+        {"NUMEDIT('.123', '.999,999')", "' .123 '"},
+        {"NUMEDIT('.1234567', '.999,999')", "' .123,457'"},
+        {"NUMEDIT('12', '\"$\"999')", "'$  12'"},
+        {"NUMEDIT('12', '\"$\"<999')", "'$12'"},
+        {"NUMEDIT('12', '\"$\">999')", "'  $12'"},
+        {"NUMEDIT('12', '+\"$\"999')", "'+$ 12'"},
+        {"NUMEDIT('12', '+<\"$\"999')", "'+$12'"},
+        {"NUMEDIT('12', '+>\"$\"999')", "' +$12'"},
+        {"NUMEDIT('0', '+\"x\"')", "'+x'"},
+        {"NUMEDIT('1', '+\"x\"')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT(0.0, '+\"x\"')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT(0, '+\"x\"')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT('0.3', '\"x\".')", "'x .'"},
+        {"NUMEDIT(0.3, '\"x\".')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT(1234.567, '9,999.99')", "' 1,234.57'"},
+        {"NUMEDIT(0.126, '9.99')", "'  .13'"},
+        {"NUMEDIT(-0.0, '+9.9')", "'+ .'"},
+        {"NUMEDIT(1234, '9,999.99')", "' 1,234.'"},
+        {"NUMEDIT(1234, '9,999.00')", "' 1,234.00'"},
+        {"NUMEDIT(-2147483648, '9,999,999,999')", "'-2,147,483,648'"},
+        {"NUMEDIT(1, '9\".\"9')", "'  .1'"},
+        {"NUMEDIT(1, '\"\"9')", "' 1'"},
+        {"NUMEDIT(1, '\"\"\"\"9')", "'\" 1'"},
+        // which fault wins when the pattern is bad and the value does not fit
+        {"NUMEDIT('12345', '999.9X')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(12345.0, '999.9X')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT(12345, '999.9X')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT('12345', '999.9.9')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(12345.0, '999.9.9')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(12345, '999.9.9')", "error: Overflow error in function NUMEDIT"},
+        // pattern faults
+        {"length(NUMEDIT(1, hex(zeroblob(125))))", "251"},
+        {"NUMEDIT(1, hex(zeroblob(125)) || '0')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '\"')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '\"\"\"')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '+')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '\"x\"')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '\"x\"+')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '9-9')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '9 9')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        // exponent form
+        {"NUMEDIT('123.45', 'E.2')", "' 1.23E+02'"},
+        {"NUMEDIT('0.00123', 'e.1')", "' 1.2e-03'"},
+        {"NUMEDIT('9.96', 'E.1')", "' 1.0E+01'"},
+        {"NUMEDIT('9.5', 'E.0')", "' 1E+01'"},
+        {"NUMEDIT('0.000', 'E.2')", "' 0.00E+00'"},
+        {"NUMEDIT('12550', 'E.1')", "' 1.3E+04'"},
+        {"NUMEDIT('5', 'E.3')", "' 5.000E+00'"},
+        {"NUMEDIT('-0.0996', 'E.1\"x\"')", "'-1.0E-01x'"},
+        {"NUMEDIT(1500.0, 'E.2')", "' 1.50E+03'"},
+        {"NUMEDIT(-1500, 'E.2')", "'-1.50E+03'"},
+        {"NUMEDIT(7, 'e.0\"u\"')", "' 7e+00u'"},
+        {"NUMEDIT(1500.0, 'E.05')", "' 1.50000E+03'"},
+        {"NUMEDIT(1, 'E.29')", "' 1.00000000000000000000000000000E+00'"},
+        {"NUMEDIT(1, 'E.30')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, 'E')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, 'E.')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, 'E.x')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, 'E.259')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, 'E.2 ')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(1, '<E.2')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+        {"NUMEDIT(NULL, '9')", "NULL"},
+        {"NUMEDIT(1, NULL)", "NULL"},
+        {"NUMEDIT(x'01', '9')", "error: NUMEDIT: a BLOB is not a number"},
+        // the forms by name; EBCDIK patterns and results are BLOBs
+        {"NUMEDIT_D(42, '9999')", "'   42'"},
+        {"NUMEDIT_F(42, '9999')", "'   42'"},
+        {"NUMEDIT_I('42', '9999')", "'   42'"},
+        {"NUMEDIT_D_EBCDIK('-1234.5', x'4EF96BF9F9F94BF9F9')", "x'60F16BF2F3F44BF5'"},
+        {"NUMEDIT_D_EBCDIK('12345', x'F96BF9F9F9')", "error: Overflow error in function NUMEDIT"},
+        {"NUMEDIT_F_EBCDIK(1500.0, x'C54BF2')", "x'40F14BF5F0C54EF0F3'"},
+        {"NUMEDIT_I_EBCDIK(42, x'F9F9F9F9')", "x'404040F4F2'"},
+        {"NUMEDIT_I_EBCDIK(42, x'F960F9')", "error: Invalid value of 2nd argument for function NUMEDIT"},
+
+        // STRTONUM: the second argument names the target type or stands for it by its own type.
+        {"STRTONUM('  -12.555 ', 'DECIMAL(5,2)')", "'-12.56'"},
+        {"STRTONUM('+ 7', 'DECIMAL(5,2)')", "'7.00'"},
+        {"STRTONUM('0000123.4500', 'DECIMAL(5,2)')", "'123.45'"},
+        {"STRTONUM('5.', 'DECIMAL(5,2)')", "'5.00'"},
+        {"STRTONUM('.5', 'DECIMAL(5,2)')", "'0.50'"},
+        {"STRTONUM('0.005', 'DECIMAL(5,2)')", "'0.01'"},
+        {"STRTONUM('1.249', 'DECIMAL(5,2)')", "'1.25'"},
+        {"STRTONUM('1.25', 'DECIMAL(5,1)')", "'1.3'"},
+        {"STRTONUM('1.35', 'decimal(5, 1)')", "'1.4'"},
+        {"STRTONUM('0.', 'DECIMAL(5,2)')", "'0.00'"},
+        {"STRTONUM('-0', 'DECIMAL(5,2)')", "'-0.00'"},
+        {"STRTONUM('999.995', 'DECIMAL(5,2)')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('99.5', 'DECIMAL(3,0)')", "'100'"},
+        {"STRTONUM('999.5', 'DECIMAL(3)')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('123', 'DECIMAL(3,2)')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('0.999', 'DECIMAL(3,2)')", "'1.00'"},
+        {"STRTONUM('1', 'DECIMAL(1,1)')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('1.2.3', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('.', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('-.', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('+', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('   ', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('12a', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('1 2', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('1e5', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('--5', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('12345678a', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM('  -12 ', 'FLOAT')", "-12.0"},
+        {"STRTONUM('+ 7', 'FLOAT')", "7.0"},
+        {"STRTONUM('1e5', 'FLOAT')", "100000.0"},
+        {"STRTONUM('1e+5', 'REAL')", "100000.0"},
+        {"STRTONUM('1.5e-3', 'FLOAT')", "0.0015"},
+        {"STRTONUM('.5', 'FLOAT')", "0.5"},
+        {"STRTONUM('5.', 'FLOAT')", "5.0"},
+        {"STRTONUM('1e-400', 'FLOAT')", "0.0"},
+        {"STRTONUM('1e400', 'FLOAT')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('-1e400', 'FLOAT')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('.', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('e5', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('.e5', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('1e', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('1e+', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('1e5.5', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('1e5e2', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('12a', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('1 2', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM('2147483647', 'INTEGER')", "2147483647"},
+        {"STRTONUM('-2147483648', 'INTEGER')", "-2147483648"},
+        {"STRTONUM('2147483648', 'INTEGER')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('-2147483649', 'INTEGER')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('00012', 'INTEGER')", "12"},
+        {"STRTONUM('- 5', 'int')", "-5"},
+        {"STRTONUM('1.0', 'INTEGER')", "error: Invalid value of 1st argument for function STRTONUM with INTEGER"},
+        {"STRTONUM('.5', 'INTEGER')", "error: Invalid value of 1st argument for function STRTONUM with INTEGER"},
+        {"STRTONUM('5.', 'INTEGER')", "error: Invalid value of 1st argument for function STRTONUM with INTEGER"},
+        {"STRTONUM('1e5', 'INTEGER')", "error: Invalid value of 1st argument for function STRTONUM with INTEGER"},
+        {"STRTONUM(x'3432', 'INTEGER')", "42"},
+        // the second argument by its type: INTEGER, REAL, or a decimal text giving precision and scale
         {"STRTONUM(' 42 ', 0)", "42"},
-        {"STRTONUM('1.5e3', 'FLOAT')", "1500"},
-        {"STRTONUM('1.5e3', 0.0)", "1500"},
-        {"STRTONUM('1', 'DECIMAL(40,2)')", "error: STRTONUM: the result would need more than 38 digits"},
         {"STRTONUM('abc', 0)", "error: Invalid value of 1st argument for function STRTONUM with INTEGER"},
+        {"STRTONUM('1.5e3', 0.0)", "1500.0"},
+        {"STRTONUM('1.25', '99.9')", "'1.3'"},
+        {"STRTONUM('12.345', '0.00')", "error: Overflow error in function STRTONUM"},
+        {"STRTONUM('12.345', 'DECIMAL(15,2)')", "'12.35'"},
+        {"STRTONUM('-7', 'decimal(3)')", "'-7'"},
+        {"STRTONUM('1', 'DECIMAL(40,2)')", "error: STRTONUM: the result would need more than 38 digits"},
+        {"STRTONUM('1', 'DECIMAL(2,3)')", "error: STRTONUM: the scale must lie between 0 and the precision"},
+        {"STRTONUM('1', x'00')", "error: STRTONUM: a BLOB is not a number"},
+        {"STRTONUM(NULL, 'INTEGER')", "NULL"},
+        {"STRTONUM('1', NULL)", "NULL"},
+        // the forms by name; EBCDIK texts are BLOBs
+        {"STRTONUM_D('1.5', 'DECIMAL(3,1)')", "'1.5'"},
+        {"STRTONUM_D('1.5', 0)", "'2'"},
+        {"STRTONUM_F('1.5', 0)", "1.5"},
+        {"STRTONUM_I('15', 0.0)", "15"},
+        {"STRTONUM_D_EBCDIK(x'4060F1F24BF5F5F540', 'DECIMAL(5,2)')", "'-12.56'"},
+        {"STRTONUM_D_EBCDIK(x'F1F2C1', 'DECIMAL(5,2)')", "error: Invalid value of 1st argument for function STRTONUM with DECIMAL"},
+        {"STRTONUM_F_EBCDIK(x'F14BF5C54EF3', 'FLOAT')", "1500.0"},
+        {"STRTONUM_F_EBCDIK(x'C5F5', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM_F_EBCDIK(x'4BC5F5', 'FLOAT')", "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+        {"STRTONUM_I_EBCDIK(x'4060F4F240', 'INTEGER')", "-42"},
+        {"STRTONUM_I_EBCDIK(x'F14BF0', 'INTEGER')", "error: Invalid value of 1st argument for function STRTONUM with INTEGER"},
     });
 }
 
-TEST(sqlite, settings_are_per_connection)
+TEST(sqlite, settings_change_what_the_functions_report)
+{
+    db d;
+    check_table(d, {
+        {"sqafn_config('overflow')", "'error'"},
+        {"sqafn_config('leap_seconds')", "'off'"},
+        {"sqafn_config('charset')", "'utf8'"},
+
+        // Overflow as a null result: every function that can overflow, and only those.
+        {"sqafn_config('overflow', 'null')", "'null'"},
+        {"sqafn_config('overflow')", "'null'"},
+        {"EXP(710)", "NULL"},
+        {"COSH(1000)", "NULL"},
+        {"DEGREES(1e308)", "NULL"},
+        {"POWER(0, -1)", "NULL"},
+        {"POWER(0.0, -1.0)", "NULL"},
+        {"POWER(2, 31)", "NULL"},
+        {"CEIL('999.5')", "NULL"},
+        {"FLOOR(-1e999)", "NULL"},
+        {"ROUND('950', -2)", "NULL"},
+        {"ROUND(2147483647, -1)", "NULL"},
+        {"ROUND(1.7976931348623157e308, -307)", "NULL"},
+        {"ADD_INTERVAL('9999-12-31 23:59:59', 1)", "NULL"},
+        {"NEXT_DAY('9999-12-31', 1)", "NULL"},
+        {"ROUNDMONTH('9999-12-16')", "NULL"},
+        {"TRUNCYEAR('0001-03-15', 4)", "NULL"},
+        {"NUMEDIT(12345, '9,999')", "NULL"},
+        {"NUMEDIT_D_EBCDIK('12345', x'F96BF9F9F9')", "NULL"},
+        {"STRTONUM('1e400', 'FLOAT')", "NULL"},
+        {"STRTONUM('2147483648', 'INTEGER')", "NULL"},
+        {"STRTONUM('999.995', 'DECIMAL(5,2)')", "NULL"},
+        {"ACOS(2)", "error: Domain error in function ACOS"},
+        {"ROUND('123.45', 3)", "error: Invalid value of 2nd argument for function ROUND"},
+        {"INSERTSTR('abcd', 32767, 1, 'XY')", "error: Result data too long for returned data type in function INSERTSTR"},
+        {"sqafn_config('overflow', 'error')", "'error'"},
+        {"EXP(710)", "error: Overflow error in function EXP"},
+
+        // Leap seconds: seconds 60 and 61 become valid times.
+        {"sqafn_config('leap_seconds', 'on')", "'on'"},
+        {"MIDNIGHTSECONDS('23:59:60')", "86400"},
+        {"MIDNIGHTSECONDS('23:59:61')", "86401"},
+        {"MIDNIGHTSECONDS('23:59:62')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+        {"DATE_TIME('2000-02-29', '23:59:60')", "'2000-02-29 23:59:60'"},
+        {"ADD_INTERVAL('2000-06-30 23:59:60', 0)", "'2000-06-30 23:59:59'"},
+        {"ADD_INTERVAL('2000-06-30 23:59:60', 1)", "'2000-07-01 00:00:01'"},
+        {"INTERVAL_DATETIMES('2000-06-30 23:59:60', '2000-06-30 23:59:59')", "1"},
+        {"ADD_INTERVAL_EBCDIK(x'F2F0F0F060F0F660F3F040F2F37AF5F97AF6F0', 0)", "x'F2F0F0F060F0F660F3F040F2F37AF5F97AF5F9'"},
+        {"sqafn_config('leap_seconds', 'off')", "'off'"},
+        {"MIDNIGHTSECONDS('23:59:60')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+
+        // The server character set for the multibyte forms on BLOBs; TEXT stays UTF-8.
+        {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
+        {"ISDBLBYTES(x'82A082A2')", "0"},
+        {"sqafn_config('charset', 'sjis')", "'sjis'"},
+        {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
+        {"RIGHTSTR_M(x'4182A0', 1)", "x'82A0'"},
+        {"POSSTR_M(x'82A041', x'41')", "2"},
+        {"REVERSESTR_M(x'82A041')", "x'4182A0'"},
+        {"REPLACE_M(x'82A041', x'A041', x'58')", "x'82A041'"},
+        {"LTRIMS_M(x'8140204041')", "x'4041'"},
+        {"RTRIMS_M(x'41812081408140')", "x'418120'"},
+        {"RTRIM_M(x'4182A04282A0', x'82A0')", "x'4182A042'"},
+        {"ISDIGITS_M(x'824F8258')", "1"},
+        {"ISDIGITS_M(x'8150')", "1"},
+        {"ISDIGITS_M(x'8259')", "0"},
+        {"ISDBLBYTES(x'82A082A2')", "1"},
+        {"ISSINGLEBYTES(x'82A0')", "0"},
+        {"TRANSL_LONG_M(x'82A041', x'82A0', x'58')", "x'5841'"},
+        {"TRANSL_M(x'41', x'41', x'82A0')", "x'82A0'"},
+        {"LTRIMS_N(x'81403042')", "x'3042'"},
+        {"INSERTSTR_N(x'3042', 3, 0, x'3046')", "x'304281403046'"},
+        {"LEFTSTR('héllo', 2)", "'hé'"},
+        {"LTRIMS('" IDEO_SPACE "x')", "'x'"},
+        {"sqafn_config('charset', 'eucjp')", "'eucjp'"},
+        {"LEFTSTR_M(x'A4A241', 1)", "x'A4A2'"},
+        {"LTRIMS_M(x'A1A18140')", "x'8140'"},
+        {"LTRIMS_N(x'A1A13042')", "x'3042'"},
+        {"ISDBLBYTES(x'A4A2')", "1"},
+        {"sqafn_config('charset', 'utf8')", "'utf8'"},
+        {"LTRIMS_M(x'A1A141')", "x'A1A141'"},
+
+        // Settings the extension does not know.
+        {"sqafn_config('overflow', 'maybe')", "error: sqafn_config: overflow is 'error' or 'null'"},
+        {"sqafn_config('leap_seconds', 'yes')", "error: sqafn_config: leap_seconds is 'on' or 'off'"},
+        {"sqafn_config('charset', 'latin1')", "error: sqafn_config: charset is 'utf8', 'sjis' or 'eucjp'"},
+        {"sqafn_config('colour', 'red')", "error: sqafn_config: unknown setting 'colour' (overflow, leap_seconds, charset)"},
+    });
+}
+
+TEST(sqlite, settings_belong_to_their_connection)
 {
     db d, other;
-    EXPECT_EQ(d.eval("sqafn_config('overflow', 'null')"), "null");
-    EXPECT_EQ(d.eval("EXP(710)"), "NULL");
-    EXPECT_EQ(other.eval("EXP(710)"), "error: Overflow error in function EXP");
-    EXPECT_EQ(d.eval("sqafn_config('overflow')"), "null");
-    EXPECT_EQ(d.eval("MIDNIGHTSECONDS('23:59:60')"), "error: Invalid value of 1st argument for function MIDNIGHTSECONDS");
-    EXPECT_EQ(d.eval("sqafn_config('leap_seconds', 'on')"), "on");
-    EXPECT_EQ(d.eval("MIDNIGHTSECONDS('23:59:60')"), "86400");
-    EXPECT_EQ(d.eval("sqafn_config('charset', 'sjis')"), "sjis");
-    // A BLOB in Shift_JIS: the full-width blank 81 40 is trimmed by the multibyte form.
-    EXPECT_EQ(d.eval("LTRIMS_M(x'814041')"), "x'41'");
-    EXPECT_EQ(d.eval("sqafn_config('charset', 'latin1')"),
-              "error: sqafn_config: charset is 'utf8', 'sjis' or 'eucjp'");
-    EXPECT_EQ(d.eval("sqafn_config('colour', 'red')"),
-              "error: sqafn_config: unknown setting 'colour' (overflow, leap_seconds, charset)");
+    check_table(d, {
+        {"sqafn_config('overflow', 'null')", "'null'"},
+        {"sqafn_config('leap_seconds', 'on')", "'on'"},
+        {"sqafn_config('charset', 'sjis')", "'sjis'"},
+    });
+    check_table(other, {
+        {"sqafn_config('overflow')", "'error'"},
+        {"EXP(710)", "error: Overflow error in function EXP"},
+        {"MIDNIGHTSECONDS('23:59:60')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+        {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
+    });
+    check_table(d, {
+        {"EXP(710)", "NULL"},
+        {"MIDNIGHTSECONDS('23:59:60')", "86400"},
+        {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
+    });
+}
+
+// Every SQL function of the entry-point list is registered under its name for
+// its argument count, and every variant under its suffixed name: called with
+// NULL arguments, each returns NULL (PI, without arguments, returns a value).
+namespace {
+
+struct listed_entry {
+    const char* stem;  // entry stem with its variant suffix, e.g. "leftstr_c_utf16"
+    const char* sql;
+    int nargs;
+};
+
+#define SQA_ENTRY0(stem, sql, R) {#stem, sql, 0},
+#define SQA_ENTRY1(stem, sql, A1, R) {#stem, sql, 1},
+#define SQA_ENTRY2(stem, sql, A1, A2, R) {#stem, sql, 2},
+#define SQA_ENTRY3(stem, sql, A1, A2, A3, R) {#stem, sql, 3},
+#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R) {#stem, sql, 4},
+const listed_entry listed_entries[] = {
+#include "sqafn_entry_points.def"
+};
+#undef SQA_ENTRY0
+#undef SQA_ENTRY1
+#undef SQA_ENTRY2
+#undef SQA_ENTRY3
+#undef SQA_ENTRY4
+
+std::string null_call(const std::string& name, int nargs)
+{
+    std::string call = name + "(";
+    for (int i = 0; i < nargs; ++i) call += i ? ", NULL" : "NULL";
+    return call + ")";
+}
+
+} // namespace
+
+TEST(sqlite, every_listed_function_is_callable_by_name_and_suffixed_name)
+{
+    db d;
+    for (const auto& e : listed_entries) {
+        std::string generic = null_call(e.sql, e.nargs);
+        if (e.nargs == 0) EXPECT_EQ(d.eval(generic), "3.141592653589793") << generic;
+        else EXPECT_EQ(d.eval(generic), "NULL") << generic;
+
+        std::string stem = e.stem;
+        size_t u = stem.find('_');
+        if (u == std::string::npos) continue;
+        std::string suffixed = e.sql;
+        for (char c : stem.substr(u)) suffixed += char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(d.eval(null_call(suffixed, e.nargs)), "NULL") << null_call(suffixed, e.nargs);
+    }
 }
 
 TEST(sqlite, two_connections_in_two_threads_keep_their_settings)
 {
-    auto run = [](bool leap, bool overflow_null, std::string* failure) {
+    struct setup {
+        const char* leap_seconds;
+        const char* overflow;
+        const char* charset;
+        std::vector<row> rows;
+    };
+    // The same expressions, different answers by the settings of each connection.
+    const setup first{"on", "null", "sjis", {
+        {"MIDNIGHTSECONDS('23:59:60')", "86400"},
+        {"EXP(1000)", "NULL"},
+        {"LTRIMS_M(x'814041')", "x'41'"},
+        {"LEFTSTR_M(x'A4A241', 1)", "x'A4'"},
+        {"ISDBLBYTES(x'A4A2')", "0"},
+    }};
+    const setup second{"off", "error", "eucjp", {
+        {"MIDNIGHTSECONDS('23:59:60')", "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+        {"EXP(1000)", "error: Overflow error in function EXP"},
+        {"LTRIMS_M(x'814041')", "x'814041'"},
+        {"LEFTSTR_M(x'A4A241', 1)", "x'A4A2'"},
+        {"ISDBLBYTES(x'A4A2')", "1"},
+    }};
+    auto run = [](const setup* s, std::string* failure) {
         db d;
-        d.eval(std::string("sqafn_config('leap_seconds', '") + (leap ? "on" : "off") + "')");
-        d.eval(std::string("sqafn_config('overflow', '") + (overflow_null ? "null" : "error") + "')");
-        for (int i = 0; i < 2000 && failure->empty(); ++i) {
-            std::string t = d.eval("MIDNIGHTSECONDS('23:59:60')");
-            std::string want = leap ? "86400" : "error: Invalid value of 1st argument for function MIDNIGHTSECONDS";
-            std::string o = d.eval("EXP(1000)");
-            std::string want_o = overflow_null ? "NULL" : "error: Overflow error in function EXP";
-            if (t != want) *failure = "leap " + std::to_string(leap) + ": " + t;
-            else if (o != want_o) *failure = "overflow: " + o;
-        }
+        d.eval(std::string("sqafn_config('leap_seconds', '") + s->leap_seconds + "')");
+        d.eval(std::string("sqafn_config('overflow', '") + s->overflow + "')");
+        d.eval(std::string("sqafn_config('charset', '") + s->charset + "')");
+        for (int i = 0; i < 1000 && failure->empty(); ++i)
+            for (const auto& r : s->rows) {
+                std::string got = d.eval(r.expr);
+                if (got != r.expected) {
+                    *failure = std::string(r.expr) + " gave " + got + " instead of " + r.expected;
+                    break;
+                }
+            }
     };
     std::string f1, f2;
-    std::thread a(run, true, true, &f1), b(run, false, false, &f2);
+    std::thread a(run, &first, &f1), b(run, &second, &f2);
     a.join();
     b.join();
     EXPECT_EQ(f1, "");
