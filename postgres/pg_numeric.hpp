@@ -61,18 +61,7 @@ inline bool numeric_decode(const unsigned char* p, size_t len, numeric_parts& ou
     return true;
 }
 
-inline constexpr int pow10_small[4] = {1, 10, 100, 1000};
-
 inline int floor_div4(int e) { return e >= 0 ? e / 4 : -((-e + 3) / 4); }
-
-// The decimal digit of the value at the power of ten e.
-inline int decimal_digit(const numeric_parts& n, int e)
-{
-    int g = floor_div4(e), i = n.weight - g;
-    if (i < 0 || i >= n.ndigits) return 0;
-    int d = n.digit(i);
-    return d < 0 || d > 9999 ? 0 : d / pow10_small[e - 4 * g] % 10;
-}
 
 // Number of digits before the decimal point, without leading zeros (0 for a
 // value below 1).
@@ -89,20 +78,31 @@ inline int integer_digits(const numeric_parts& n)
 
 // Writes the value as a packed DECIMAL(p,s) with head into out (2 + p / 2 + 1
 // bytes); digits beyond the scale s are dropped, digits above p are not
-// checked here.
+// checked here. The base-10000 digits are expanded four decimal digits at a
+// time, from the group that holds the first digit position (power of ten
+// p - s - 1) to the one that holds the last (power -s).
 inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned char* out)
 {
-    int bytes = p / 2 + 1, first = (p & 1) ? 0 : 1;
+    unsigned char dec[4 * 12];
+    int gmax = floor_div4(p - s - 1), gmin = floor_div4(-s), len = 0;
+    for (int g = gmax; g >= gmin; --g) {
+        int i = n.weight - g, d = i >= 0 && i < n.ndigits ? n.digit(i) : 0;
+        if (d < 0 || d > 9999) d = 0;
+        dec[len++] = static_cast<unsigned char>(d / 1000);
+        dec[len++] = static_cast<unsigned char>(d / 100 % 10);
+        dec[len++] = static_cast<unsigned char>(d / 10 % 10);
+        dec[len++] = static_cast<unsigned char>(d % 10);
+    }
+    // dec[0] is the power 4 * gmax + 3; the digit positions start at p - s - 1.
+    const unsigned char* digit = dec + (4 * gmax + 3 - (p - s - 1));
+    int bytes = p / 2 + 1;
     out[0] = static_cast<unsigned char>(p);
     out[1] = static_cast<unsigned char>(s);
     unsigned char* q = out + 2;
-    std::memset(q, 0, size_t(bytes));
-    for (int k = 0; k < p; ++k) {
-        int nib = first + k;
-        unsigned d = unsigned(decimal_digit(n, p - s - 1 - k));
-        q[nib / 2] = static_cast<unsigned char>(q[nib / 2] | ((nib & 1) ? d : d << 4));
-    }
-    q[bytes - 1] = static_cast<unsigned char>(q[bytes - 1] | (n.negative ? 0xD : 0xC));
+    int k = 0, b = 0;
+    if (!(p & 1)) q[b++] = digit[k++];  // the filler nibble, then the first digit
+    for (; b < bytes - 1; ++b, k += 2) q[b] = static_cast<unsigned char>(digit[k] << 4 | digit[k + 1]);
+    q[bytes - 1] = static_cast<unsigned char>(digit[k] << 4 | (n.negative ? 0xD : 0xC));
 }
 
 // The stored numeric (after its varlena header) of a packed DECIMAL with head:
@@ -114,16 +114,27 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     using namespace numeric_format;
     int p = packed[0], s = packed[1] > packed[0] ? packed[0] : packed[1];
     const unsigned char* q = packed + 2;
-    int first = (p & 1) ? 0 : 1;
     bool negative = (q[p / 2] & 0xF) == 0xD;
     int gmax = floor_div4(p - s - 1), gmin = floor_div4(-s);
-    int16_t groups[12] = {};
-    for (int k = 0; k < p; ++k) {
-        int nib = first + k, e = p - s - 1 - k, g = floor_div4(e);
-        int d = (nib & 1) ? (q[nib / 2] & 0xF) : (q[nib / 2] >> 4);
-        groups[gmax - g] = int16_t(groups[gmax - g] + (d > 9 ? 9 : d) * pow10_small[e - 4 * g]);
+    // The digits padded with zeros to whole groups of four.
+    unsigned char dec[4 * 12] = {};
+    int lead = 4 * gmax + 3 - (p - s - 1);
+    auto digit = [](unsigned d) { return static_cast<unsigned char>(d > 9 ? 9 : d); };
+    unsigned char* w = dec + lead;
+    int bytes = p / 2 + 1, b = 0;
+    if (!(p & 1)) *w++ = digit(q[b++] & 0xF);  // behind the filler nibble
+    for (; b < bytes - 1; ++b) {
+        *w++ = digit(q[b] >> 4);
+        *w++ = digit(q[b] & 0xF);
     }
-    int lo = 0, hi = gmax - gmin;  // group indices, first to last
+    *w = digit(q[bytes - 1] >> 4);
+    int ngroups = gmax - gmin + 1;
+    int16_t groups[12];
+    for (int g = 0; g < ngroups; ++g) {
+        const unsigned char* d = dec + 4 * g;
+        groups[g] = int16_t(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    }
+    int lo = 0, hi = ngroups - 1;  // group indices, first to last
     while (lo <= hi && groups[lo] == 0) ++lo;
     while (hi >= lo && groups[hi] == 0) --hi;
     int ndigits = hi - lo + 1, weight = gmax - lo;

@@ -68,7 +68,9 @@ int database_charset()
 
 void apply_settings(const entry& e)
 {
-    int charset = database_charset();
+    // A backend is connected to one database for its life.
+    static const int charset_of_database = database_charset();
+    int charset = charset_of_database;
     if (charset < 0) {
         if (sqafn_pg::uses_server_charset(e))
             ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
@@ -103,6 +105,11 @@ string_area result_area;
 // and, for STRTONUM, the declared precision and scale of its second argument.
 struct call_site {
     bool result_is_text = false;
+    // Whether a text result is checked for the database encoding. Valid UTF-8
+    // resynchronises at every character, so what the functions build from the
+    // characters of valid arguments is valid; CHR makes a byte of its own, and
+    // other encodings are checked always.
+    bool verify_text = false;
     int target_precision = -1, target_scale = 0;
     int declared_precision[4], declared_scale[4];  // -1: numeric without a declared precision
 };
@@ -123,6 +130,7 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
     auto* site = static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
     site->target_precision = -1;
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
+    site->verify_text = site->result_is_text && (GetDatabaseEncoding() != PG_UTF8 || std::strcmp(e.stem, "chr") == 0);
     List* args = nullptr;
     if (fcinfo->flinfo->fn_expr && IsA(fcinfo->flinfo->fn_expr, FuncExpr))
         args = reinterpret_cast<FuncExpr*>(fcinfo->flinfo->fn_expr)->args;
@@ -331,7 +339,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
 
     auto string_result = [&](const unsigned char* bytes, int n) -> Datum {
         if (site.result_is_text) {
-            pg_verifymbstr(reinterpret_cast<const char*>(bytes), n, false);
+            if (site.verify_text) pg_verifymbstr(reinterpret_cast<const char*>(bytes), n, false);
             return PointerGetDatum(cstring_to_text_with_len(reinterpret_cast<const char*>(bytes), n));
         }
         bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + size_t(n)));
