@@ -476,7 +476,9 @@ int choose(const group& g, int argc, sqlite3_value** argv)
             all_date &= looks_like(argv[i], "dddd-dd-dd");
             all_time &= looks_like(argv[i], "dd:dd:dd");
             decimal_text d;
-            all_dec &= k == kind::integer || (k == kind::text && parse_decimal(value_bytes(argv[i]), d));
+            // Numbers of any kind among decimal texts compare as DECIMAL, not as characters.
+            all_dec &= k == kind::integer || k == kind::real ||
+                       (k == kind::text && parse_decimal(value_bytes(argv[i]), d));
             any_blob |= k == kind::blob;
         }
         if (any_blob) return variant_with(g, form_c);
