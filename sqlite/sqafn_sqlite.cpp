@@ -24,6 +24,7 @@ SQLITE_EXTENSION_INIT1
 #include <vector>
 
 #include "entry_registry.hpp"
+#include "sql_values.hpp"
 #include "sqahost_control.h"
 
 namespace {
@@ -156,41 +157,14 @@ std::string_view value_bytes(sqlite3_value* v)
     return {static_cast<const char*>(p ? p : ""), size_t(n)};
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-// A decimal number in plain notation: digits without leading zeros, and scale.
-struct decimal_text {
-    bool negative = false;
-    std::string digits;  // p digits
-    int scale = 0;
-};
-
-bool parse_decimal(std::string_view s, decimal_text& out)
-{
-    s = trimmed(s);
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        out.negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    size_t dot = s.find('.');
-    std::string_view ip = s.substr(0, dot), fp = dot == std::string_view::npos ? "" : s.substr(dot + 1);
-    if (ip.empty() && fp.empty()) return false;
-    for (char c : ip)
-        if (c < '0' || c > '9') return false;
-    for (char c : fp)
-        if (c < '0' || c > '9') return false;
-    while (ip.size() > 1 && ip[0] == '0') ip.remove_prefix(1);
-    if (ip == "0" && !fp.empty()) ip = "";
-    out.digits = std::string(ip) + std::string(fp);
-    if (out.digits.empty()) out.digits = "0";
-    out.scale = int(fp.size());
-    return true;
-}
+// Decimal text, packed DECIMAL and the interval's integer form, as every SQL
+// front end converts them.
+using sqafn_sql::decimal_result_text;
+using sqafn_sql::decimal_text;
+using sqafn_sql::interval_result;
+using sqafn_sql::pack_decimal;
+using sqafn_sql::parse_decimal;
+using sqafn_sql::trimmed;
 
 decimal_text decimal_of(sqlite3_value* v, int ordinal)
 {
@@ -214,39 +188,6 @@ decimal_text decimal_of(sqlite3_value* v, int ordinal)
     if (!parse_decimal(text, d)) throw call_error{"argument " + std::to_string(ordinal) + " is not a decimal number"};
     if (d.digits.size() > 38) throw call_error{"argument " + std::to_string(ordinal) + " has more than 38 digits"};
     return d;
-}
-
-std::string pack_decimal(const decimal_text& d, int p, int s)
-{
-    // Right-align the digits at scale s within p digits.
-    std::string digits = d.digits + std::string(size_t(s - d.scale), '0');
-    digits = std::string(size_t(p) - digits.size(), '0') + digits;
-    std::string b{char(p), char(s)};
-    int nibbles = 2 * (p / 2) + 2, first = (p & 1) ? 0 : 1;
-    std::vector<unsigned> nib(size_t(nibbles), 0);
-    for (int k = 0; k < p; ++k) nib[size_t(first + k)] = unsigned(digits[size_t(k)] - '0');
-    nib.back() = d.negative ? 0xD : 0xC;
-    for (int i = 0; i < nibbles; i += 2) b += char((nib[size_t(i)] << 4) | nib[size_t(i + 1)]);
-    return b;
-}
-
-std::string decimal_result_text(const unsigned char* d)
-{
-    int p = d[0], s = d[1] > d[0] ? d[0] : d[1];
-    const unsigned char* q = d + 2;
-    int first = (p & 1) ? 0 : 1;
-    auto nib = [&](int i) { return unsigned((i & 1) ? (q[i / 2] & 0xF) : (q[i / 2] >> 4)); };
-    std::string ip, fp;
-    for (int k = 0; k < p; ++k) {
-        char c = char('0' + (nib(first + k) > 9 ? 9 : nib(first + k)));
-        (k < p - s ? ip : fp) += c;
-    }
-    size_t nz = ip.find_first_not_of('0');
-    ip = nz == std::string::npos ? "0" : ip.substr(nz);
-    std::string out = nib(2 * (p / 2) + 1) == 0xD ? "-" : "";
-    out += ip;
-    if (s > 0) out += "." + fp;
-    return out;
 }
 
 double double_of(sqlite3_value* v, int ordinal)
@@ -321,29 +262,10 @@ std::string interval_of(sqlite3_value* v, int ordinal)
     if (sqlite3_value_type(v) == SQLITE_INTEGER) x = sqlite3_value_int64(v);
     else if (auto r = std::from_chars(t.data(), t.data() + t.size(), x); r.ptr != t.data() + t.size() || t.empty())
         throw call_error{"argument " + std::to_string(ordinal) + " is not an interval yyyymmddhhmmss"};
-    bool neg = x < 0;
-    unsigned long long m = neg ? 0ull - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x);
-    if (m > 99999999999999ull) throw call_error{"argument " + std::to_string(ordinal) + " has more than 14 interval digits"};
-    // DECIMAL(14,0): a filler nibble, 14 digits, the sign nibble.
-    unsigned nib[16] = {};
-    for (int k = 14; k >= 1; --k) {
-        nib[k] = unsigned(m % 10);
-        m /= 10;
-    }
-    nib[15] = neg ? 0xD : 0xC;
-    std::string b;
-    for (int i = 0; i < 16; i += 2) b += char((nib[i] << 4) | nib[i + 1]);
-    return b;
-}
-
-long long interval_result(const unsigned char* b)
-{
-    long long v = 0;
-    for (int i = 1; i < 15; ++i) {
-        unsigned n = (i & 1) ? (b[i / 2] & 0xF) : (b[i / 2] >> 4);
-        v = v * 10 + (n > 9 ? 9 : n);
-    }
-    return (b[7] & 0xF) == 0xD ? -v : v;
+    unsigned char b[8];
+    if (!sqafn_sql::pack_interval(x, b))
+        throw call_error{"argument " + std::to_string(ordinal) + " has more than 14 interval digits"};
+    return std::string(reinterpret_cast<const char*>(b), sizeof b);
 }
 
 // Areas for character values and results, one set per thread and reused from
@@ -800,7 +722,10 @@ extern "C" {
 __attribute__((visibility("default"))) int sqlite3_sqafnsqlite_init(sqlite3* db, char** error,
                                                                       const sqlite3_api_routines* api)
 {
-    SQLITE_EXTENSION_INIT2(api);
+    // Every load hands over the same routines; they are taken once, so that
+    // connections opened on several threads at once do not write them together.
+    static std::once_flag api_taken;
+    std::call_once(api_taken, [api] { SQLITE_EXTENSION_INIT2(api); });
     return register_all(db, error);
 }
 
