@@ -87,10 +87,21 @@ void apply_settings(const entry& e)
 
 // String areas of the widest layout, one per argument position and one for the
 // result. Only their first bytes are written per call; the bytes behind a
-// string's value are kept zero (cleared after each call), so an area always
-// looks like a freshly filled column.
+// string's value are kept zero, so an area always looks like a freshly filled
+// column, whatever an earlier call (or a failure in the middle of one) left.
 struct string_area {
     alignas(8) unsigned char bytes[4 + string_defined_length];
+    int used = 0;  // bytes from the start that may be nonzero
+
+    // Head and value at the start; zero behind them.
+    unsigned char* fill(int head, const void* value, int n)
+    {
+        std::memcpy(bytes + head, value, size_t(n));
+        int end = head + n;
+        if (used > end) std::memset(bytes + end, 0, size_t(used - end));
+        used = end;
+        return bytes;
+    }
 };
 string_area argument_areas[4];
 string_area result_area;
@@ -208,7 +219,6 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
 
     unsigned char small[4][2 + max_decimal_digits / 2 + 1];
     void* p[14];
-    int strings_used[4] = {-1, -1, -1, -1};
     int dec_p = 0, dec_s = 0, dec_int = 0, first_scale = 0;
     for (int i = 0; i < e.nargs; ++i) {
         Datum d = PG_GETARG_DATUM(i);
@@ -262,13 +272,11 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
             int n = int(VARSIZE_ANY_EXHDR(v));
             if (n > string_defined_length)
                 argument_error(e, ordinal, "is longer than 32767 bytes", ERRCODE_PROGRAM_LIMIT_EXCEEDED);
-            unsigned char* a = argument_areas[i].bytes;
             int16 defined = string_defined_length, actual = int16(n);
             int head = e.args[i] == vtype::STRING ? 4 : 2;
+            unsigned char* a = argument_areas[i].fill(head, VARDATA_ANY(v), n);
             if (head == 4) std::memcpy(a, &defined, 2);
             std::memcpy(a + head - 2, &actual, 2);
-            std::memcpy(a + head, VARDATA_ANY(v), size_t(n));
-            strings_used[i] = head + n;
             area = a;
             break;
         }
@@ -327,9 +335,6 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
     p[k++] = nullptr;
     p[k++] = &message;
     e.invoke(fn, p);
-
-    for (int i = 0; i < e.nargs; ++i)
-        if (strings_used[i] > 0) std::memset(argument_areas[i].bytes, 0, size_t(strings_used[i]));
 
     if (std::memcmp(state, "38000", 5) == 0) {
         int n = message.length > SQA_MESSAGE_MAX ? SQA_MESSAGE_MAX : message.length;
