@@ -23,6 +23,8 @@ BEGIN;
 SET LOCAL sqafn.leap_seconds = on;
 SELECT add_interval('2000-06-30 23:59:60', 0) AS leap_zero, add_interval('2000-06-30 23:59:60', 1) AS leap_plus_one,
        interval_datetimes('2000-07-01 00:00:00', '2000-06-30 23:59:60') AS leap_interval;
+-- time cannot hold a leap second: '23:59:60' is read as 24:00:00.
+SELECT midnightseconds('23:59:60');
 COMMIT;
 SHOW sqafn.leap_seconds;
 SELECT add_interval('2000-06-30 23:59:60', 0);
@@ -48,6 +50,10 @@ SELECT p.proname, n.nspname
  WHERE (n.nspname = 'sqafn') <> (EXISTS (SELECT 1 FROM pg_proc b WHERE b.proname = p.proname
                                           AND b.pronamespace = 'pg_catalog'::regnamespace)
                                  OR p.proname IN ('greatest', 'least'));
+-- Every entry point of the library is served.
+SELECT count(DISTINCT p.prosrc) AS entry_points
+  FROM pg_proc p JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
+       JOIN pg_extension x ON x.oid = d.refobjid AND x.extname = 'sqafn';
 -- All are IMMUTABLE, STRICT and PARALLEL SAFE.
 SELECT p.oid::regprocedure AS not_immutable_strict_parallel_safe
   FROM pg_proc p JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
@@ -61,5 +67,13 @@ SET client_encoding = 'UTF8';
 CREATE EXTENSION sqafn;
 SELECT leftstr('日本語', 2) AS leftstr, reversestr('ab日本') AS reversestr, isdblbytes('日本') AS dbl,
        octet_length(leftstr('日本語', 2)) AS bytes;
+-- In a database of another encoding the multibyte forms are refused; the
+-- single-byte forms and the rest work.
+CREATE DATABASE sqafn_latin1 ENCODING 'LATIN1' TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C';
+\c sqafn_latin1
+CREATE EXTENSION sqafn;
+SELECT leftstr('abc', 2);
+SELECT leftstr('\x616263'::bytea, 2) AS leftstr_c, numedit(12.5, '999.99') AS numedit, sqafn.greatest('a'::text, 'b') AS greatest;
 \c sqafn_regress
 DROP DATABASE sqafn_eucjp;
+DROP DATABASE sqafn_latin1;

@@ -6,7 +6,7 @@ SET datestyle = ISO;
 SELECT leftstr('héllo', 2) AS left_m, rightstr('héllo', 4) AS right_m, leftstr('abc', 0) = '' AS left_empty,
        leftstr('abc', 5) AS left_beyond, rightstr('日本語', 9) AS right_beyond,
        leftstr('\x68656c6c6f'::bytea, 2) AS left_c, leftstr_n('\x30423044'::bytea, 1) AS left_n,
-       leftstr_c_utf16('\x41004200'::bytea, 1) AS left_utf16;
+       leftstr_c_utf16('\x00410042'::bytea, 1) AS left_utf16;
 -- A count beyond the column's largest length is an invalid argument.
 SELECT leftstr('abc', 32768);
 SELECT leftstr_c_utf16('\x4100'::bytea, 16384);
@@ -50,5 +50,21 @@ SELECT isdigits('12345') AS digits, isdigits('12a45') AS not_digits, isdblbytes(
        sqafn.chr(256) IS NULL AS chr_range, isdigits_c_ebcdik('\xf1f2'::bytea) AS digits_ebcdik;
 -- CHR gives one byte; as text it must be a character of the database encoding.
 SELECT sqafn.chr(200);
--- Values longer than the layout holds are refused.
+
+-- The national (two bytes a character, blank 30 00 with a UTF-8 server),
+-- UTF-16 (high byte first) and EBCDIK (blank 40) forms.
+SELECT reversestr_n('\x304230443046'::bytea) AS reverse_n, posstr_c_utf16('\x004100420043'::bytea, '\x0043'::bytea) AS pos_utf16,
+       ltrims_c_utf16('\x300000200041'::bytea) AS ltrims_utf16, rtrims_c_ebcdik('\xc1404040'::bytea) AS rtrims_ebcdik,
+       insertstr_n('\x30423044'::bytea, 4, 0, '\x3046'::bytea) AS insert_n_pad,
+       transl_n('\x30423044'::bytea, '\x3042'::bytea, '\x3093'::bytea) AS transl_n,
+       ltrims_n('\x30003042'::bytea) AS ltrims_n;
+
+-- Values longer than the layout holds are refused, in any argument; long
+-- values stored compressed are read whole.
 SELECT leftstr(repeat('a', 32768), 1);
+SELECT posstr('abc', repeat('b', 32768));
+CREATE TEMP TABLE long_values (s text);
+INSERT INTO long_values VALUES (repeat('ab', 16000)), (repeat('xy', 20000));
+SELECT octet_length(s) AS bytes, leftstr(s, 3) AS left3, octet_length(reversestr(s)) AS reversed
+  FROM long_values WHERE octet_length(s) <= 32767;
+SELECT leftstr(s, 3) FROM long_values;
