@@ -715,6 +715,8 @@ TEST(sqlite, string_functions)
         {"LTRIMSTR_M(x'C3A9C3A961', x'C3A9')", "x'61'"},
         {"LTRIMSTR_N(x'304230423044', x'3042')", "x'3044'"},
         {"RTRIMSTR_N(x'304430423042', x'3042')", "x'3044'"},
+        {"LTRIMSTR_N(x'3041', x'30')", "x'3041'"},
+        {"LTRIMSTR_C(x'30303030', x'303030')", "x'30'"},
         {"RTRIMSTR(NULL, 'a')", "NULL"},
 
         // INSERTSTR(s, start, n, t): replaces n characters from start with t,
