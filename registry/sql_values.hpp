@@ -17,8 +17,9 @@ inline std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// A decimal number in plain notation: its digits without leading zeros (at
-// least one), the scale, and the sign. The precision is digits.size().
+// A decimal number in plain notation: its digits as written, leading zeros
+// included (so '09.5' leaves room for a carry that '9.5' has not), the scale,
+// and the sign. The precision is digits.size().
 struct decimal_text {
     bool negative = false;
     std::string digits;
@@ -41,8 +42,6 @@ inline bool parse_decimal(std::string_view s, decimal_text& out)
         if (c < '0' || c > '9') return false;
     for (char c : fp)
         if (c < '0' || c > '9') return false;
-    while (ip.size() > 1 && ip[0] == '0') ip.remove_prefix(1);
-    if (ip == "0" && !fp.empty()) ip = "";
     out.digits = std::string(ip) + std::string(fp);
     if (out.digits.empty()) out.digits = "0";
     out.scale = int(fp.size());

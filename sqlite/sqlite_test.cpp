@@ -187,6 +187,11 @@ TEST(sqlite, numeric_functions)
         {"FLOOR('-123.45')", "'-124.00'"},
         {"CEIL('-123.45')", "'-123.00'"},
         {"CEIL('999.5')", "error: Overflow error in function CEIL"},
+        // Leading zeros count as digits: they leave room for the carry.
+        {"CEIL('0999.5')", "'1000.0'"},
+        {"CEIL('0.5')", "'1.0'"},
+        {"ROUND('9.5')", "error: Overflow error in function ROUND"},
+        {"ROUND('09.5')", "'10.0'"},
         {"FLOOR('-9.9')", "error: Overflow error in function FLOOR"},
         {"FLOOR('9.9')", "'9.0'"},
         {"CEIL('.001')", "error: Overflow error in function CEIL"},
