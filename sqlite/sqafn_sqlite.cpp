@@ -221,6 +221,7 @@ int32_t int_of(sqlite3_value* v, int ordinal)
     }
     case SQLITE_TEXT: {
         std::string_view t = trimmed(value_bytes(v));
+        if (t.size() > 1 && t[0] == '+') t.remove_prefix(1);  // from_chars takes no plus sign
         auto r = std::from_chars(t.data(), t.data() + t.size(), x);
         if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
             throw call_error{"argument " + std::to_string(ordinal) + " is not an integer"};
@@ -376,7 +377,17 @@ int choose(const group& g, int argc, sqlite3_value** argv)
         switch (kind_of(v)) {
         case kind::integer: return variant_with(g, form_i);
         case kind::real: return variant_with(g, form_f);
-        case kind::text: return variant_with(g, form_d);
+        case kind::text: {
+            // A number written as text: DECIMAL where the function has that form,
+            // else INTEGER for an integer text and FLOAT for any other.
+            if (variant_with(g, form_d) >= 0) return variant_with(g, form_d);
+            std::string_view t = trimmed(value_bytes(v));
+            if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+            long long x = 0;
+            auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+            bool integral = !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+            return variant_with(g, integral ? form_i : form_f);
+        }
         case kind::null: return g.variants[0];
         case kind::blob: break;
         }

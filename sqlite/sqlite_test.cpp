@@ -161,6 +161,10 @@ TEST(sqlite, numeric_functions)
 
         // POWER: two INTEGERs take the INTEGER form, REALs the FLOAT form.
         {"POWER(2, 10)", "1024"},
+        // Numbers written as text take the INTEGER or the FLOAT form.
+        {"POWER('2', 3)", "8"},
+        {"POWER('+2', '3')", "8"},
+        {"POWER('2.5', 2)", "6.25"},
         {"POWER(-2, 31)", "-2147483648"},
         {"POWER(2, 31)", "error: Overflow error in function POWER"},
         {"POWER(2, -1)", "0"},
@@ -179,7 +183,6 @@ TEST(sqlite, numeric_functions)
         {"POWER_I(2.0, 3)", "8"},
         {"POWER_I(2.5, 3)", "error: argument 1 is not an integer"},
         {"POWER(4294967296, 1)", "error: argument 1 is outside the 32-bit INTEGER range"},
-        {"POWER('2', 3)", "error: POWER: no form for these argument types"},
 
         // CEIL, FLOOR, SIGN: TEXT is a DECIMAL with the precision and scale it is written with.
         {"CEIL('123.45')", "'124.00'"},
