@@ -260,6 +260,7 @@ std::string interval_of(sqlite3_value* v, int ordinal)
         throw call_error{"argument " + std::to_string(ordinal) + " is not an interval yyyymmddhhmmss"};
     long long x = 0;
     std::string_view t = trimmed(value_bytes(v));
+    if (t.size() > 1 && t[0] == '+') t.remove_prefix(1);
     if (sqlite3_value_type(v) == SQLITE_INTEGER) x = sqlite3_value_int64(v);
     else if (auto r = std::from_chars(t.data(), t.data() + t.size(), x); r.ptr != t.data() + t.size() || t.empty())
         throw call_error{"argument " + std::to_string(ordinal) + " is not an interval yyyymmddhhmmss"};

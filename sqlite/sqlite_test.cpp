@@ -164,6 +164,8 @@ TEST(sqlite, numeric_functions)
         // Numbers written as text take the INTEGER or the FLOAT form.
         {"POWER('2', 3)", "8"},
         {"POWER('+2', '3')", "8"},
+        {"LEFTSTR('abc', '+2')", "'ab'"},
+        {"ADD_INTERVAL('2000-01-31 00:00:00', '+100000000')", "'2000-02-29 00:00:00'"},
         {"POWER('2.5', 2)", "6.25"},
         {"POWER(-2, 31)", "-2147483648"},
         {"POWER(2, 31)", "error: Overflow error in function POWER"},
