@@ -169,9 +169,10 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 }
 
 // A numeric as a packed DECIMAL with head, at its declared precision and scale
-// when it has them and the value fits, else at those of its value (at least
-// one digit; a value below 1 has no integer digits). Returns null on success,
-// else what is wrong with it.
+// when it has them and the value fits, else at those of its text: the digits
+// as PostgreSQL shows them, so 0.50 is DECIMAL(3,2) (a value of 38 fraction
+// digits keeps no integer digit). Returns null on success, else what is wrong
+// with it.
 const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 + 1], int& digits, int& scale,
                          int declared_precision = -1, int declared_scale = 0)
 {
@@ -181,7 +182,7 @@ const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 +
         return "is not a finite number";
     int int_digits = sqafn_pg::integer_digits(n);
     if (n.dscale > max_decimal_digits || int_digits + n.dscale > max_decimal_digits) return "has more than 38 digits";
-    digits = std::max(int_digits + n.dscale, 1);
+    digits = std::min(std::max(int_digits, 1) + n.dscale, max_decimal_digits);
     scale = n.dscale;
     if (declared_precision >= 0 && n.dscale <= declared_scale && int_digits <= declared_precision - declared_scale) {
         digits = declared_precision;

@@ -32,8 +32,10 @@ SELECT sqafn.ceil(123.45) AS ceil, sqafn.floor(123.45) AS floor, sqafn.floor(-12
 -- numeric(5,1) it has room for the carry.
 SELECT sqafn.ceil(999.5);
 SELECT sqafn.ceil(999.5::numeric(5,1)) AS ceil_declared;
--- A value without integer digits cannot take the carry.
-SELECT sqafn.ceil(0.001);
+-- The value's text has an integer digit for the carry; a declared
+-- numeric(2,2) has none.
+SELECT sqafn.ceil(0.001) AS ceil_0001;
+SELECT sqafn.ceil(0.50::numeric(2,2));
 SELECT sqafn.ceil('infinity'::float8);
 SELECT sqafn.sign(0.01) AS sign_dec, sqafn.sign(-0.5) AS sign_neg, sqafn.sign(0.00) AS sign_zero,
        sqafn.sign(-2147483648) AS sign_int, sqafn.sign('-0'::float8) AS sign_float;
@@ -49,8 +51,9 @@ SELECT sqafn.round(123.45, 1, 6) AS threshold_6, sqafn.round(-123.45, 1) AS nega
 SELECT sqafn.round(123.45, 1, 0);
 SELECT sqafn.round(950::numeric, -2);
 SELECT sqafn.round(9.995, 2);
--- The one-argument forms round at n = 0: a numeric(3,3) value has no such place.
-SELECT sqafn.round(0.125);
+-- The one-argument forms round at n = 0: a numeric(3,3) has no such place.
+SELECT sqafn.round(0.125) AS round_0125;
+SELECT sqafn.round(0.125::numeric(3,3));
 -- ROUND and TRUNC on double precision and integer.
 SELECT sqafn.round(2.5::float8) AS r25, sqafn.round(-2.5::float8) AS rm25, sqafn.round(125.0::float8, -1) AS r125,
        sqafn.round(2.675::float8, 2) AS r2675, sqafn.round(1.005::float8, 2) AS r1005,

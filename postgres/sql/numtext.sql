@@ -23,7 +23,7 @@ SELECT strtonum('  -12.555 ', 0::numeric(5,2)) AS half_up, strtonum('+ 7', 0::nu
        strtonum('0000123.4500', 0::numeric(5,2)) AS zeros, strtonum('.5', 0::numeric(5,2)) AS point_first,
        strtonum('1.25', 0::numeric(5,1)) AS one_place, strtonum('0.999', 0::numeric(3,2)) AS carry,
        strtonum('12.345', 10.000) AS value_layout;
--- Without a declared type the value 0.00 is DECIMAL(2,2): 12.35 does not fit.
+-- Without a declared type the value 0.00 is DECIMAL(3,2): 12.35 does not fit.
 SELECT strtonum('12.345', 0.00);
 SELECT strtonum('999.995', 0::numeric(5,2));
 SELECT strtonum('1e5', 0::numeric(5,2));

@@ -1,0 +1,181 @@
+// The PostgreSQL extension's conversion between stored numerics and packed
+// DECIMAL, without a server: fixed encodings as PostgreSQL stores them, and a
+// seeded random round trip checked against the decimal text of both sides.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../postgres/pg_numeric.hpp"
+#include "../registry/sql_values.hpp"
+
+namespace {
+
+using sqafn_pg::numeric_parts;
+
+std::vector<unsigned char> stored(uint16_t header, std::initializer_list<int16_t> digits, bool long_form = false,
+                                  int16_t weight = 0)
+{
+    std::vector<unsigned char> b(2);
+    std::memcpy(b.data(), &header, 2);
+    if (long_form) {
+        b.resize(4);
+        std::memcpy(b.data() + 2, &weight, 2);
+    }
+    for (int16_t d : digits) {
+        b.resize(b.size() + 2);
+        std::memcpy(b.data() + b.size() - 2, &d, 2);
+    }
+    return b;
+}
+
+// Plain decimal text of decoded parts at their display scale, the simple way:
+// every base-10000 digit as four decimal digits around the point.
+std::string parts_text(const numeric_parts& n)
+{
+    std::string int_part, frac_part;
+    for (int g = std::max(n.weight, 0); g >= -((n.dscale + 3) / 4); --g) {
+        int i = n.weight - g, d = i >= 0 && i < n.ndigits ? n.digit(i) : 0;
+        char four[8];
+        std::snprintf(four, sizeof four, "%04d", d);
+        (g >= 0 ? int_part : frac_part) += four;
+    }
+    size_t nz = int_part.find_first_not_of('0');
+    int_part = nz == std::string::npos ? "0" : int_part.substr(nz);
+    frac_part = frac_part.substr(0, size_t(n.dscale));
+    bool zero = int_part == "0" && frac_part.find_first_not_of('0') == std::string::npos;
+    std::string out = n.negative && !zero ? "-" : "";
+    out += int_part;
+    if (n.dscale > 0) out += "." + frac_part;
+    return out;
+}
+
+std::string hex(const unsigned char* p, size_t n)
+{
+    std::string s;
+    char b[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, "%02X", p[i]);
+        s += b;
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(pg_numeric, decodes_the_short_and_the_long_form)
+{
+    struct row {
+        std::vector<unsigned char> bytes;
+        int p, s;
+        const char* packed;  // head and digits as hex
+    };
+    const row rows[] = {
+        // 123.45: short form, scale 2, weight 0, digits 123 and 4500.
+        {stored(0x8100, {123, 4500}), 5, 2, "0502" "12345C"},
+        // -0.001: short form with the sign bit, scale 3, weight -1, digit 10.
+        {stored(0xA1FF, {10}), 4, 3, "0403" "00001D"},
+        // 12.34 in the long form: scale 2 in the sign-and-scale word, weight 0.
+        {stored(0x0002, {12, 3400}, true, 0), 4, 2, "0402" "01234C"},
+        // -12.34 in the long form, laid out at DECIMAL(7,3).
+        {stored(0x4002, {12, 3400}, true, 0), 7, 3, "0703" "0012340D"},
+        // Zero: no digits at all.
+        {stored(0x8000, {}), 1, 0, "0100" "0C"},
+    };
+    for (const row& r : rows) {
+        numeric_parts n;
+        ASSERT_TRUE(sqafn_pg::numeric_decode(r.bytes.data(), r.bytes.size(), n)) << r.packed;
+        unsigned char out[2 + 20];
+        sqafn_pg::pack_numeric_parts(n, r.p, r.s, out);
+        EXPECT_EQ(hex(out, size_t(2 + r.p / 2 + 1)), r.packed);
+    }
+    EXPECT_EQ(sqafn_pg::integer_digits([] {
+                  numeric_parts n;
+                  static const auto b = stored(0x8100, {123, 4500});
+                  sqafn_pg::numeric_decode(b.data(), b.size(), n);
+                  return n;
+              }()),
+              3);
+}
+
+TEST(pg_numeric, refuses_special_values_and_short_bytes)
+{
+    numeric_parts n;
+    auto nan = stored(0xC000, {});
+    auto infinity = stored(0xD000, {});
+    EXPECT_FALSE(sqafn_pg::numeric_decode(nan.data(), nan.size(), n));
+    EXPECT_FALSE(sqafn_pg::numeric_decode(infinity.data(), infinity.size(), n));
+    EXPECT_FALSE(sqafn_pg::numeric_decode(nan.data(), 1, n));
+    auto long_head = stored(0x0002, {}, true, 0);
+    EXPECT_FALSE(sqafn_pg::numeric_decode(long_head.data(), 3, n));
+}
+
+// A packed DECIMAL(p,s) of the p digits given, with the scale s.
+std::string packed_of(bool negative, const std::string& digits, int s)
+{
+    sqafn_sql::decimal_text d;
+    d.negative = negative;
+    d.digits = digits;
+    d.scale = s;
+    return sqafn_sql::pack_decimal(d, int(digits.size()), s);
+}
+
+TEST(pg_numeric, writes_what_postgresql_stores)
+{
+    struct row {
+        bool negative;
+        const char* digits;  // all p digits
+        int s;
+        std::vector<unsigned char> expected;
+    };
+    const row rows[] = {
+        {false, "12345", 2, stored(0x8100, {123, 4500})},       // 123.45
+        {true, "0001", 3, stored(0xA1FF, {10})},                // -0.001
+        {false, "00", 2, stored(0x8100, {})},                   // zero keeps its scale, has no digits
+        {true, "00", 2, stored(0x8100, {})},                    // and no sign
+        {false, "100000000", 0, stored(0x8002, {1})},           // trailing zero digits are not stored
+        {false, "00125000", 4, stored(0x8200, {12, 5000})},     // leading zeros neither
+    };
+    for (const row& r : rows) {
+        std::string packed = packed_of(r.negative, r.digits, r.s);
+        unsigned char out[4 + 2 * 12];
+        size_t n = sqafn_pg::numeric_from_packed(reinterpret_cast<const unsigned char*>(packed.data()), out);
+        EXPECT_EQ(hex(out, n), hex(r.expected.data(), r.expected.size())) << r.digits << " scale " << r.s;
+    }
+}
+
+// Random DECIMAL(p,s) values of every precision and scale: packed -> stored
+// numeric gives the same decimal text, and stored numeric -> packed gives the
+// same bytes back.
+TEST(pg_numeric, random_round_trip)
+{
+    std::mt19937 rng(20261222);
+    for (int round = 0; round < 200000; ++round) {
+        int p = int(rng() % 38) + 1, s = int(rng() % unsigned(p + 1));
+        std::string digits(size_t(p), '0');
+        int leading_zeros = int(rng() % unsigned(p + 1));
+        for (int k = leading_zeros; k < p; ++k) digits[size_t(k)] = char('0' + rng() % 10);
+        bool negative = rng() & 1;
+        bool zero = digits.find_first_not_of('0') == std::string::npos;
+        std::string packed = packed_of(negative, digits, s);
+
+        unsigned char stored_bytes[4 + 2 * 12];
+        size_t n = sqafn_pg::numeric_from_packed(reinterpret_cast<const unsigned char*>(packed.data()), stored_bytes);
+        numeric_parts parts;
+        ASSERT_TRUE(sqafn_pg::numeric_decode(stored_bytes, n, parts));
+        std::string expected = sqafn_sql::decimal_result_text(reinterpret_cast<const unsigned char*>(packed.data()));
+        if (zero && expected[0] == '-') expected.erase(0, 1);
+        ASSERT_EQ(parts_text(parts), expected) << "p " << p << " s " << s;
+        ASSERT_EQ(parts.dscale, s);
+        ASSERT_LE(sqafn_pg::integer_digits(parts), p - s);
+
+        unsigned char back[2 + 20];
+        sqafn_pg::pack_numeric_parts(parts, p, s, back);
+        std::string want = packed;
+        if (zero) want.back() = char((want.back() & 0xF0) | 0xC);  // a zero has no sign
+        ASSERT_EQ(hex(back, size_t(2 + p / 2 + 1)), hex(reinterpret_cast<const unsigned char*>(want.data()), want.size()))
+            << digits << " p " << p << " s " << s;
+    }
+}
