@@ -61,6 +61,59 @@ inline bool numeric_decode(const unsigned char* p, size_t len, numeric_parts& ou
     return true;
 }
 
+// Writes a stored numeric (after its varlena header) as PostgreSQL's own
+// make_result does: the short form where the scale and weight allow it, and a
+// zero without digits and sign. Returns the byte count.
+inline size_t write_stored(bool negative, int weight, int dscale, const int16_t* digits, int ndigits, unsigned char* out)
+{
+    using namespace numeric_format;
+    if (ndigits <= 0) {
+        ndigits = 0;
+        weight = 0;
+        negative = false;
+    }
+    size_t len;
+    if (dscale <= short_dscale_max && weight <= short_weight_max && weight >= short_weight_min) {
+        uint16_t header = uint16_t((negative ? (short_form | short_sign) : short_form) | (dscale << short_dscale_shift) |
+                                   (weight < 0 ? short_weight_sign : 0) | (weight & short_weight_mask));
+        std::memcpy(out, &header, 2);
+        len = header_short;
+    } else {
+        uint16_t header = uint16_t((negative ? numeric_format::negative : 0) | (dscale & dscale_mask));
+        int16_t w = int16_t(weight);
+        std::memcpy(out, &header, 2);
+        std::memcpy(out + 2, &w, 2);
+        len = header_long;
+    }
+    if (ndigits > 0) std::memcpy(out + len, digits, size_t(ndigits) * 2);
+    return len + size_t(ndigits) * 2;
+}
+
+// Up to 16 digits the unscaled value, with up to three more digits to align
+// the scale to whole base-10000 digits, fits in 64 bits: both directions then
+// work on that integer, two decimal digits (one packed byte) at a time.
+constexpr int fast_precision = 16;
+
+struct packed_pair_tables {
+    unsigned char value[256];  // packed byte -> 0..99 (a nibble above 9 read as 9)
+    unsigned char byte[100];   // 0..99 -> packed byte
+    constexpr packed_pair_tables() : value(), byte()
+    {
+        for (int b = 0; b < 256; ++b) {
+            int hi = b >> 4 > 9 ? 9 : b >> 4, lo = (b & 0xF) > 9 ? 9 : b & 0xF;
+            value[b] = static_cast<unsigned char>(hi * 10 + lo);
+        }
+        for (int v = 0; v < 100; ++v) byte[v] = static_cast<unsigned char>((v / 10) << 4 | (v % 10));
+    }
+};
+inline constexpr packed_pair_tables packed_pairs{};
+
+inline constexpr uint64_t pow10_u64[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                           100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                           1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                           1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                           1000000000000000000ull, 10000000000000000000ull};
+
 inline int floor_div4(int e) { return e >= 0 ? e / 4 : -((-e + 3) / 4); }
 
 // Number of digits before the decimal point, without leading zeros (0 for a
@@ -83,6 +136,41 @@ inline int integer_digits(const numeric_parts& n)
 // p - s - 1) to the one that holds the last (power -s).
 inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned char* out)
 {
+    if (p <= fast_precision) {
+        // The value at scale s4 (s rounded up to whole base-10000 digits),
+        // then cut to scale s.
+        int s4 = (s + 3) / 4 * 4, last = n.weight + s4 / 4;  // index of the units digit at scale s4
+        uint64_t v = 0;
+        for (int i = 0; i <= last; ++i) {
+            int d = i < n.ndigits ? n.digit(i) : 0;
+            v = v * 10000 + uint64_t(d < 0 || d > 9999 ? 0 : d);
+        }
+        switch (s4 - s) {  // constant divisors: no division instruction
+        case 1: v /= 10; break;
+        case 2: v /= 100; break;
+        case 3: v /= 1000; break;
+        default: break;
+        }
+        int bytes = p / 2 + 1;
+        out[0] = static_cast<unsigned char>(p);
+        out[1] = static_cast<unsigned char>(s);
+        unsigned char* q = out + 2;
+        q[bytes - 1] = static_cast<unsigned char>((v % 10) << 4 | (n.negative ? 0xD : 0xC));
+        // The other bytes hold the digits before the last one in pairs: two
+        // halves of eight digits, each split into pairs independently.
+        uint64_t w = v / 10;
+        uint32_t halves[2] = {uint32_t(w % 100000000), uint32_t(w / 100000000)};
+        unsigned char pair_bytes[8];  // from the last pair backwards
+        for (int h = 0; h < 2; ++h) {
+            uint32_t x = halves[h];
+            pair_bytes[4 * h + 0] = packed_pairs.byte[x % 100];
+            pair_bytes[4 * h + 1] = packed_pairs.byte[x / 100 % 100];
+            pair_bytes[4 * h + 2] = packed_pairs.byte[x / 10000 % 100];
+            pair_bytes[4 * h + 3] = packed_pairs.byte[x / 1000000];
+        }
+        for (int i = 0; i < bytes - 1; ++i) q[bytes - 2 - i] = pair_bytes[i];
+        return;
+    }
     unsigned char dec[4 * 12];
     int gmax = floor_div4(p - s - 1), gmin = floor_div4(-s), len = 0;
     for (int g = gmax; g >= gmin; --g) {
@@ -115,6 +203,30 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     int p = packed[0], s = packed[1] > packed[0] ? packed[0] : packed[1];
     const unsigned char* q = packed + 2;
     bool negative = (q[p / 2] & 0xF) == 0xD;
+    if (p <= fast_precision) {
+        int bytes = p / 2 + 1, b = 0;
+        uint64_t v = 0;
+        if (!(p & 1)) v = packed_pairs.value[q[b++] & 0xF];  // behind the filler nibble
+        for (; b < bytes - 1; ++b) v = v * 100 + packed_pairs.value[q[b]];
+        v = v * 10 + packed_pairs.value[q[bytes - 1] & 0xF0] / 10;
+        // Scale up to whole base-10000 digits, then split from the last digit.
+        int pad = (4 - s % 4) % 4, frac_groups = (s + pad) / 4;
+        v *= pow10_u64[pad];
+        // At most five base-10000 digits: two halves of eight decimal digits
+        // and the rest, each split independently.
+        uint64_t high = v / 10000000000000000ull;
+        uint64_t middle = v / 100000000 % 100000000;
+        uint32_t low = uint32_t(v % 100000000), mid = uint32_t(middle);
+        int16_t low_first[5] = {int16_t(low % 10000), int16_t(low / 10000), int16_t(mid % 10000),
+                                int16_t(mid / 10000), int16_t(high)};
+        int n = 5;
+        while (n > 0 && low_first[n - 1] == 0) --n;
+        int skip = 0;  // zero digits at the end are not stored
+        while (skip < n && low_first[skip] == 0) ++skip;
+        int16_t digits[6];
+        for (int i = 0; i < n - skip; ++i) digits[i] = low_first[n - 1 - i];
+        return write_stored(negative, n - 1 - frac_groups, s, digits, n - skip, out);
+    }
     int gmax = floor_div4(p - s - 1), gmin = floor_div4(-s);
     // The digits padded with zeros to whole groups of four.
     unsigned char dec[4 * 12] = {};
@@ -143,21 +255,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
         weight = 0;
         negative = false;
     }
-    size_t len;
-    if (s <= short_dscale_max && weight <= short_weight_max && weight >= short_weight_min) {
-        uint16_t header = uint16_t((negative ? (short_form | short_sign) : short_form) | (s << short_dscale_shift) |
-                                   (weight < 0 ? short_weight_sign : 0) | (weight & short_weight_mask));
-        std::memcpy(out, &header, 2);
-        len = header_short;
-    } else {
-        uint16_t header = uint16_t((negative ? numeric_format::negative : 0) | (s & dscale_mask));
-        int16_t w = int16_t(weight);
-        std::memcpy(out, &header, 2);
-        std::memcpy(out + 2, &w, 2);
-        len = header_long;
-    }
-    if (ndigits > 0) std::memcpy(out + len, groups + lo, size_t(ndigits) * 2);
-    return len + size_t(ndigits) * 2;
+    return write_stored(negative, weight, s, groups + lo, ndigits, out);
 }
 
 } // namespace sqafn_pg

@@ -202,11 +202,10 @@ void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, 
 // A DECIMAL result as a numeric of the same value and scale.
 Datum numeric_result(const unsigned char* packed)
 {
-    unsigned char stored[4 + 2 * 12];
-    size_t len = sqafn_pg::numeric_from_packed(packed, stored);
-    auto* v = static_cast<varlena*>(palloc(VARHDRSZ + len));
+    // Room for the longest stored form; the varlena says how much is used.
+    auto* v = static_cast<varlena*>(palloc(VARHDRSZ + 4 + 2 * 12));
+    size_t len = sqafn_pg::numeric_from_packed(packed, reinterpret_cast<unsigned char*>(VARDATA(v)));
     SET_VARSIZE(v, VARHDRSZ + len);
-    std::memcpy(VARDATA(v), stored, len);
     return PointerGetDatum(v);
 }
 
