@@ -19,8 +19,9 @@ extern "C" {
 #include "utils/numeric.h"
 }
 
+#include <algorithm>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "pg_mapping.hpp"
 #include "pg_numeric.hpp"
@@ -112,8 +113,9 @@ string_area result_area;
     pg_unreachable();
 }
 
-// Per call site: whether the result is text (checked for the database encoding)
-// and, for STRTONUM, the declared precision and scale of its second argument.
+// What a call site (one function call in a plan) always passes: whether the
+// result is text, the declared precision and scale of its numeric arguments
+// and, for STRTONUM, of its second argument, which names the result type.
 struct call_site {
     bool result_is_text = false;
     // Whether a text result is checked for the database encoding. Valid UTF-8
