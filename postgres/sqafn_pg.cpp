@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <string_view>
 
@@ -123,6 +124,9 @@ struct call_site {
     // characters of valid arguments is valid; CHR makes a byte of its own, and
     // other encodings are checked always.
     bool verify_text = false;
+    // How a DECIMAL result is laid out: like the first argument, wide enough
+    // for every argument (GREATEST, LEAST), or as STRTONUM's type argument.
+    enum { like_first, widest, named_type } decimal_result = like_first;
     int target_precision = -1, target_scale = 0;
     int declared_precision[4], declared_scale[4];  // -1: numeric without a declared precision
 };
@@ -142,6 +146,10 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
     if (fcinfo->flinfo->fn_extra) return *static_cast<call_site*>(fcinfo->flinfo->fn_extra);
     auto* site = static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
     site->target_precision = -1;
+    std::string_view sql = e.sql;
+    site->decimal_result = sql == "GREATEST" || sql == "LEAST" ? call_site::widest
+                           : sql == "STRTONUM"                 ? call_site::named_type
+                                                               : call_site::like_first;
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
     site->verify_text = site->result_is_text && (GetDatabaseEncoding() != PG_UTF8 || std::strcmp(e.stem, "chr") == 0);
     List* args = nullptr;
@@ -213,8 +221,26 @@ Datum numeric_result(const unsigned char* packed)
 
 // ---- The call ------------------------------------------------------------------
 
-Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
+// Calls the entry point F with the 2n + 6 pointers in p, each cast to its
+// parameter type.
+template <typename T>
+struct parameters;
+template <typename... P>
+struct parameters<void (*)(P...)> {
+    template <auto F, size_t... I>
+    static void call(void* const* p, std::index_sequence<I...>)
+    {
+        F(static_cast<P>(p[I])...);
+    }
+};
+
+// One instance per entry point: the argument and result types R and A are
+// known here, so the conversions below reduce to the ones that entry needs.
+template <auto F, vtype R, vtype... A>
+Datum call_entry(FunctionCallInfo fcinfo, int index)
 {
+    constexpr int nargs = int(sizeof...(A));
+    constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
     const entry& e = entries[index];
     call_site& site = site_of(fcinfo, e);
     apply_settings(e);
@@ -222,11 +248,11 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
     unsigned char small[4][2 + max_decimal_digits / 2 + 1];
     void* p[14];
     int dec_p = 0, dec_s = 0, dec_int = 0, first_scale = 0;
-    for (int i = 0; i < e.nargs; ++i) {
+    for (int i = 0; i < nargs; ++i) {
         Datum d = PG_GETARG_DATUM(i);
         int ordinal = i + 1;
         void* area = small[i];
-        switch (e.args[i]) {
+        switch (arg_types[i]) {
         case vtype::FLOAT: {
             double x = DatumGetFloat8(d);
             std::memcpy(small[i], &x, sizeof x);
@@ -275,7 +301,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
             if (n > string_defined_length)
                 argument_error(e, ordinal, "is longer than 32767 bytes", ERRCODE_PROGRAM_LIMIT_EXCEEDED);
             int16 defined = string_defined_length, actual = int16(n);
-            int head = e.args[i] == vtype::STRING ? 4 : 2;
+            int head = arg_types[i] == vtype::STRING ? 4 : 2;
             unsigned char* a = argument_areas[i].fill(head, VARDATA_ANY(v), n);
             if (head == 4) std::memcpy(a, &defined, 2);
             std::memcpy(a + head - 2, &actual, 2);
@@ -289,8 +315,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
 
     // The result area, with its head where the layout has one.
     unsigned char* result = result_area.bytes;
-    std::string_view sql = e.sql;
-    switch (e.result) {
+    switch (R) {
     case vtype::STRING: {
         int16 defined = string_defined_length;
         std::memcpy(result, &defined, 2);
@@ -298,10 +323,10 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
     }
     case vtype::DECIMAL: {
         int prec = dec_p, scale = first_scale;
-        if (sql == "GREATEST" || sql == "LEAST") {
+        if (site.decimal_result == call_site::widest) {
             scale = dec_s;
             prec = dec_int + dec_s;
-        } else if (sql == "STRTONUM") {
+        } else if (site.decimal_result == call_site::named_type) {
             if (site.target_precision >= 0) {
                 // STRTONUM(text, x) converts to the declared type of x, or to the layout of its value.
                 prec = site.target_precision;
@@ -328,15 +353,15 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
     sqa_ind ind = 0;
     char state[5];
     sqa_message message;
-    int k = e.nargs;
+    int k = nargs;
     p[k++] = result;
-    for (int i = 0; i < e.nargs; ++i) p[k++] = &inds[i];
+    for (int i = 0; i < nargs; ++i) p[k++] = &inds[i];
     p[k++] = &ind;
     p[k++] = state;
     p[k++] = nullptr;
     p[k++] = nullptr;
     p[k++] = &message;
-    e.invoke(fn, p);
+    parameters<decltype(F)>::template call<F>(p, std::make_index_sequence<size_t(2 * nargs + 6)>());
 
     if (std::memcmp(state, "38000", 5) == 0) {
         int n = message.length > SQA_MESSAGE_MAX ? SQA_MESSAGE_MAX : message.length;
@@ -354,7 +379,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
         std::memcpy(VARDATA(b), bytes, size_t(n));
         return PointerGetDatum(b);
     };
-    switch (e.result) {
+    switch (R) {
     case vtype::FLOAT: {
         double x;
         std::memcpy(&x, result, sizeof x);
@@ -379,7 +404,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index, void* fn)
         PG_RETURN_TIMEADT((int64(h) * 3600 + m * 60 + s) * USECS_PER_SEC);
     }
     case vtype::INTERVAL: PG_RETURN_INT64(sqafn_sql::interval_result(result));
-    case vtype::CHAR: return string_result(result, sql == "CHR" ? 1 : SQA_TIMESTAMP_LENGTH);
+    case vtype::CHAR: return string_result(result, std::strcmp(e.sql, "CHR") == 0 ? 1 : SQA_TIMESTAMP_LENGTH);
     case vtype::STRING: {
         int16 n;
         std::memcpy(&n, result + 2, 2);
@@ -408,18 +433,19 @@ void _PG_init(void)
 }
 
 // One version-1 function per entry point, from the entry-point list.
-#define SQAFN_PG_FUNCTION(stem)                                                      \
-    extern "C" {                                                                     \
-    PG_FUNCTION_INFO_V1(sqafn_##stem);                                               \
-    }                                                                                \
-    extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                  \
-    {                                                                                \
-        static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);     \
-        return call_entry(fcinfo, index, reinterpret_cast<void*>(&p_f_sqa_f##stem)); \
+#define SQAFN_PG_FUNCTION(stem, ...)                                                  \
+    extern "C" {                                                                      \
+    PG_FUNCTION_INFO_V1(sqafn_##stem);                                                \
+    }                                                                                 \
+    extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                   \
+    {                                                                                 \
+        static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);      \
+        return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index);              \
     }
-#define SQA_ENTRY0(stem, ...) SQAFN_PG_FUNCTION(stem)
-#define SQA_ENTRY1(stem, ...) SQAFN_PG_FUNCTION(stem)
-#define SQA_ENTRY2(stem, ...) SQAFN_PG_FUNCTION(stem)
-#define SQA_ENTRY3(stem, ...) SQAFN_PG_FUNCTION(stem)
-#define SQA_ENTRY4(stem, ...) SQAFN_PG_FUNCTION(stem)
+#define SQA_ENTRY0(stem, sql, R) SQAFN_PG_FUNCTION(stem, vtype::R)
+#define SQA_ENTRY1(stem, sql, A1, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1)
+#define SQA_ENTRY2(stem, sql, A1, A2, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2)
+#define SQA_ENTRY3(stem, sql, A1, A2, A3, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3)
+#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R) \
+    SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
 #include "sqafn_entry_points.def"
