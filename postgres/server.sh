@@ -56,6 +56,8 @@ sqafn_pg_start() {
     id postgres >/dev/null 2>&1 || skip "running as root and there is no postgres user to run the server"
     as_server=(runuser -u postgres --)
     chown -R postgres: "$run"
+    "${as_server[@]}" test -r "$stage$bindir/postgres" -a -w "$run" ||
+      skip "the postgres user cannot reach $run (a directory on the way is not searchable for it)"
   fi
   socket="$run/socket"
   port=5432
