@@ -77,3 +77,9 @@ SELECT leftstr('\x616263'::bytea, 2) AS leftstr_c, numedit(12.5, '999.99') AS nu
 \c sqafn_regress
 DROP DATABASE sqafn_eucjp;
 DROP DATABASE sqafn_latin1;
+
+-- The schema sqafn belongs to the extension and goes with it.
+DROP EXTENSION sqafn;
+SELECT nspname FROM pg_namespace WHERE nspname = 'sqafn';
+CREATE EXTENSION sqafn;
+SELECT sqafn.sqrt(4.0) AS sqrt_again;
