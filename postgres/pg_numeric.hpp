@@ -193,6 +193,27 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
     q[bytes - 1] = static_cast<unsigned char>(digit[k] << 4 | (n.negative ? 0xD : 0xC));
 }
 
+// Lays a numeric out as a packed DECIMAL with head into out: at the declared
+// precision and scale (declared_p >= 0) when the value fits them, else at
+// those of its text (integer digits, at least one, and the display scale; a
+// value of max_p fraction digits keeps no integer digit). Returns false, with
+// nothing written, when the value has more than max_p digits.
+inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int declared_s, int max_p, unsigned char* out,
+                               int& p, int& s)
+{
+    int int_digits = integer_digits(n);
+    if (n.dscale > max_p || int_digits + n.dscale > max_p) return false;
+    p = int_digits > 1 ? int_digits + n.dscale : 1 + n.dscale;
+    if (p > max_p) p = max_p;
+    s = n.dscale;
+    if (declared_p >= 0 && n.dscale <= declared_s && int_digits <= declared_p - declared_s) {
+        p = declared_p;
+        s = declared_s;
+    }
+    pack_numeric_parts(n, p, s, out);
+    return true;
+}
+
 // The stored numeric (after its varlena header) of a packed DECIMAL with head:
 // digits, weight and sign as PostgreSQL itself would store the value, with the
 // display scale s. A nibble above 9 is read as 9. Returns the byte count

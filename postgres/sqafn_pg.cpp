@@ -190,15 +190,8 @@ const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 +
     sqafn_pg::numeric_parts n;
     if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)), VARSIZE_ANY_EXHDR(v), n))
         return "is not a finite number";
-    int int_digits = sqafn_pg::integer_digits(n);
-    if (n.dscale > max_decimal_digits || int_digits + n.dscale > max_decimal_digits) return "has more than 38 digits";
-    digits = std::min(std::max(int_digits, 1) + n.dscale, max_decimal_digits);
-    scale = n.dscale;
-    if (declared_precision >= 0 && n.dscale <= declared_scale && int_digits <= declared_precision - declared_scale) {
-        digits = declared_precision;
-        scale = declared_scale;
-    }
-    sqafn_pg::pack_numeric_parts(n, digits, scale, out);
+    if (!sqafn_pg::pack_numeric_value(n, declared_precision, declared_scale, max_decimal_digits, out, digits, scale))
+        return "has more than 38 digits";
     return nullptr;
 }
 

@@ -179,3 +179,28 @@ TEST(pg_numeric, random_round_trip)
             << digits << " p " << p << " s " << s;
     }
 }
+
+// The layout a numeric argument gets: declared precision and scale when the
+// value fits them, else the digits of its text.
+TEST(pg_numeric, chooses_the_layout_of_an_argument)
+{
+    auto layout = [](const std::vector<unsigned char>& b, int dp, int ds) {
+        numeric_parts n;
+        EXPECT_TRUE(sqafn_pg::numeric_decode(b.data(), b.size(), n));
+        unsigned char out[2 + 20];
+        int p = 0, s = 0;
+        if (!sqafn_pg::pack_numeric_value(n, dp, ds, 38, out, p, s)) return std::string("refused");
+        return hex(out, size_t(2 + p / 2 + 1));
+    };
+    const auto half = stored(0x817F, {5000});              // 0.50: scale 2, weight -1
+    const auto value = stored(0x8080, {1234, 5000});       // 1234.5: scale 1, weight 0
+    EXPECT_EQ(layout(half, -1, 0), "0302" "050C");          // its text has an integer digit
+    EXPECT_EQ(layout(value, -1, 0), "0501" "12345C");
+    EXPECT_EQ(layout(value, 7, 2), "0702" "0123450C");      // fits numeric(7,2)
+    EXPECT_EQ(layout(value, 4, 1), "0501" "12345C");        // numeric(4,1) cannot hold it
+    EXPECT_EQ(layout(value, 6, 0), "0501" "12345C");        // nor a smaller scale
+    // 1e-38 has 38 fraction digits and keeps no integer digit; 10^40 is refused.
+    const auto tiny = stored(uint16_t(0x8000 | (38 << 7) | 0x40 | (-10 & 0x3F)), {100});
+    EXPECT_EQ(layout(tiny, -1, 0), "2626" + std::string(38, '0') + "1C");  // filler, 37 zeros, the 1, the sign
+    EXPECT_EQ(layout(stored(0x800A, {1}), -1, 0), "refused");
+}
