@@ -141,19 +141,7 @@ void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar*
     float_digits digits;
     format_fixed_digits(x, f.positions, digits, st);
 
-    switch (render_section(sections.integer.data, sections.integer.len, +1, st)) {
-    case section_end::pattern_fault: return call.invalid_argument(2);
-    case section_end::digits_left: return call.overflow();
-    case section_end::done: break;
-    }
-    char int_text[section_capacity];
-    const int int_len = st.out_len;
-    std::memcpy(int_text, st.out, static_cast<size_t>(int_len));
-    st.clear_section();
-    if (sections.has_fraction &&
-        render_section(sections.fraction.data, sections.fraction.len, -1, st) != section_end::done)
-        return call.invalid_argument(2);
-    deliver_fixed(head, st, int_text, int_len, st.out, st.out_len, code, result);
+    render_integer_then_fraction(call, head, sections, st, code, result);
 }
 
 } // namespace sqafn::numedit

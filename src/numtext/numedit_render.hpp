@@ -4,6 +4,7 @@
 // it and differ only in where their digit texts come from.
 #pragma once
 
+#include "frame/call_frame.hpp"
 #include "numtext/edit_pattern.hpp"
 
 namespace sqafn::numedit {
@@ -75,6 +76,13 @@ inline body_split split_body(const char* body, int length, int point) noexcept
 // host's conversion. The result length is written last.
 void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_text, int int_len,
                    const char* frac_text, int frac_len, text_code code, sqa_varchar* result) noexcept;
+
+// The FLOAT and INTEGER section order: the integer section (a fault in it is
+// the pattern's, digits left over are an overflow), then the fraction section
+// (a fault is the pattern's), then the fixed-form result; a failure is
+// reported through call and writes no result.
+void render_integer_then_fraction(call_frame& call, const edit_head& head, const body_split& sections,
+                                  edit_state& st, text_code code, sqa_varchar* result) noexcept;
 
 // DECIMAL exponent form into st.out: a mantissa of n fraction digits rounded
 // half up on the magnitude, then the exponent.
