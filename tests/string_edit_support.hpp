@@ -251,4 +251,31 @@ inline void random_host_lengths(std::mt19937& rng)
     }
 }
 
+// A string result holding exactly the expected bytes, its defined length as
+// the server set it.
+inline ::testing::AssertionResult holds(const sqatest::outcome& o, const sqatest::area& res,
+                                        const std::string& expected, int defined)
+{
+    if (auto v = sqatest::is_value(o); !v) return v;
+    if (head_defined(res) != defined)
+        return ::testing::AssertionFailure() << "defined length written: " << head_defined(res);
+    if (sqatest::str_text(res) != expected)
+        return ::testing::AssertionFailure()
+               << "result " << hex_of(sqatest::str_text(res)) << ", expected " << hex_of(expected);
+    return ::testing::AssertionSuccess();
+}
+
+// A varchar result (the _LONG forms) holding exactly the expected bytes.
+inline ::testing::AssertionResult holds_long(const sqatest::outcome& o, const sqatest::area& res,
+                                             const std::string& expected)
+{
+    if (auto v = sqatest::is_value(o); !v) return v;
+    if (sqatest::vc_text(res) != expected)
+        return ::testing::AssertionFailure()
+               << "result of " << sqatest::vc_text(res).size() << " bytes "
+               << hex_of(sqatest::vc_text(res).substr(0, 40)) << ", expected " << expected.size()
+               << " bytes " << hex_of(expected.substr(0, 40));
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace edit_text

@@ -89,29 +89,6 @@ public:
     }
 };
 
-::testing::AssertionResult holds(const outcome& o, const area& res, const std::string& expected,
-                                 int defined)
-{
-    if (auto v = is_value(o); !v) return v;
-    if (head_defined(res) != defined)
-        return ::testing::AssertionFailure() << "defined length written: " << head_defined(res);
-    if (str_text(res) != expected)
-        return ::testing::AssertionFailure()
-               << "result " << hex_of(str_text(res)) << ", expected " << hex_of(expected);
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult holds_long(const outcome& o, const area& res,
-                                      const std::string& expected)
-{
-    if (auto v = is_value(o); !v) return v;
-    if (vc_text(res) != expected)
-        return ::testing::AssertionFailure()
-               << "result of " << vc_text(res).size() << " bytes "
-               << hex_of(vc_text(res).substr(0, 40)) << ", expected " << expected.size()
-               << " bytes " << hex_of(expected.substr(0, 40));
-    return ::testing::AssertionSuccess();
-}
 
 struct transl_row {
     const variant* v;
