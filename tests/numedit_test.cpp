@@ -651,10 +651,11 @@ TEST_F(numedit, longest_results_fit_exactly)
     EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_f, {&f, &p}, r2), r2, expected));
     EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_i, {&i, &p}, r3), r3, expected));
 
-    // The EBCDIK result is converted with the capacity of 255 bytes.
-    area ep = vc(to_ebcdik(pattern)), er = vc_result(255);
+    // The EBCDIK result, longer than the host's 255 bytes a call, arrives whole too.
+    ASSERT_GT(expected.size(), 255u);
+    area ep = vc(to_ebcdik(pattern)), er = vc_result(int(expected.size()));
     EXPECT_TRUE(is_value(call(p_f_sqa_fnumedit_d_ebcdik, {&d, &ep}, er)));
-    EXPECT_LE(vc_text(er).size(), 255u);
+    EXPECT_EQ(vc_text(er), to_ebcdik(expected));
 }
 
 // ---- Differential test on DECIMAL -------------------------------------------

@@ -313,12 +313,23 @@ void deliver(const text_area& text, text_code code, sqa_varchar* result) noexcep
         set_varchar_length(result, text.len);
         return;
     }
-    // The host converts into the result bytes with a capacity of 255; its
-    // reported length is trusted only up to that capacity.
+    // The host converts into the result bytes with a capacity of 255 a call;
+    // its reported length is trusted only up to that. A text longer than that
+    // (an exponent form with long literals) is converted in pieces, so that it
+    // arrives whole as in the server code rather than cut at 255 bytes.
     constexpr int32_t capacity = 255;
-    int32_t written = capacity;
-    p_f_sqa_pconv_charcode(text.data, text.len, CS_SERVER, result->data, &written, CS_EBCDIK);
-    set_varchar_length(result, written < 0 ? 0 : (written > capacity ? capacity : written));
+    int32_t done = 0, out = 0;
+    while (done < text.len) {
+        int32_t piece = text.len - done < capacity ? text.len - done : capacity;
+        int32_t written = capacity;
+        p_f_sqa_pconv_charcode(text.data + done, piece, CS_SERVER, result->data + out, &written,
+                               CS_EBCDIK);
+        written = written < 0 ? 0 : (written > piece ? piece : written);
+        out += written;
+        done += piece;
+        if (written < piece) break;  // the host stopped short: keep what it wrote
+    }
+    set_varchar_length(result, out);
 }
 
 void render_integer_then_fraction(call_frame& call, const edit_head& head, const body_split& sections,
