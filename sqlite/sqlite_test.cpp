@@ -13,6 +13,7 @@
 #include <cctype>
 #include <charconv>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1235,6 +1236,42 @@ TEST(sqlite, every_listed_function_is_callable_by_name_and_suffixed_name)
         std::string suffixed = e.sql;
         for (char c : stem.substr(u)) suffixed += char(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(d.eval(null_call(suffixed, e.nargs)), "NULL") << null_call(suffixed, e.nargs);
+    }
+}
+
+// Every function under both its names, with arguments of every kind SQLite
+// has, malformed ones among them: each call gives a value, NULL or an error
+// that names its cause, never a crash (the sanitizer builds run this too).
+TEST(sqlite, every_function_takes_values_of_every_kind)
+{
+    const std::string long_text = "'" + std::string(40000, 'a') + "'";
+    const std::vector<std::string> values = {
+        "0", "-1", "7", "2147483648", "-9223372036854775808", "1.5", "-0.0", "1e308", "''", "'abc'",
+        "'12.345'", "'-0.5'", "'2024-02-29'", "'2024-02-30'", "'23:59:60'", "'2024-03-09 23:59:07'",
+        "'9,999.99'", "x''", "x'00FF81'", "x'D83D'", "'\xE3\x81'", long_text, "NULL"};
+    db d;
+    std::mt19937 rng(8);
+    for (const auto& e : listed_entries) {
+        std::string stem = e.stem;
+        size_t u = stem.find('_');
+        std::vector<std::string> names{e.sql};
+        if (u != std::string::npos) {
+            std::string suffixed = e.sql;
+            for (char c : stem.substr(u)) suffixed += char(std::toupper(static_cast<unsigned char>(c)));
+            names.push_back(suffixed);
+        }
+        for (const auto& name : names)
+            for (int k = 0; k < 24; ++k) {
+                std::string expr = name + "(";
+                for (int i = 0; i < e.nargs; ++i)
+                    expr += (i ? ", " : "") + values[(size_t(k) * (size_t(i) + 1) + rng()) % values.size()];
+                expr += ")";
+                std::string got = d.eval(expr);
+                EXPECT_NE(got.rfind("prepare:", 0), 0u) << expr.substr(0, 80) << " -> " << got;
+                if (got.rfind("error: ", 0) == 0) {
+                    EXPECT_GT(got.size(), 7u) << expr.substr(0, 80);
+                }
+            }
     }
 }
 
