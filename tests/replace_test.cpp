@@ -138,18 +138,8 @@ const std::string replacel_3rd = "Invalid value of 3rd argument for function REP
 const std::string replacel_too_long =
     "Result data too long for returned data type in function REPLACE_LONG";
 
-class insert_replace : public host_test {
+class insert_replace : public edit_fixture {
 public:
-    void SetUp() override
-    {
-        host_test::SetUp();
-        edit_host::reset();
-    }
-    void TearDown() override
-    {
-        edit_host::reset();
-        host_test::TearDown();
-    }
     void use(const variant& v) { sqa_host_set_server_charset(v.server_charset); }
 
     outcome insert(const variant& v, const std::string& s, int d, int start, int n,

@@ -77,6 +77,21 @@ extern "C" SQA_HOST_API void rq_sfn_get_nchar_space(char* area, int16_t* length)
 
 namespace edit_text {
 
+// Resets the substitute host and the counting host around every test.
+class edit_fixture : public sqatest::host_test {
+protected:
+    void SetUp() override
+    {
+        host_test::SetUp();
+        edit_host::reset();
+    }
+    void TearDown() override
+    {
+        edit_host::reset();
+        host_test::TearDown();
+    }
+};
+
 // Sample characters. UTF-8: é (2 bytes), あ (3), 😀 (4). Shift_JIS: あ 82 A0,
 // full-width A 82 60 (its trail byte is ASCII "`"), half-width ｱ B1 (1 byte).
 // EUC-JP: あ A4 A2, い A4 A4, half-width ｱ 8E B1, a JIS X 0212 character

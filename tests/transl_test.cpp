@@ -57,18 +57,8 @@ const std::string transll_4th = "Invalid value of 4th argument for function TRAN
 const std::string transll_too_long =
     "Result data too long for returned data type in function TRANSL_LONG";
 
-class translation : public host_test {
+class translation : public edit_fixture {
 public:
-    void SetUp() override
-    {
-        host_test::SetUp();
-        edit_host::reset();
-    }
-    void TearDown() override
-    {
-        edit_host::reset();
-        host_test::TearDown();
-    }
     void use(const variant& v) { sqa_host_set_server_charset(v.server_charset); }
 
     // No pad: the three-argument form.
