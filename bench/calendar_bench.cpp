@@ -40,8 +40,8 @@ const std::vector<sample>& samples()
 }
 
 template <class Result>
-using date_entry = void (*)(const sqa_date*, Result*, const sqa_ind*, sqa_ind*, char*, void*,
-                            void*, sqa_message*);
+using date_entry = void (*)(const sqa_date*, Result*, const sqa_ind*, sqa_ind*, char*, void*, void*,
+                            sqa_message*);
 
 template <class Result>
 void entry_point(benchmark::State& state, date_entry<Result> fn)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr size_t value_count = 1024;  // a power of two, cycled through
+constexpr size_t value_count = 1024; // a power of two, cycled through
 
 std::vector<int32_t> random_integers()
 {
@@ -31,8 +31,8 @@ int32_t min3(int32_t a, int32_t b, int32_t c) { return std::min(std::min(a, b), 
 // The same work behind the entry points' twelve-pointer calling shape, with no
 // null test: the floor that the calling convention itself sets.
 void max3_entry_shape(const int32_t* a, const int32_t* b, const int32_t* c, int32_t* r,
-                      const sqa_ind*, const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*,
-                      void*, sqa_message*)
+                      const sqa_ind*, const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*, void*,
+                      sqa_message*)
 {
     *r = std::max(std::max(*a, *b), *c);
 }

@@ -34,7 +34,7 @@ const std::vector<sample>& samples()
 {
     static const std::vector<sample> v = [] {
         std::mt19937 rng(4242);
-        std::uniform_int_distribution<long> any(-2208988800L, 4102444799L);  // 1900 to 2099
+        std::uniform_int_distribution<long> any(-2208988800L, 4102444799L); // 1900 to 2099
         std::uniform_int_distribution<int> group(0, 99);
         std::vector<sample> out(1024);
         auto put = [](timestamp_arg& a, time_t t) {
@@ -54,7 +54,8 @@ const std::vector<sample>& samples()
             s.hours = group(rng);
             s.minutes = group(rng);
             s.seconds = group(rng);
-            s.interval = {{0x00, 0x00, 0x00, bcd(s.days / 10), uint8_t((s.days % 10) << 4 | s.hours / 10),
+            s.interval = {{0x00, 0x00, 0x00, bcd(s.days / 10),
+                           uint8_t((s.days % 10) << 4 | s.hours / 10),
                            uint8_t((s.hours % 10) << 4 | s.minutes / 10),
                            uint8_t((s.minutes % 10) << 4 | s.seconds / 10),
                            uint8_t((s.seconds % 10) << 4 | 0xC)}};
@@ -111,8 +112,8 @@ void interval_datetimes_entry(benchmark::State& state)
     sqa_message message;
     size_t i = 0;
     for (auto _ : state) {
-        p_f_sqa_fintervaldatetimes(v[i].first.get(), v[i].second.get(), &result, &arg_ind,
-                                   &arg_ind, &ind, sqlstate, nullptr, nullptr, &message);
+        p_f_sqa_fintervaldatetimes(v[i].first.get(), v[i].second.get(), &result, &arg_ind, &arg_ind,
+                                   &ind, sqlstate, nullptr, nullptr, &message);
         benchmark::DoNotOptimize(result);
         i = (i + 1) & 1023;
     }

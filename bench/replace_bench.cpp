@@ -41,8 +41,7 @@ const std::string& replace_value()
 {
     static const std::string v = [] {
         std::string s;
-        for (int i = 0; i < 1000; ++i)
-            s += "lorem ipsum dolor sit ;needle";
+        for (int i = 0; i < 1000; ++i) s += "lorem ipsum dolor sit ;needle";
         s.resize(30000, 'x');
         return s;
     }();
@@ -51,14 +50,8 @@ const std::string& replace_value()
 const std::string needle = "needle";
 const std::string thread = "thread!"; // one byte longer: the result is 31 000 bytes
 
-auto* as_string(std::vector<char>& a)
-{
-    return reinterpret_cast<sqa_string*>(a.data());
-}
-auto* as_varchar(std::vector<char>& a)
-{
-    return reinterpret_cast<sqa_varchar*>(a.data());
-}
+auto* as_string(std::vector<char>& a) { return reinterpret_cast<sqa_string*>(a.data()); }
+auto* as_varchar(std::vector<char>& a) { return reinterpret_cast<sqa_varchar*>(a.data()); }
 
 void replace_c(benchmark::State& state)
 {
@@ -122,8 +115,7 @@ const std::string& transl_value()
 {
     static const std::string v = [] {
         std::string s;
-        while (s.size() < 4096)
-            s += "The Quick Brown Fox jumps over 13 lazy dogs. ";
+        while (s.size() < 4096) s += "The Quick Brown Fox jumps over 13 lazy dogs. ";
         s.resize(4096);
         return s;
     }();
@@ -154,8 +146,7 @@ void table_loop(benchmark::State& state, bool build_each_time)
     std::string out(4096, '\0');
     unsigned char table[256];
     auto build = [&] {
-        for (int b = 0; b < 256; ++b)
-            table[b] = static_cast<unsigned char>(b);
+        for (int b = 0; b < 256; ++b) table[b] = static_cast<unsigned char>(b);
         for (size_t i = 0; i < lower.size(); ++i)
             table[static_cast<unsigned char>(lower[i])] = static_cast<unsigned char>(upper[i]);
     };
@@ -181,8 +172,7 @@ const std::string& mixed_value()
         std::string s;
         const std::string piece = "caf\xC3\xA9 \xE3\x81\x82\xE3\x81\x84\xE6\x97\xA5\xE6\x9C\xAC "
                                   "na\xC3\xAFve text \xF0\x9F\x98\x80 ";
-        while (s.size() + piece.size() <= 4096)
-            s += piece;
+        while (s.size() + piece.size() <= 4096) s += piece;
         s.resize(4096, ' ');
         return s;
     }();

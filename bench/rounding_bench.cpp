@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t value_count = 1024;  // a power of two: the index wraps by mask
+constexpr size_t value_count = 1024; // a power of two: the index wraps by mask
 
 // Random values of p digits with s after the point, half of them negative,
 // some ending in a run of nines so that carries occur.
@@ -26,8 +26,7 @@ std::vector<std::string> value_texts(int p, int s)
     for (size_t i = 0; i < value_count; ++i) {
         std::string digits;
         int nines = int(rng() % 4 == 0 ? rng() % unsigned(p) : 0);
-        for (int k = 0; k < p; ++k)
-            digits += char('0' + (k >= p - nines ? 9 : int(rng() % 10)));
+        for (int k = 0; k < p; ++k) digits += char('0' + (k >= p - nines ? 9 : int(rng() % 10)));
         std::string text = rng() & 1 ? "-" : "";
         text += digits.substr(0, size_t(p - s));
         text += '.';
@@ -68,8 +67,8 @@ struct decimal_set {
 
 using decimal2 = void (*)(const sqa_decimal*, const int32_t*, sqa_decimal*, const sqa_ind*,
                           const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
-using decimal1 = void (*)(const sqa_decimal*, sqa_decimal*, const sqa_ind*, sqa_ind*, char*,
-                          void*, void*, sqa_message*);
+using decimal1 = void (*)(const sqa_decimal*, sqa_decimal*, const sqa_ind*, sqa_ind*, char*, void*,
+                          void*, sqa_message*);
 
 const sqa_decimal* as_decimal(const std::vector<uint8_t>& v)
 {

@@ -58,7 +58,8 @@ const std::vector<text_arg>& float_texts()
         while (out.size() < 1024) {
             std::string s = (rng() % 4 == 0 ? "-" : "") + digits(rng, 1 + int(rng() % 8)) + "." +
                             digits(rng, 3 + int(rng() % 10));
-            if (rng() % 3 == 0) s += "e" + std::string(rng() % 2 ? "-" : "") + std::to_string(rng() % 300);
+            if (rng() % 3 == 0)
+                s += "e" + std::string(rng() % 2 ? "-" : "") + std::to_string(rng() % 300);
             if (s.size() >= 12 && s.size() <= 20) out.push_back(make_arg(s));
         }
         return out;
@@ -133,7 +134,8 @@ void libdfp_strtod128_quantized(benchmark::State& state)
     const sqa_bench_decimal128 hundredth = strtod128("0.01", nullptr);
     size_t i = 0;
     for (auto _ : state) {
-        sqa_bench_decimal128 result = quantized128(strtod128(v[i].c_text.c_str(), nullptr), hundredth);
+        sqa_bench_decimal128 result =
+            quantized128(strtod128(v[i].c_text.c_str(), nullptr), hundredth);
         benchmark::DoNotOptimize(result);
         i = (i + 1) & 1023;
     }

@@ -16,15 +16,14 @@
 namespace {
 
 constexpr int value_bytes = 4096;
-const char needle[] = "qzxwvjkq";  // 8 bytes, placed once near the end
+const char needle[] = "qzxwvjkq"; // 8 bytes, placed once near the end
 constexpr int needle_bytes = 8;
 constexpr int needle_offset = value_bytes - 24;
 
 // A sqa_string value laid out in a buffer: defined and actual length, bytes.
 struct string_area {
     std::vector<char> buf;
-    explicit string_area(const std::string& data, int defined)
-        : buf(size_t(4 + defined), ' ')
+    explicit string_area(const std::string& data, int defined) : buf(size_t(4 + defined), ' ')
     {
         auto d = int16_t(defined), a = int16_t(data.size());
         std::memcpy(buf.data(), &d, 2);
@@ -59,8 +58,16 @@ std::string ascii_text()
 // character boundary just below 4 KB, with the needle near the end.
 std::string utf8_text()
 {
-    static const char* const pieces[] = {"a", "b", "c", "d", " ", "\xC3\xA9", "\xD0\xB6",
-                                         "\xE3\x81\x82", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    static const char* const pieces[] = {"a",
+                                         "b",
+                                         "c",
+                                         "d",
+                                         " ",
+                                         "\xC3\xA9",
+                                         "\xD0\xB6",
+                                         "\xE3\x81\x82",
+                                         "\xE2\x82\xAC",
+                                         "\xF0\x9F\x98\x80"};
     std::mt19937 rng(11);
     std::string s;
     while (s.size() < size_t(needle_offset)) s += pieces[rng() % 10];
@@ -161,7 +168,6 @@ void posstr_utf8_loop(benchmark::State& state)
 constexpr int32_t left_count = 2000;
 constexpr int32_t right_count = 500;
 
-
 template <bool Left>
 void cut_m(benchmark::State& state)
 {
@@ -197,7 +203,8 @@ void cut_utf8_loop(benchmark::State& state)
         const char* b = text.data();
         const char* e = b + text.size();
         const char* lead = b;
-        for (int k = 0; k < n && lead < e; ++k) lead += utf8_length(static_cast<unsigned char>(*lead));
+        for (int k = 0; k < n && lead < e; ++k)
+            lead += utf8_length(static_cast<unsigned char>(*lead));
         if (Left) {
             std::memcpy(out.data(), b, size_t(lead - b));
         } else {

@@ -42,7 +42,8 @@ void select_family(const char* name)
         std::fprintf(stderr, "unknown family %s\n", name);
         std::abort();
     }
-    for (int i = 0; i < sqatest::entry_count; ++i) fam.address[i] = sqatest::entry_address(sqatest::entries[i]);
+    for (int i = 0; i < sqatest::entry_count; ++i)
+        fam.address[i] = sqatest::entry_address(sqatest::entries[i]);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ int utf8_length(unsigned char lead)
     if (lead >= 0xC0 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF7) return 4;
-    return 1;  // a stray continuation or invalid byte stands alone
+    return 1; // a stray continuation or invalid byte stands alone
 }
 
 int sjis_length(unsigned char lead)
@@ -46,14 +46,14 @@ int sjis_length(unsigned char lead)
 
 int eucjp_length(unsigned char lead)
 {
-    if (lead == 0x8E) return 2;  // half-width katakana
-    if (lead == 0x8F) return 3;  // JIS X 0212
+    if (lead == 0x8E) return 2; // half-width katakana
+    if (lead == 0x8F) return 3; // JIS X 0212
     return (lead >= 0xA1 && lead <= 0xFE) ? 2 : 1;
 }
 
 int utf16_length(unsigned char high)
 {
-    return (high >= 0xD8 && high <= 0xDB) ? 4 : 2;  // a high surrogate opens a pair
+    return (high >= 0xD8 && high <= 0xDB) ? 4 : 2; // a high surrogate opens a pair
 }
 
 } // namespace
@@ -125,12 +125,14 @@ SQA_HOST_API int p_f_sqa_pncint_cs(int32_t charset, sqa_csinfo* info, void*)
 }
 
 SQA_HOST_API int p_f_sqa_pconv_charcode(const char* source, int32_t source_length,
-                                        int32_t source_code, char* target,
-                                        int32_t* target_length, int32_t target_code)
+                                        int32_t source_code, char* target, int32_t* target_length,
+                                        int32_t target_code)
 {
     const unsigned char* table = nullptr;
-    if (source_code == CS_EBCDIK && target_code == CS_SERVER) table = sqahost::ebcdik_to_server();
-    else if (source_code == CS_SERVER && target_code == CS_EBCDIK) table = sqahost::server_to_ebcdik();
+    if (source_code == CS_EBCDIK && target_code == CS_SERVER)
+        table = sqahost::ebcdik_to_server();
+    else if (source_code == CS_SERVER && target_code == CS_EBCDIK)
+        table = sqahost::server_to_ebcdik();
     int32_t capacity = *target_length < 0 ? 0 : *target_length;
     int32_t n = source_length < 0 ? 0 : source_length;
     if (n > capacity) n = capacity;

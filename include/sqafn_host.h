@@ -59,8 +59,8 @@ SQA_HOST_API int p_f_sqa_pncint_cs(int32_t charset, sqa_csinfo* info, void* furt
 /* Converts text between CS_EBCDIK and CS_SERVER. *target_length holds the
  * capacity on entry and the bytes written on return. */
 SQA_HOST_API int p_f_sqa_pconv_charcode(const char* source, int32_t source_length,
-                                        int32_t source_code, char* target,
-                                        int32_t* target_length, int32_t target_code);
+                                        int32_t source_code, char* target, int32_t* target_length,
+                                        int32_t target_code);
 
 /* Pointer to the host configuration block. */
 SQA_HOST_API extern unsigned char* zr10;

@@ -14,11 +14,7 @@ extern "C" {
 /* Null indicator: negative means null. Results are written as 0, -1 or -4. */
 typedef int16_t sqa_ind;
 
-enum {
-    SQA_IND_VALUE = 0,
-    SQA_IND_NULL = -1,
-    SQA_IND_OVERFLOW_NULL = -4
-};
+enum { SQA_IND_VALUE = 0, SQA_IND_NULL = -1, SQA_IND_OVERFLOW_NULL = -4 };
 
 /* SQLSTATE area: five characters, no terminator ("00000" or "38000"). */
 typedef char sqa_sqlstate[5];
@@ -81,9 +77,9 @@ typedef struct sqa_varchar {
 #endif
 
 #ifdef __cplusplus
-#define SQA_STATIC_ASSERT static_assert
+#  define SQA_STATIC_ASSERT static_assert
 #else
-#define SQA_STATIC_ASSERT _Static_assert
+#  define SQA_STATIC_ASSERT _Static_assert
 #endif
 
 SQA_STATIC_ASSERT(sizeof(sqa_ind) == 2, "indicator is 16-bit");

@@ -10,17 +10,19 @@
 int main()
 {
     using namespace sqafn_pg;
-    std::printf("-- Generated from the library's entry-point list; do not edit.\n"
-                "\\echo Use \"CREATE EXTENSION sqafn\" to load this file. \\quit\n\n"
-                "-- Functions whose names PostgreSQL already has; call them qualified, sqafn.round(...).\n"
-                "CREATE SCHEMA sqafn;\n\n");
+    std::printf(
+        "-- Generated from the library's entry-point list; do not edit.\n"
+        "\\echo Use \"CREATE EXTENSION sqafn\" to load this file. \\quit\n\n"
+        "-- Functions whose names PostgreSQL already has; call them qualified, sqafn.round(...).\n"
+        "CREATE SCHEMA sqafn;\n\n");
     std::set<std::string> signatures;
     for (const pg_function& f : functions()) {
         std::string args;
         for (pg_type t : f.args) args += std::string(args.empty() ? "" : ", ") + type_name(t);
         std::string signature = f.schema + "." + f.name + "(" + args + ")";
         if (!signatures.insert(signature).second) {
-            std::fprintf(stderr, "gen_sql: two functions with the signature %s\n", signature.c_str());
+            std::fprintf(stderr, "gen_sql: two functions with the signature %s\n",
+                         signature.c_str());
             return 1;
         }
         std::printf("CREATE FUNCTION %s RETURNS %s\n    AS 'MODULE_PATHNAME', '%s'\n"

@@ -53,9 +53,10 @@ inline std::string lower(std::string_view s)
 inline bool clashes_with_builtin(std::string_view name)
 {
     static constexpr std::string_view builtin[] = {
-        "acos", "asin",  "atan",    "atan2", "cos",   "cosh",     "degrees", "exp",   "log",   "log10", "pi",
-        "power", "radians", "sin",  "sinh",  "sqrt",  "tan",      "tanh",    "ceil",  "floor", "sign",  "round",
-        "trunc", "greatest", "least", "ltrim", "rtrim", "replace", "ascii",  "chr"};
+        "acos",  "asin",  "atan",  "atan2",   "cos",     "cosh",  "degrees", "exp",
+        "log",   "log10", "pi",    "power",   "radians", "sin",   "sinh",    "sqrt",
+        "tan",   "tanh",  "ceil",  "floor",   "sign",    "round", "trunc",   "greatest",
+        "least", "ltrim", "rtrim", "replace", "ascii",   "chr"};
     for (std::string_view b : builtin)
         if (b == name) return true;
     return false;
@@ -79,7 +80,7 @@ inline bool uses_server_charset(const entry& e)
 // One PostgreSQL function: schema-qualified name, argument and result types, and
 // the C symbol of its glue.
 struct pg_function {
-    std::string schema;  // "sqafn" or "@extschema@"
+    std::string schema; // "sqafn" or "@extschema@"
     std::string name;
     std::vector<pg_type> args;
     pg_type result;
@@ -123,14 +124,15 @@ inline std::vector<pg_function> functions()
     std::vector<pg_function> all;
     auto group_has = [](const entry& e, std::string_view suffix) {
         for (const entry& o : sqafn_registry::entries)
-            if (std::string_view(o.sql) == e.sql && o.nargs == e.nargs && suffix_of(o) == suffix) return true;
+            if (std::string_view(o.sql) == e.sql && o.nargs == e.nargs && suffix_of(o) == suffix)
+                return true;
         return false;
     };
     for (const entry& e : sqafn_registry::entries) {
         std::string_view suffix = suffix_of(e);
         std::string sql = lower(e.sql);
-        if (suffix.empty() || suffix == "_m" || suffix == "_d" || suffix == "_f" || suffix == "_i" || suffix == "_dt" ||
-            suffix == "_t")
+        if (suffix.empty() || suffix == "_m" || suffix == "_d" || suffix == "_f" ||
+            suffix == "_i" || suffix == "_dt" || suffix == "_t")
             all.push_back(make_function(e, sql, pg_type::text));
         if (suffix == "_c") {
             all.push_back(make_function(e, sql, pg_type::bytea));
@@ -138,7 +140,8 @@ inline std::vector<pg_function> functions()
             if (!group_has(e, "_m")) all.push_back(make_function(e, sql, pg_type::text));
         }
         if (!suffix.empty())
-            all.push_back(make_function(e, sql + lower(suffix), bytes_suffix(suffix) ? pg_type::bytea : pg_type::text));
+            all.push_back(make_function(e, sql + lower(suffix),
+                                        bytes_suffix(suffix) ? pg_type::bytea : pg_type::text));
     }
     return all;
 }

@@ -12,10 +12,10 @@ namespace sqafn_pg {
 
 struct numeric_parts {
     bool negative = false;
-    int weight = 0;   // power of 10000 of the first digit
-    int dscale = 0;   // digits after the decimal point
+    int weight = 0; // power of 10000 of the first digit
+    int dscale = 0; // digits after the decimal point
     int ndigits = 0;
-    const unsigned char* digits = nullptr;  // int16 base-10000 digits, maybe unaligned
+    const unsigned char* digits = nullptr; // int16 base-10000 digits, maybe unaligned
 
     int digit(int i) const
     {
@@ -29,8 +29,9 @@ namespace numeric_format {
 constexpr uint16_t sign_mask = 0xC000, negative = 0x4000, short_form = 0x8000, special = 0xC000;
 constexpr uint16_t short_sign = 0x2000, short_dscale_mask = 0x1F80, short_weight_sign = 0x0040,
                    short_weight_mask = 0x003F, dscale_mask = 0x3FFF;
-constexpr int short_dscale_shift = 7, short_dscale_max = 0x3F, short_weight_max = 63, short_weight_min = -64;
-constexpr int header_short = 2, header_long = 4;  // bytes after the varlena header
+constexpr int short_dscale_shift = 7, short_dscale_max = 0x3F, short_weight_max = 63,
+              short_weight_min = -64;
+constexpr int header_short = 2, header_long = 4; // bytes after the varlena header
 } // namespace numeric_format
 
 // Splits the bytes of a numeric (after its varlena header); false for NaN, the
@@ -45,7 +46,8 @@ inline bool numeric_decode(const unsigned char* p, size_t len, numeric_parts& ou
     if (header & short_form) {
         out.negative = (header & short_sign) != 0;
         out.dscale = (header & short_dscale_mask) >> short_dscale_shift;
-        out.weight = ((header & short_weight_sign) ? ~int(short_weight_mask) : 0) | (header & short_weight_mask);
+        out.weight = ((header & short_weight_sign) ? ~int(short_weight_mask) : 0) |
+                     (header & short_weight_mask);
         out.digits = p + header_short;
         out.ndigits = int((len - header_short) / 2);
     } else {
@@ -64,7 +66,8 @@ inline bool numeric_decode(const unsigned char* p, size_t len, numeric_parts& ou
 // Writes a stored numeric (after its varlena header) as PostgreSQL's own
 // make_result does: the short form where the scale and weight allow it, and a
 // zero without digits and sign. Returns the byte count.
-inline size_t write_stored(bool negative, int weight, int dscale, const int16_t* digits, int ndigits, unsigned char* out)
+inline size_t write_stored(bool negative, int weight, int dscale, const int16_t* digits,
+                           int ndigits, unsigned char* out)
 {
     using namespace numeric_format;
     if (ndigits <= 0) {
@@ -74,12 +77,14 @@ inline size_t write_stored(bool negative, int weight, int dscale, const int16_t*
     }
     size_t len;
     if (dscale <= short_dscale_max && weight <= short_weight_max && weight >= short_weight_min) {
-        uint16_t header = uint16_t((negative ? (short_form | short_sign) : short_form) | (dscale << short_dscale_shift) |
-                                   (weight < 0 ? short_weight_sign : 0) | (weight & short_weight_mask));
+        uint16_t header = uint16_t(
+            (negative ? (short_form | short_sign) : short_form) | (dscale << short_dscale_shift) |
+            (weight < 0 ? short_weight_sign : 0) | (weight & short_weight_mask));
         std::memcpy(out, &header, 2);
         len = header_short;
     } else {
-        uint16_t header = uint16_t((negative ? numeric_format::negative : 0) | (dscale & dscale_mask));
+        uint16_t header =
+            uint16_t((negative ? numeric_format::negative : 0) | (dscale & dscale_mask));
         int16_t w = int16_t(weight);
         std::memcpy(out, &header, 2);
         std::memcpy(out + 2, &w, 2);
@@ -95,24 +100,40 @@ inline size_t write_stored(bool negative, int weight, int dscale, const int16_t*
 constexpr int fast_precision = 16;
 
 struct packed_pair_tables {
-    unsigned char value[256];  // packed byte -> 0..99 (a nibble above 9 read as 9)
-    unsigned char byte[100];   // 0..99 -> packed byte
+    unsigned char value[256]; // packed byte -> 0..99 (a nibble above 9 read as 9)
+    unsigned char byte[100];  // 0..99 -> packed byte
     constexpr packed_pair_tables() : value(), byte()
     {
         for (int b = 0; b < 256; ++b) {
             int hi = b >> 4 > 9 ? 9 : b >> 4, lo = (b & 0xF) > 9 ? 9 : b & 0xF;
             value[b] = static_cast<unsigned char>(hi * 10 + lo);
         }
-        for (int v = 0; v < 100; ++v) byte[v] = static_cast<unsigned char>((v / 10) << 4 | (v % 10));
+        for (int v = 0; v < 100; ++v)
+            byte[v] = static_cast<unsigned char>((v / 10) << 4 | (v % 10));
     }
 };
 inline constexpr packed_pair_tables packed_pairs{};
 
-inline constexpr uint64_t pow10_u64[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-                                           100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
-                                           1000000000000ull, 10000000000000ull, 100000000000000ull,
-                                           1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
-                                           1000000000000000000ull, 10000000000000000000ull};
+inline constexpr uint64_t pow10_u64[20] = {1ull,
+                                           10ull,
+                                           100ull,
+                                           1000ull,
+                                           10000ull,
+                                           100000ull,
+                                           1000000ull,
+                                           10000000ull,
+                                           100000000ull,
+                                           1000000000ull,
+                                           10000000000ull,
+                                           100000000000ull,
+                                           1000000000000ull,
+                                           10000000000000ull,
+                                           100000000000000ull,
+                                           1000000000000000ull,
+                                           10000000000000000ull,
+                                           100000000000000000ull,
+                                           1000000000000000000ull,
+                                           10000000000000000000ull};
 
 inline int floor_div4(int e) { return e >= 0 ? e / 4 : -((-e + 3) / 4); }
 
@@ -139,13 +160,13 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
     if (p <= fast_precision) {
         // The value at scale s4 (s rounded up to whole base-10000 digits),
         // then cut to scale s.
-        int s4 = (s + 3) / 4 * 4, last = n.weight + s4 / 4;  // index of the units digit at scale s4
+        int s4 = (s + 3) / 4 * 4, last = n.weight + s4 / 4; // index of the units digit at scale s4
         uint64_t v = 0;
         for (int i = 0; i <= last; ++i) {
             int d = i < n.ndigits ? n.digit(i) : 0;
             v = v * 10000 + uint64_t(d < 0 || d > 9999 ? 0 : d);
         }
-        switch (s4 - s) {  // constant divisors: no division instruction
+        switch (s4 - s) { // constant divisors: no division instruction
         case 1: v /= 10; break;
         case 2: v /= 100; break;
         case 3: v /= 1000; break;
@@ -160,7 +181,7 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
         // halves of eight digits, each split into pairs independently.
         uint64_t w = v / 10;
         uint32_t halves[2] = {uint32_t(w % 100000000), uint32_t(w / 100000000)};
-        unsigned char pair_bytes[8];  // from the last pair backwards
+        unsigned char pair_bytes[8]; // from the last pair backwards
         for (int h = 0; h < 2; ++h) {
             uint32_t x = halves[h];
             pair_bytes[4 * h + 0] = packed_pairs.byte[x % 100];
@@ -188,8 +209,9 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
     out[1] = static_cast<unsigned char>(s);
     unsigned char* q = out + 2;
     int k = 0, b = 0;
-    if (!(p & 1)) q[b++] = digit[k++];  // the filler nibble, then the first digit
-    for (; b < bytes - 1; ++b, k += 2) q[b] = static_cast<unsigned char>(digit[k] << 4 | digit[k + 1]);
+    if (!(p & 1)) q[b++] = digit[k++]; // the filler nibble, then the first digit
+    for (; b < bytes - 1; ++b, k += 2)
+        q[b] = static_cast<unsigned char>(digit[k] << 4 | digit[k + 1]);
     q[bytes - 1] = static_cast<unsigned char>(digit[k] << 4 | (n.negative ? 0xD : 0xC));
 }
 
@@ -198,8 +220,8 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
 // those of its text (integer digits, at least one, and the display scale; a
 // value of max_p fraction digits keeps no integer digit). Returns false, with
 // nothing written, when the value has more than max_p digits.
-inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int declared_s, int max_p, unsigned char* out,
-                               int& p, int& s)
+inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int declared_s, int max_p,
+                               unsigned char* out, int& p, int& s)
 {
     int int_digits = integer_digits(n);
     if (n.dscale > max_p || int_digits + n.dscale > max_p) return false;
@@ -227,7 +249,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     if (p <= fast_precision) {
         int bytes = p / 2 + 1, b = 0;
         uint64_t v = 0;
-        if (!(p & 1)) v = packed_pairs.value[q[b++] & 0xF];  // behind the filler nibble
+        if (!(p & 1)) v = packed_pairs.value[q[b++] & 0xF]; // behind the filler nibble
         for (; b < bytes - 1; ++b) v = v * 100 + packed_pairs.value[q[b]];
         v = v * 10 + packed_pairs.value[q[bytes - 1] & 0xF0] / 10;
         // Scale up to whole base-10000 digits, then split from the last digit.
@@ -242,7 +264,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
                                 int16_t(mid / 10000), int16_t(high)};
         int n = 5;
         while (n > 0 && low_first[n - 1] == 0) --n;
-        int skip = 0;  // zero digits at the end are not stored
+        int skip = 0; // zero digits at the end are not stored
         while (skip < n && low_first[skip] == 0) ++skip;
         int16_t digits[6];
         for (int i = 0; i < n - skip; ++i) digits[i] = low_first[n - 1 - i];
@@ -255,7 +277,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     auto digit = [](unsigned d) { return static_cast<unsigned char>(d > 9 ? 9 : d); };
     unsigned char* w = dec + lead;
     int bytes = p / 2 + 1, b = 0;
-    if (!(p & 1)) *w++ = digit(q[b++] & 0xF);  // behind the filler nibble
+    if (!(p & 1)) *w++ = digit(q[b++] & 0xF); // behind the filler nibble
     for (; b < bytes - 1; ++b) {
         *w++ = digit(q[b] >> 4);
         *w++ = digit(q[b] & 0xF);
@@ -267,7 +289,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
         const unsigned char* d = dec + 4 * g;
         groups[g] = int16_t(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
     }
-    int lo = 0, hi = ngroups - 1;  // group indices, first to last
+    int lo = 0, hi = ngroups - 1; // group indices, first to last
     while (lo <= hi && groups[lo] == 0) ++lo;
     while (hi >= lo && groups[hi] == 0) --hi;
     int ndigits = hi - lo + 1, weight = gmax - lo;

@@ -38,7 +38,7 @@ namespace {
 
 using namespace sqafn_registry;
 
-constexpr int string_defined_length = 32767;  // the widest column the layout allows
+constexpr int string_defined_length = 32767; // the widest column the layout allows
 constexpr int max_decimal_digits = 38;
 
 // ---- Settings ------------------------------------------------------------------
@@ -63,7 +63,7 @@ int database_charset()
     case PG_UTF8:
     case PG_SQL_ASCII: return SQA_CHARSET_UTF8;
     case PG_EUC_JP:
-    case PG_EUC_JIS_2004: return 3;  // any code other than UTF-8 and Shift_JIS is EUC-JP
+    case PG_EUC_JIS_2004: return 3; // any code other than UTF-8 and Shift_JIS is EUC-JP
     default: return -1;
     }
 }
@@ -82,7 +82,8 @@ void apply_settings(const entry& e)
     int overflow = overflow_guc == overflow_error ? 1 : 0, leap = leap_seconds_guc ? 1 : 0;
     if (overflow != applied.overflow) sqa_host_set_overflow_error(applied.overflow = overflow);
     if (leap != applied.leap) sqa_host_set_leap_seconds(applied.leap = leap);
-    if (charset != applied.charset) sqa_host_set_server_charset(static_cast<unsigned short>(applied.charset = charset));
+    if (charset != applied.charset)
+        sqa_host_set_server_charset(static_cast<unsigned short>(applied.charset = charset));
 }
 
 // ---- Argument and result areas ----------------------------------------------------
@@ -93,7 +94,7 @@ void apply_settings(const entry& e)
 // column, whatever an earlier call (or a failure in the middle of one) left.
 struct string_area {
     alignas(8) unsigned char bytes[4 + string_defined_length];
-    int used = 0;  // bytes from the start that may be nonzero
+    int used = 0; // bytes from the start that may be nonzero
 
     // Head and value at the start; zero behind them.
     unsigned char* fill(int head, const void* value, int n)
@@ -108,7 +109,8 @@ struct string_area {
 string_area argument_areas[4];
 string_area result_area;
 
-[[noreturn]] void argument_error(const entry& e, int ordinal, const char* what, int code = ERRCODE_INVALID_PARAMETER_VALUE)
+[[noreturn]] void argument_error(const entry& e, int ordinal, const char* what,
+                                 int code = ERRCODE_INVALID_PARAMETER_VALUE)
 {
     ereport(ERROR, (errcode(code), errmsg("argument %d of %s %s", ordinal, e.sql, what)));
     pg_unreachable();
@@ -128,7 +130,7 @@ struct call_site {
     // for every argument (GREATEST, LEAST), or as STRTONUM's type argument.
     enum { like_first, widest, named_type } decimal_result = like_first;
     int target_precision = -1, target_scale = 0;
-    int declared_precision[4], declared_scale[4];  // -1: numeric without a declared precision
+    int declared_precision[4], declared_scale[4]; // -1: numeric without a declared precision
 };
 
 // Precision and scale of a numeric typmod, or false when there is none.
@@ -137,27 +139,30 @@ bool numeric_typmod(int32 typmod, int& precision, int& scale)
     if (typmod < int32(VARHDRSZ)) return false;
     typmod -= VARHDRSZ;
     precision = (typmod >> 16) & 0xFFFF;
-    scale = ((typmod & 0x7FF) ^ 1024) - 1024;  // an 11-bit signed field
+    scale = ((typmod & 0x7FF) ^ 1024) - 1024; // an 11-bit signed field
     return true;
 }
 
 call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 {
     if (fcinfo->flinfo->fn_extra) return *static_cast<call_site*>(fcinfo->flinfo->fn_extra);
-    auto* site = static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
+    auto* site =
+        static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
     site->target_precision = -1;
     std::string_view sql = e.sql;
     site->decimal_result = sql == "GREATEST" || sql == "LEAST" ? call_site::widest
                            : sql == "STRTONUM"                 ? call_site::named_type
                                                                : call_site::like_first;
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
-    site->verify_text = site->result_is_text && (GetDatabaseEncoding() != PG_UTF8 || std::strcmp(e.stem, "chr") == 0);
+    site->verify_text = site->result_is_text &&
+                        (GetDatabaseEncoding() != PG_UTF8 || std::strcmp(e.stem, "chr") == 0);
     List* args = nullptr;
     if (fcinfo->flinfo->fn_expr && IsA(fcinfo->flinfo->fn_expr, FuncExpr))
         args = reinterpret_cast<FuncExpr*>(fcinfo->flinfo->fn_expr)->args;
     for (int i = 0; i < 4; ++i) {
         int p = -1, s = 0;
-        if (i < e.nargs && i < list_length(args) && (e.args[i] == vtype::DECIMAL || e.args[i] == vtype::ANY) &&
+        if (i < e.nargs && i < list_length(args) &&
+            (e.args[i] == vtype::DECIMAL || e.args[i] == vtype::ANY) &&
             numeric_typmod(exprTypmod(static_cast<Node*>(list_nth(args, i))), p, s)) {
             // A declared DECIMAL(p,s) is the value's layout, as a column of that type has it.
             if (p > max_decimal_digits || s < 0 || s > p) p = -1;
@@ -167,7 +172,8 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
         site->declared_precision[i] = p;
         site->declared_scale[i] = p < 0 ? 0 : s;
     }
-    if (std::strcmp(e.sql, "STRTONUM") == 0 && e.result == vtype::DECIMAL && list_length(args) > 1) {
+    if (std::strcmp(e.sql, "STRTONUM") == 0 && e.result == vtype::DECIMAL &&
+        list_length(args) > 1) {
         int p, s;
         if (numeric_typmod(exprTypmod(static_cast<Node*>(list_nth(args, 1))), p, s)) {
             site->target_precision = p;
@@ -183,20 +189,22 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 // as PostgreSQL shows them, so 0.50 is DECIMAL(3,2) (a value of 38 fraction
 // digits keeps no integer digit). Returns null on success, else what is wrong
 // with it.
-const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 + 1], int& digits, int& scale,
-                         int declared_precision = -1, int declared_scale = 0)
+const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 + 1], int& digits,
+                         int& scale, int declared_precision = -1, int declared_scale = 0)
 {
     varlena* v = PG_DETOAST_DATUM_PACKED(d);
     sqafn_pg::numeric_parts n;
-    if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)), VARSIZE_ANY_EXHDR(v), n))
+    if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)),
+                                  VARSIZE_ANY_EXHDR(v), n))
         return "is not a finite number";
-    if (!sqafn_pg::pack_numeric_value(n, declared_precision, declared_scale, max_decimal_digits, out, digits, scale))
+    if (!sqafn_pg::pack_numeric_value(n, declared_precision, declared_scale, max_decimal_digits,
+                                      out, digits, scale))
         return "has more than 38 digits";
     return nullptr;
 }
 
-void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, int& digits, int& scale,
-                      int declared_precision = -1, int declared_scale = 0)
+void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, int& digits,
+                      int& scale, int declared_precision = -1, int declared_scale = 0)
 {
     if (const char* fault = pack_numeric(d, out, digits, scale, declared_precision, declared_scale))
         argument_error(e, ordinal, fault, ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
@@ -207,7 +215,8 @@ Datum numeric_result(const unsigned char* packed)
 {
     // Room for the longest stored form; the varlena says how much is used.
     auto* v = static_cast<varlena*>(palloc(VARHDRSZ + 4 + 2 * 12));
-    size_t len = sqafn_pg::numeric_from_packed(packed, reinterpret_cast<unsigned char*>(VARDATA(v)));
+    size_t len =
+        sqafn_pg::numeric_from_packed(packed, reinterpret_cast<unsigned char*>(VARDATA(v)));
     SET_VARSIZE(v, VARHDRSZ + len);
     return PointerGetDatum(v);
 }
@@ -258,7 +267,8 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
         }
         case vtype::DECIMAL: {
             int digits = 0, scale = 0;
-            numeric_argument(e, d, ordinal, small[i], digits, scale, site.declared_precision[i], site.declared_scale[i]);
+            numeric_argument(e, d, ordinal, small[i], digits, scale, site.declared_precision[i],
+                             site.declared_scale[i]);
             dec_s = std::max(dec_s, scale);
             dec_int = std::max(dec_int, digits - scale);
             if (i == 0) {
@@ -270,9 +280,13 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
         case vtype::DATE: {
             DateADT date = DatumGetDateADT(d);
             int y, m, day;
-            if (DATE_NOT_FINITE(date)) argument_error(e, ordinal, "is not a finite date", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            if (DATE_NOT_FINITE(date))
+                argument_error(e, ordinal, "is not a finite date",
+                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
             j2date(date + POSTGRES_EPOCH_JDATE, &y, &m, &day);
-            if (y < 0 || y > 9999) argument_error(e, ordinal, "lies outside the years 0 to 9999", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+            if (y < 0 || y > 9999)
+                argument_error(e, ordinal, "lies outside the years 0 to 9999",
+                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
             sqafn_sql::pack_date(y, m, day, small[i]);
             break;
         }
@@ -280,19 +294,22 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
             // Fractions of a second are dropped: the layout holds whole seconds.
             TimeADT t = DatumGetTimeADT(d);
             int64 seconds = t / USECS_PER_SEC;
-            sqafn_sql::pack_time(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60), small[i]);
+            sqafn_sql::pack_time(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60),
+                                 small[i]);
             break;
         }
         case vtype::INTERVAL:
             if (!sqafn_sql::pack_interval(DatumGetInt64(d), small[i]))
-                argument_error(e, ordinal, "has more than 14 interval digits", ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
+                argument_error(e, ordinal, "has more than 14 interval digits",
+                               ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
             break;
         case vtype::STRING:
         case vtype::VARCHAR: {
             varlena* v = PG_DETOAST_DATUM_PACKED(d);
             int n = int(VARSIZE_ANY_EXHDR(v));
             if (n > string_defined_length)
-                argument_error(e, ordinal, "is longer than 32767 bytes", ERRCODE_PROGRAM_LIMIT_EXCEEDED);
+                argument_error(e, ordinal, "is longer than 32767 bytes",
+                               ERRCODE_PROGRAM_LIMIT_EXCEEDED);
             int16 defined = string_defined_length, actual = int16(n);
             int head = arg_types[i] == vtype::STRING ? 4 : 2;
             unsigned char* a = argument_areas[i].fill(head, VARDATA_ANY(v), n);
@@ -301,7 +318,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
             area = a;
             break;
         }
-        default: break;  // STRTONUM's type argument: its value is not read
+        default: break; // STRTONUM's type argument: its value is not read
         }
         p[i] = area;
     }
@@ -358,14 +375,16 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
 
     if (std::memcmp(state, "38000", 5) == 0) {
         int n = message.length > SQA_MESSAGE_MAX ? SQA_MESSAGE_MAX : message.length;
-        ereport(ERROR, (errcode(ERRCODE_EXTERNAL_ROUTINE_EXCEPTION), errmsg("%.*s", n, message.text)));
+        ereport(ERROR,
+                (errcode(ERRCODE_EXTERNAL_ROUTINE_EXCEPTION), errmsg("%.*s", n, message.text)));
     }
     if (ind < 0) PG_RETURN_NULL();
 
     auto string_result = [&](const unsigned char* bytes, int n) -> Datum {
         if (site.result_is_text) {
             if (site.verify_text) pg_verifymbstr(reinterpret_cast<const char*>(bytes), n, false);
-            return PointerGetDatum(cstring_to_text_with_len(reinterpret_cast<const char*>(bytes), n));
+            return PointerGetDatum(
+                cstring_to_text_with_len(reinterpret_cast<const char*>(bytes), n));
         }
         bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + size_t(n)));
         SET_VARSIZE(b, VARHDRSZ + n);
@@ -384,7 +403,8 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
         PG_RETURN_INT32(x);
     }
     case vtype::DECIMAL: return numeric_result(result);
-    case vtype::DECIMAL1: return NumericGetDatum(int64_to_numeric(sqafn_sql::decimal1_value(result[0])));
+    case vtype::DECIMAL1:
+        return NumericGetDatum(int64_to_numeric(sqafn_sql::decimal1_value(result[0])));
     case vtype::DATE: {
         int y, m, d;
         if (!sqafn_sql::unpack_date(result, y, m, d) || !IS_VALID_JULIAN(y, m, d))
@@ -393,15 +413,18 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
     }
     case vtype::TIME: {
         int h, m, s;
-        if (!sqafn_sql::unpack_time(result, h, m, s)) elog(ERROR, "%s returned a malformed time", e.sql);
+        if (!sqafn_sql::unpack_time(result, h, m, s))
+            elog(ERROR, "%s returned a malformed time", e.sql);
         PG_RETURN_TIMEADT((int64(h) * 3600 + m * 60 + s) * USECS_PER_SEC);
     }
     case vtype::INTERVAL: PG_RETURN_INT64(sqafn_sql::interval_result(result));
-    case vtype::CHAR: return string_result(result, std::strcmp(e.sql, "CHR") == 0 ? 1 : SQA_TIMESTAMP_LENGTH);
+    case vtype::CHAR:
+        return string_result(result, std::strcmp(e.sql, "CHR") == 0 ? 1 : SQA_TIMESTAMP_LENGTH);
     case vtype::STRING: {
         int16 n;
         std::memcpy(&n, result + 2, 2);
-        if (n < 0 || n > string_defined_length) elog(ERROR, "%s returned a malformed string length", e.sql);
+        if (n < 0 || n > string_defined_length)
+            elog(ERROR, "%s returned a malformed string length", e.sql);
         return string_result(result + 4, n);
     }
     case vtype::VARCHAR: {
@@ -418,27 +441,30 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
 
 void _PG_init(void)
 {
-    DefineCustomEnumVariable("sqafn.overflow", "What a numeric overflow gives: an error or a null result.", nullptr,
-                             &overflow_guc, overflow_error, overflow_options, PGC_USERSET, 0, nullptr, nullptr, nullptr);
-    DefineCustomBoolVariable("sqafn.leap_seconds", "Whether seconds 60 and 61 are valid times.", nullptr,
-                             &leap_seconds_guc, false, PGC_USERSET, 0, nullptr, nullptr, nullptr);
+    DefineCustomEnumVariable(
+        "sqafn.overflow", "What a numeric overflow gives: an error or a null result.", nullptr,
+        &overflow_guc, overflow_error, overflow_options, PGC_USERSET, 0, nullptr, nullptr, nullptr);
+    DefineCustomBoolVariable("sqafn.leap_seconds", "Whether seconds 60 and 61 are valid times.",
+                             nullptr, &leap_seconds_guc, false, PGC_USERSET, 0, nullptr, nullptr,
+                             nullptr);
     MarkGUCPrefixReserved("sqafn");
 }
 
 // One version-1 function per entry point, from the entry-point list.
-#define SQAFN_PG_FUNCTION(stem, ...)                                                  \
-    extern "C" {                                                                      \
-    PG_FUNCTION_INFO_V1(sqafn_##stem);                                                \
-    }                                                                                 \
-    extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                   \
-    {                                                                                 \
-        static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);      \
-        return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index);              \
-    }
+#define SQAFN_PG_FUNCTION(stem, ...)                                                               \
+  extern "C" {                                                                                     \
+  PG_FUNCTION_INFO_V1(sqafn_##stem);                                                               \
+  }                                                                                                \
+  extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                                  \
+  {                                                                                                \
+    static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);                       \
+    return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index);                               \
+  }
 #define SQA_ENTRY0(stem, sql, R) SQAFN_PG_FUNCTION(stem, vtype::R)
 #define SQA_ENTRY1(stem, sql, A1, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1)
 #define SQA_ENTRY2(stem, sql, A1, A2, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2)
-#define SQA_ENTRY3(stem, sql, A1, A2, A3, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3)
-#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R) \
-    SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
+#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                       \
+  SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3)
+#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                   \
+  SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
 #include "sqafn_entry_points.def"

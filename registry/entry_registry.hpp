@@ -12,11 +12,23 @@
 
 namespace sqafn_registry {
 
-enum class vtype { FLOAT, INTEGER, DECIMAL, DECIMAL1, DATE, TIME, STRING, VARCHAR, CHAR, INTERVAL, ANY };
+enum class vtype {
+    FLOAT,
+    INTEGER,
+    DECIMAL,
+    DECIMAL1,
+    DATE,
+    TIME,
+    STRING,
+    VARCHAR,
+    CHAR,
+    INTERVAL,
+    ANY
+};
 
 struct entry {
-    const char* stem;  // e.g. "leftstr_m"; the symbol is p_f_sqa_f + stem
-    const char* sql;   // SQL function name used in messages
+    const char* stem; // e.g. "leftstr_m"; the symbol is p_f_sqa_f + stem
+    const char* sql;  // SQL function name used in messages
     int nargs;
     vtype args[4];
     vtype result;
@@ -25,39 +37,44 @@ struct entry {
 };
 
 #define SQA_P(i, T) static_cast<T>(p[i])
-#define SQA_TAIL_AT(k) SQA_P(k, sqa_ind*), SQA_P(k + 1, char*), p[k + 2], p[k + 3], SQA_P(k + 4, sqa_message*)
-#define SQA_ENTRY0(stem, sql, R)                                                                  \
-    {#stem, sql, 0, {}, vtype::R, [](void* fn, void* const* p) {                                  \
-         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, sqa_t_##R*), SQA_TAIL_AT(1)); \
-     }},
-#define SQA_ENTRY1(stem, sql, A1, R)                                                              \
-    {#stem, sql, 1, {vtype::A1}, vtype::R, [](void* fn, void* const* p) {                         \
-         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
-             SQA_P(0, const sqa_t_##A1*), SQA_P(1, sqa_t_##R*), SQA_P(2, const sqa_ind*),         \
-             SQA_TAIL_AT(3));                                                                     \
-     }},
-#define SQA_ENTRY2(stem, sql, A1, A2, R)                                                          \
-    {#stem, sql, 2, {vtype::A1, vtype::A2}, vtype::R, [](void* fn, void* const* p) {              \
-         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
-             SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, sqa_t_##R*),      \
-             SQA_P(3, const sqa_ind*), SQA_P(4, const sqa_ind*), SQA_TAIL_AT(5));                 \
-     }},
-#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                      \
-    {#stem, sql, 3, {vtype::A1, vtype::A2, vtype::A3}, vtype::R, [](void* fn, void* const* p) {   \
-         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
-             SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*),                            \
-             SQA_P(2, const sqa_t_##A3*), SQA_P(3, sqa_t_##R*), SQA_P(4, const sqa_ind*),         \
-             SQA_P(5, const sqa_ind*), SQA_P(6, const sqa_ind*), SQA_TAIL_AT(7));                 \
-     }},
-#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                  \
-    {#stem, sql, 4, {vtype::A1, vtype::A2, vtype::A3, vtype::A4}, vtype::R,                       \
-     [](void* fn, void* const* p) {                                                               \
-         reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                        \
-             SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*),                            \
-             SQA_P(2, const sqa_t_##A3*), SQA_P(3, const sqa_t_##A4*), SQA_P(4, sqa_t_##R*),      \
-             SQA_P(5, const sqa_ind*), SQA_P(6, const sqa_ind*), SQA_P(7, const sqa_ind*),        \
-             SQA_P(8, const sqa_ind*), SQA_TAIL_AT(9));                                           \
-     }},
+#define SQA_TAIL_AT(k)                                                                             \
+  SQA_P(k, sqa_ind*), SQA_P(k + 1, char*), p[k + 2], p[k + 3], SQA_P(k + 4, sqa_message*)
+#define SQA_ENTRY0(stem, sql, R)                                                                   \
+  {#stem, sql, 0, {}, vtype::R, [](void* fn, void* const* p) {                                     \
+   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, sqa_t_##R*), SQA_TAIL_AT(1));         \
+   }},
+#define SQA_ENTRY1(stem, sql, A1, R)                                                               \
+  {#stem, sql, 1, {vtype::A1}, vtype::R, [](void* fn, void* const* p) {                            \
+   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, const sqa_t_##A1*),                   \
+                                                    SQA_P(1, sqa_t_##R*),                          \
+                                                    SQA_P(2, const sqa_ind*), SQA_TAIL_AT(3));     \
+   }},
+#define SQA_ENTRY2(stem, sql, A1, A2, R)                                                           \
+  {#stem, sql, 2, {vtype::A1, vtype::A2}, vtype::R, [](void* fn, void* const* p) {                 \
+   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
+       SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, sqa_t_##R*),             \
+       SQA_P(3, const sqa_ind*), SQA_P(4, const sqa_ind*), SQA_TAIL_AT(5));                        \
+   }},
+#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                       \
+  {#stem, sql, 3, {vtype::A1, vtype::A2, vtype::A3}, vtype::R, [](void* fn, void* const* p) {      \
+   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
+       SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, const sqa_t_##A3*),      \
+       SQA_P(3, sqa_t_##R*), SQA_P(4, const sqa_ind*), SQA_P(5, const sqa_ind*),                   \
+       SQA_P(6, const sqa_ind*), SQA_TAIL_AT(7));                                                  \
+   }},
+#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                   \
+  {#stem,                                                                                          \
+   sql,                                                                                            \
+   4,                                                                                              \
+   {vtype::A1, vtype::A2, vtype::A3, vtype::A4},                                                   \
+   vtype::R,                                                                                       \
+   [](void* fn, void* const* p) {                                                                  \
+   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
+       SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, const sqa_t_##A3*),      \
+       SQA_P(3, const sqa_t_##A4*), SQA_P(4, sqa_t_##R*), SQA_P(5, const sqa_ind*),                \
+       SQA_P(6, const sqa_ind*), SQA_P(7, const sqa_ind*), SQA_P(8, const sqa_ind*),               \
+       SQA_TAIL_AT(9));                                                                            \
+   }},
 
 inline const entry entries[] = {
 #include "sqafn_entry_points.def"

@@ -36,7 +36,8 @@ inline bool parse_decimal(std::string_view s, decimal_text& out)
         s.remove_prefix(1);
     }
     size_t dot = s.find('.');
-    std::string_view ip = s.substr(0, dot), fp = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+    std::string_view ip = s.substr(0, dot),
+                     fp = dot == std::string_view::npos ? "" : s.substr(dot + 1);
     if (ip.empty() && fp.empty()) return false;
     for (char c : ip)
         if (c < '0' || c > '9') return false;
@@ -99,7 +100,8 @@ inline int decimal1_value(unsigned char b)
 inline bool pack_interval(long long x, unsigned char out[8])
 {
     bool neg = x < 0;
-    unsigned long long m = neg ? 0ull - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x);
+    unsigned long long m =
+        neg ? 0ull - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x);
     if (m > 99999999999999ull) return false;
     unsigned nib[16] = {};
     for (int k = 14; k >= 1; --k) {
@@ -107,7 +109,8 @@ inline bool pack_interval(long long x, unsigned char out[8])
         m /= 10;
     }
     nib[15] = neg ? 0xD : 0xC;
-    for (int i = 0; i < 16; i += 2) out[i / 2] = static_cast<unsigned char>((nib[i] << 4) | nib[i + 1]);
+    for (int i = 0; i < 16; i += 2)
+        out[i / 2] = static_cast<unsigned char>((nib[i] << 4) | nib[i + 1]);
     return true;
 }
 
@@ -124,8 +127,14 @@ inline long long interval_result(const unsigned char* b)
 
 // A number 0..99 as one packed byte of two digits, and back (-1 for a byte
 // that holds a nibble above 9).
-inline unsigned char pack_pair(int v) { return static_cast<unsigned char>(((v / 10 % 10) << 4) | (v % 10)); }
-inline int unpack_pair(unsigned char b) { return (b >> 4) > 9 || (b & 0xF) > 9 ? -1 : (b >> 4) * 10 + (b & 0xF); }
+inline unsigned char pack_pair(int v)
+{
+    return static_cast<unsigned char>(((v / 10 % 10) << 4) | (v % 10));
+}
+inline int unpack_pair(unsigned char b)
+{
+    return (b >> 4) > 9 || (b & 0xF) > 9 ? -1 : (b >> 4) * 10 + (b & 0xF);
+}
 
 // DATE as packed YYYYMMDD and TIME as packed HHMMSS; the fields are taken as
 // given (years 0..9999), the library judges whether the date or time exists.

@@ -31,7 +31,7 @@ namespace {
 
 using namespace sqafn_registry;
 
-constexpr int string_defined_length = 32767;  // the widest column the layout allows
+constexpr int string_defined_length = 32767; // the widest column the layout allows
 
 // ---- Function groups ----------------------------------------------------------
 
@@ -39,11 +39,11 @@ constexpr int string_defined_length = 32767;  // the widest column the layout al
 enum form { form_plain, form_c, form_m, form_d, form_f, form_i, form_dt, form_t, form_count };
 
 struct group {
-    std::string name;           // SQL name as registered
+    std::string name; // SQL name as registered
     int nargs = 0;
-    std::vector<int> variants;  // entry indices
-    bool suffixed = false;      // registered under a suffixed name: one variant
-    int forms[form_count] = {-1, -1, -1, -1, -1, -1, -1, -1};  // entry of each form
+    std::vector<int> variants; // entry indices
+    bool suffixed = false;     // registered under a suffixed name: one variant
+    int forms[form_count] = {-1, -1, -1, -1, -1, -1, -1, -1}; // entry of each form
 };
 
 // The variant suffix of an entry ("_m", "_d_ebcdik", or empty), found once.
@@ -86,9 +86,11 @@ const std::vector<group>& groups()
         }
         for (int i = 0; i < entry_count; ++i) {
             const entry& e = entries[i];
-            if (!suffix_of(e).empty()) g.push_back({std::string(e.sql) + upper(suffix_of(e)), e.nargs, {i}, true});
+            if (!suffix_of(e).empty())
+                g.push_back({std::string(e.sql) + upper(suffix_of(e)), e.nargs, {i}, true});
         }
-        static const std::string_view names[form_count] = {"", "_c", "_m", "_d", "_f", "_i", "_dt", "_t"};
+        static const std::string_view names[form_count] = {"",   "_c", "_m",  "_d",
+                                                           "_f", "_i", "_dt", "_t"};
         for (auto& one : g)
             for (int v : one.variants)
                 for (int k = 0; k < form_count; ++k)
@@ -152,7 +154,8 @@ struct call_error {
 
 std::string_view value_bytes(sqlite3_value* v)
 {
-    const void* p = sqlite3_value_type(v) == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+    const void* p =
+        sqlite3_value_type(v) == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
     int n = sqlite3_value_bytes(v);
     return {static_cast<const char*>(p ? p : ""), size_t(n)};
 }
@@ -177,16 +180,22 @@ decimal_text decimal_of(sqlite3_value* v, int ordinal)
         text = buf;
         break;
     case SQLITE_FLOAT: {
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, sqlite3_value_double(v), std::chars_format::fixed);
-        if (r.ec != std::errc()) throw call_error{"argument " + std::to_string(ordinal) + " is too large for a DECIMAL"};
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, sqlite3_value_double(v),
+                               std::chars_format::fixed);
+        if (r.ec != std::errc())
+            throw call_error{"argument " + std::to_string(ordinal) + " is too large for a DECIMAL"};
         text = std::string_view(buf, size_t(r.ptr - buf));
         break;
     }
     case SQLITE_TEXT: text = value_bytes(v); break;
-    default: throw call_error{"argument " + std::to_string(ordinal) + " is a BLOB, not a decimal number"};
+    default:
+        throw call_error{"argument " + std::to_string(ordinal) +
+                         " is a BLOB, not a decimal number"};
     }
-    if (!parse_decimal(text, d)) throw call_error{"argument " + std::to_string(ordinal) + " is not a decimal number"};
-    if (d.digits.size() > 38) throw call_error{"argument " + std::to_string(ordinal) + " has more than 38 digits"};
+    if (!parse_decimal(text, d))
+        throw call_error{"argument " + std::to_string(ordinal) + " is not a decimal number"};
+    if (d.digits.size() > 38)
+        throw call_error{"argument " + std::to_string(ordinal) + " has more than 38 digits"};
     return d;
 }
 
@@ -221,7 +230,7 @@ int32_t int_of(sqlite3_value* v, int ordinal)
     }
     case SQLITE_TEXT: {
         std::string_view t = trimmed(value_bytes(v));
-        if (t.size() > 1 && t[0] == '+') t.remove_prefix(1);  // from_chars takes no plus sign
+        if (t.size() > 1 && t[0] == '+') t.remove_prefix(1); // from_chars takes no plus sign
         auto r = std::from_chars(t.data(), t.data() + t.size(), x);
         if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
             throw call_error{"argument " + std::to_string(ordinal) + " is not an integer"};
@@ -230,7 +239,8 @@ int32_t int_of(sqlite3_value* v, int ordinal)
     default: throw call_error{"argument " + std::to_string(ordinal) + " is not an integer"};
     }
     if (x < INT32_MIN || x > INT32_MAX)
-        throw call_error{"argument " + std::to_string(ordinal) + " is outside the 32-bit INTEGER range"};
+        throw call_error{"argument " + std::to_string(ordinal) +
+                         " is outside the 32-bit INTEGER range"};
     return int32_t(x);
 }
 
@@ -244,7 +254,8 @@ std::string packed_fields(sqlite3_value* v, int ordinal, bool is_date)
     for (size_t i = 0; ok && i < t.size(); ++i)
         ok = shape[i] == 'd' ? (t[i] >= '0' && t[i] <= '9') : t[i] == shape[i];
     if (!ok)
-        throw call_error{"argument " + std::to_string(ordinal) + (is_date ? " is not a date 'YYYY-MM-DD'" : " is not a time 'HH:MM:SS'")};
+        throw call_error{"argument " + std::to_string(ordinal) +
+                         (is_date ? " is not a date 'YYYY-MM-DD'" : " is not a time 'HH:MM:SS'")};
     std::string b;
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i] < '0' || t[i] > '9') continue;
@@ -257,16 +268,21 @@ std::string packed_fields(sqlite3_value* v, int ordinal, bool is_date)
 std::string interval_of(sqlite3_value* v, int ordinal)
 {
     if (sqlite3_value_type(v) != SQLITE_INTEGER && sqlite3_value_type(v) != SQLITE_TEXT)
-        throw call_error{"argument " + std::to_string(ordinal) + " is not an interval yyyymmddhhmmss"};
+        throw call_error{"argument " + std::to_string(ordinal) +
+                         " is not an interval yyyymmddhhmmss"};
     long long x = 0;
     std::string_view t = trimmed(value_bytes(v));
     if (t.size() > 1 && t[0] == '+') t.remove_prefix(1);
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) x = sqlite3_value_int64(v);
-    else if (auto r = std::from_chars(t.data(), t.data() + t.size(), x); r.ptr != t.data() + t.size() || t.empty())
-        throw call_error{"argument " + std::to_string(ordinal) + " is not an interval yyyymmddhhmmss"};
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        x = sqlite3_value_int64(v);
+    else if (auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+             r.ptr != t.data() + t.size() || t.empty())
+        throw call_error{"argument " + std::to_string(ordinal) +
+                         " is not an interval yyyymmddhhmmss"};
     unsigned char b[8];
     if (!sqafn_sql::pack_interval(x, b))
-        throw call_error{"argument " + std::to_string(ordinal) + " has more than 14 interval digits"};
+        throw call_error{"argument " + std::to_string(ordinal) +
+                         " has more than 14 interval digits"};
     return std::string(reinterpret_cast<const char*>(b), sizeof b);
 }
 
@@ -361,7 +377,7 @@ int choose(const group& g, int argc, sqlite3_value** argv)
     if (g.variants.size() == 1) return g.variants[0];
     std::string_view sql = g.name;
     int plain = variant_with(g, form_plain);
-    if (plain >= 0) return plain;  // ADD_INTERVAL, INTERVAL_DATETIMES: the ASCII form
+    if (plain >= 0) return plain; // ADD_INTERVAL, INTERVAL_DATETIMES: the ASCII form
 
     // String families: TEXT is UTF-8 and takes the multibyte form, BLOB the single-byte one.
     if (variant_with(g, form_m) >= 0 || variant_with(g, form_c) >= 0) {
@@ -401,7 +417,8 @@ int choose(const group& g, int argc, sqlite3_value** argv)
         return by_number(argv[1]);
     }
     if (sql == "GREATEST" || sql == "LEAST") {
-        bool all_int = true, all_num = true, all_date = true, all_time = true, all_dec = true, any_blob = false;
+        bool all_int = true, all_num = true, all_date = true, all_time = true, all_dec = true,
+             any_blob = false;
         for (int i = 0; i < argc; ++i) {
             kind k = kind_of(argv[i]);
             if (k == kind::null) continue;
@@ -425,7 +442,8 @@ int choose(const group& g, int argc, sqlite3_value** argv)
     }
     // POWER takes both operands in its form's type: a REAL in either one makes
     // it the FLOAT form, so that POWER(2, 0.5) is a square root.
-    if (sql == "POWER" && argc == 2 && (kind_of(argv[0]) == kind::real || kind_of(argv[1]) == kind::real))
+    if (sql == "POWER" && argc == 2 &&
+        (kind_of(argv[0]) == kind::real || kind_of(argv[1]) == kind::real))
         return variant_with(g, form_f);
     return argc ? by_number(argv[0]) : g.variants[0];
 }
@@ -462,7 +480,7 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 if (t == vtype::STRING || t == vtype::VARCHAR)
                     arg_area[i] = put_string(areas.arg[i], "", ordinal, t == vtype::STRING);
                 else
-                    args[i] = std::string(8, '\0');  // a zero head: DECIMAL(0,0)
+                    args[i] = std::string(8, '\0'); // a zero head: DECIMAL(0,0)
                 continue;
             }
             switch (e.args[i]) {
@@ -495,7 +513,8 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             case vtype::VARCHAR:
                 if (!seen_string) text_source = sqlite3_value_type(v) != SQLITE_BLOB;
                 seen_string = true;
-                arg_area[i] = put_string(areas.arg[i], value_bytes(v), ordinal, e.args[i] == vtype::STRING);
+                arg_area[i] =
+                    put_string(areas.arg[i], value_bytes(v), ordinal, e.args[i] == vtype::STRING);
                 break;
             case vtype::ANY: args[i] = std::string(8, '\0'); break;
             default: args[i] = std::string(8, '\0'); break;
@@ -538,10 +557,13 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 if (argc > 1 && parse_type_name(argv[1], named)) {
                     p = named.precision;
                     s = named.scale;
-                    if (s < 0 || s > p) throw call_error{g.name + ": the scale must lie between 0 and the precision"};
+                    if (s < 0 || s > p)
+                        throw call_error{g.name +
+                                         ": the scale must lie between 0 and the precision"};
                 } else {
                     decimal_text target = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL
-                                              ? decimal_of(argv[1], 2) : decimal_text{false, "0", 0};
+                                              ? decimal_of(argv[1], 2)
+                                              : decimal_text{false, "0", 0};
                     p = int(target.digits.size());
                     s = target.scale;
                 }
@@ -594,8 +616,10 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
         auto text_or_blob = [&](const unsigned char* bytes, int n, bool as_text) {
-            if (as_text) sqlite3_result_text(ctx, reinterpret_cast<const char*>(bytes), n, SQLITE_TRANSIENT);
-            else sqlite3_result_blob(ctx, bytes, n, SQLITE_TRANSIENT);
+            if (as_text)
+                sqlite3_result_text(ctx, reinterpret_cast<const char*>(bytes), n, SQLITE_TRANSIENT);
+            else
+                sqlite3_result_blob(ctx, bytes, n, SQLITE_TRANSIENT);
         };
         switch (e.result) {
         case vtype::FLOAT: {
@@ -627,7 +651,8 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             std::string t;
             int n = e.result == vtype::DATE ? 4 : 3;
             for (int i = 0; i < n; ++i) {
-                if (e.result == vtype::DATE ? (i >= 2) : (i >= 1)) t += e.result == vtype::DATE ? '-' : ':';
+                if (e.result == vtype::DATE ? (i >= 2) : (i >= 1))
+                    t += e.result == vtype::DATE ? '-' : ':';
                 t += char('0' + (result[size_t(i)] >> 4));
                 t += char('0' + (result[size_t(i)] & 0xF));
             }
@@ -668,8 +693,12 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void config_function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     auto* conn = static_cast<connection*>(sqlite3_user_data(ctx));
-    std::string key = argc > 0 && sqlite3_value_text(argv[0]) ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : "";
-    std::string value = argc > 1 && sqlite3_value_text(argv[1]) ? reinterpret_cast<const char*>(sqlite3_value_text(argv[1])) : "";
+    std::string key = argc > 0 && sqlite3_value_text(argv[0])
+                          ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))
+                          : "";
+    std::string value = argc > 1 && sqlite3_value_text(argv[1])
+                            ? reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))
+                            : "";
     settings& s = conn->config;
     auto bad = [&](const std::string& what) {
         std::string t = "sqafn_config: " + what;
@@ -677,26 +706,38 @@ void config_function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     };
     if (key == "overflow") {
         if (argc > 1) {
-            if (value == "error") s.overflow_error = true;
-            else if (value == "null") s.overflow_error = false;
-            else return bad("overflow is 'error' or 'null'");
+            if (value == "error")
+                s.overflow_error = true;
+            else if (value == "null")
+                s.overflow_error = false;
+            else
+                return bad("overflow is 'error' or 'null'");
         }
         value = s.overflow_error ? "error" : "null";
     } else if (key == "leap_seconds") {
         if (argc > 1) {
-            if (value == "on") s.leap_seconds = true;
-            else if (value == "off") s.leap_seconds = false;
-            else return bad("leap_seconds is 'on' or 'off'");
+            if (value == "on")
+                s.leap_seconds = true;
+            else if (value == "off")
+                s.leap_seconds = false;
+            else
+                return bad("leap_seconds is 'on' or 'off'");
         }
         value = s.leap_seconds ? "on" : "off";
     } else if (key == "charset") {
         if (argc > 1) {
-            if (value == "utf8") s.charset = SQA_CHARSET_UTF8;
-            else if (value == "sjis") s.charset = SQA_CHARSET_SJIS;
-            else if (value == "eucjp") s.charset = 3;
-            else return bad("charset is 'utf8', 'sjis' or 'eucjp'");
+            if (value == "utf8")
+                s.charset = SQA_CHARSET_UTF8;
+            else if (value == "sjis")
+                s.charset = SQA_CHARSET_SJIS;
+            else if (value == "eucjp")
+                s.charset = 3;
+            else
+                return bad("charset is 'utf8', 'sjis' or 'eucjp'");
         }
-        value = s.charset == SQA_CHARSET_UTF8 ? "utf8" : s.charset == SQA_CHARSET_SJIS ? "sjis" : "eucjp";
+        value = s.charset == SQA_CHARSET_UTF8   ? "utf8"
+                : s.charset == SQA_CHARSET_SJIS ? "sjis"
+                                                : "eucjp";
     } else {
         return bad("unknown setting '" + key + "' (overflow, leap_seconds, charset)");
     }
@@ -712,9 +753,9 @@ int register_all(sqlite3* db, char** error)
     conn->registrations.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i) conn->registrations.push_back({conn.get(), int(i)});
     for (size_t i = 0; i < all.size(); ++i) {
-        int rc = sqlite3_create_function_v2(db, all[i].name.c_str(), all[i].nargs,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC, &conn->registrations[i],
-                                            call_entry, nullptr, nullptr, nullptr);
+        int rc = sqlite3_create_function_v2(
+            db, all[i].name.c_str(), all[i].nargs, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+            &conn->registrations[i], call_entry, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             if (error) *error = sqlite3_mprintf("cannot register %s", all[i].name.c_str());
             return rc;
@@ -722,9 +763,10 @@ int register_all(sqlite3* db, char** error)
     }
     connection* raw = conn.release();
     // The settings function owns the connection's state and frees it last.
-    sqlite3_create_function_v2(db, "sqafn_config", 1, SQLITE_UTF8, raw, config_function, nullptr, nullptr, nullptr);
-    return sqlite3_create_function_v2(db, "sqafn_config", 2, SQLITE_UTF8, raw, config_function, nullptr,
-                                      nullptr, destroy_connection);
+    sqlite3_create_function_v2(db, "sqafn_config", 1, SQLITE_UTF8, raw, config_function, nullptr,
+                               nullptr, nullptr);
+    return sqlite3_create_function_v2(db, "sqafn_config", 2, SQLITE_UTF8, raw, config_function,
+                                      nullptr, nullptr, destroy_connection);
 }
 
 } // namespace
@@ -732,7 +774,7 @@ int register_all(sqlite3* db, char** error)
 extern "C" {
 
 __attribute__((visibility("default"))) int sqlite3_sqafnsqlite_init(sqlite3* db, char** error,
-                                                                      const sqlite3_api_routines* api)
+                                                                    const sqlite3_api_routines* api)
 {
     // Every load hands over the same routines; they are taken once, so that
     // connections opened on several threads at once do not write them together.
@@ -743,7 +785,7 @@ __attribute__((visibility("default"))) int sqlite3_sqafnsqlite_init(sqlite3* db,
 
 // The name SQLite tries when the file is loaded without an explicit entry point.
 __attribute__((visibility("default"))) int sqlite3_extension_init(sqlite3* db, char** error,
-                                                                   const sqlite3_api_routines* api)
+                                                                  const sqlite3_api_routines* api)
 {
     return sqlite3_sqafnsqlite_init(db, error, api);
 }

@@ -41,7 +41,8 @@ sqlite3* open_with_data(bool with_extension)
         double x = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
         char num[32], day[16];
         std::snprintf(num, sizeof num, "%.3f", x);
-        std::snprintf(day, sizeof day, "%04d-%02d-%02d", 1900 + int(rng() % 200), 1 + int(rng() % 12), 1 + int(rng() % 28));
+        std::snprintf(day, sizeof day, "%04d-%02d-%02d", 1900 + int(rng() % 200),
+                      1 + int(rng() % 12), 1 + int(rng() % 28));
         sqlite3_bind_text(ins, 1, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
         sqlite3_bind_double(ins, 2, x);
         sqlite3_bind_text(ins, 3, num, -1, SQLITE_TRANSIENT);
@@ -99,9 +100,11 @@ BENCHMARK_CAPTURE(query, LTRIMS, true, "LTRIMS(s)")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(query, ltrim, false, "ltrim(s)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, ROUND_real, true, "ROUND(x, 2)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, round, false, "round(x, 2)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, NUMEDIT, true, "NUMEDIT(x, '9,999,999.99')")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(query, NUMEDIT, true, "NUMEDIT(x, '9,999,999.99')")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, printf, false, "printf('%,.2f', x)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, STRTONUM_float, true, "STRTONUM(n, 'FLOAT')")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(query, STRTONUM_float, true, "STRTONUM(n, 'FLOAT')")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, cast_real, false, "CAST(n AS REAL)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, DAYOFWEEK, true, "DAYOFWEEK(d)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, strftime_w, false, "strftime('%w', d)")->Unit(benchmark::kMillisecond);

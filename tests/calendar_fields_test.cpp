@@ -15,8 +15,8 @@ class calendar_fields : public host_test {};
 
 using date_to_int = void (*)(const sqa_date*, int32_t*, const sqa_ind*, sqa_ind*, char*, void*,
                              void*, sqa_message*);
-using date_to_name = void (*)(const sqa_date*, sqa_varchar*, const sqa_ind*, sqa_ind*, char*,
-                              void*, void*, sqa_message*);
+using date_to_name = void (*)(const sqa_date*, sqa_varchar*, const sqa_ind*, sqa_ind*, char*, void*,
+                              void*, sqa_message*);
 using date_start_month = void (*)(const sqa_date*, const int32_t*, int32_t*, const sqa_ind*,
                                   const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
 using date_start_day = void (*)(const sqa_date*, const int32_t*, const int32_t*, int32_t*,
@@ -26,7 +26,7 @@ using date_start_day = void (*)(const sqa_date*, const int32_t*, const int32_t*,
 // A function of the family called on one date argument (further arguments
 // fixed at valid values), for the checks every form shares.
 struct date_function {
-    std::string name;  // the SQL name in its messages
+    std::string name; // the SQL name in its messages
     std::function<outcome(area& date, area& result)> run;
     size_t result_size;
 };
@@ -34,9 +34,7 @@ struct date_function {
 std::vector<date_function> all_date_functions()
 {
     static const int32_t month7 = 7, day16 = 16;
-    auto one = [](date_to_int fn) {
-        return [fn](area& d, area& r) { return call(fn, {&d}, r); };
-    };
+    auto one = [](date_to_int fn) { return [fn](area& d, area& r) { return call(fn, {&d}, r); }; };
     auto named = [](date_to_name fn) {
         return [fn](area& d, area& r) { return call(fn, {&d}, r); };
     };
@@ -60,8 +58,7 @@ std::vector<date_function> all_date_functions()
         {"HALF", one(p_f_sqa_fhalf), 4},
         {"HALF", two(p_f_sqa_fhalf2), 4},
         {"HALF", three(p_f_sqa_fhalf3), 4},
-        {"LAST_DAY",
-         [](area& d, area& r) { return call(p_f_sqa_flastday, {&d}, r); }, 4},
+        {"LAST_DAY", [](area& d, area& r) { return call(p_f_sqa_flastday, {&d}, r); }, 4},
         {"MONTHNAME", named(p_f_sqa_fmonthname), 11},
         {"QUARTER", one(p_f_sqa_fquarter), 4},
         {"QUARTER", two(p_f_sqa_fquarter2), 4},
@@ -208,13 +205,13 @@ TEST_F(calendar_fields, midnight_seconds_and_the_leap_second_flag)
     struct row {
         const char* time;
         bool leap_seconds;
-        int32_t expected;  // -1: the first-argument error
+        int32_t expected; // -1: the first-argument error
     } rows[] = {
-        {"00:00:00", false, 0},      {"00:00:01", false, 1},      {"12:34:56", false, 45296},
-        {"23:59:59", false, 86399},  {"23:59:60", false, -1},     {"23:59:61", false, -1},
-        {"23:59:60", true, 86400},   {"23:59:61", true, 86401},   {"00:00:60", true, 60},
-        {"23:59:62", true, -1},      {"24:00:00", true, -1},      {"23:60:00", true, -1},
-        {"99:99:99", true, -1},      {"23:59:5A", true, -1},      {"0A:00:00", false, -1},
+        {"00:00:00", false, 0},     {"00:00:01", false, 1},    {"12:34:56", false, 45296},
+        {"23:59:59", false, 86399}, {"23:59:60", false, -1},   {"23:59:61", false, -1},
+        {"23:59:60", true, 86400},  {"23:59:61", true, 86401}, {"00:00:60", true, 60},
+        {"23:59:62", true, -1},     {"24:00:00", true, -1},    {"23:60:00", true, -1},
+        {"99:99:99", true, -1},     {"23:59:5A", true, -1},    {"0A:00:00", false, -1},
         {"F0:00:00", false, -1},
     };
     for (const auto& r : rows) {
@@ -224,7 +221,8 @@ TEST_F(calendar_fields, midnight_seconds_and_the_leap_second_flag)
         area t = time(r.time), res(4, 0xEE);
         auto o = call(p_f_sqa_fmidnightseconds, {&t}, res);
         if (r.expected < 0) {
-            EXPECT_TRUE(is_failure(o, "Invalid value of 1st argument for function MIDNIGHTSECONDS"));
+            EXPECT_TRUE(
+                is_failure(o, "Invalid value of 1st argument for function MIDNIGHTSECONDS"));
             EXPECT_EQ(res.content(), bytes(4, 0xEE));
         } else {
             EXPECT_TRUE(is_value(o));
@@ -236,14 +234,30 @@ TEST_F(calendar_fields, midnight_seconds_and_the_leap_second_flag)
 TEST_F(calendar_fields, every_function_rejects_a_date_that_does_not_exist)
 {
     const char* invalid[] = {
-        "2024-03-00", "2024-00-09", "2024-13-09", "0000-03-09", "2001-02-29", "1900-02-29",
-        "2023-04-31", "2024-01-32", "2024-12-99",
+        "2024-03-00",
+        "2024-00-09",
+        "2024-13-09",
+        "0000-03-09",
+        "2001-02-29",
+        "1900-02-29",
+        "2023-04-31",
+        "2024-01-32",
+        "2024-12-99",
         // Nibbles that are no decimal digit, in every position.
-        "A024-03-09", "2B24-03-09", "20C4-03-09", "202D-03-09", "2024-E3-09", "2024-0F-09",
-        "2024-03-A9", "2024-03-0A", "FFFF-FF-FF",
+        "A024-03-09",
+        "2B24-03-09",
+        "20C4-03-09",
+        "202D-03-09",
+        "2024-E3-09",
+        "2024-0F-09",
+        "2024-03-A9",
+        "2024-03-0A",
+        "FFFF-FF-FF",
         // Nibbles that weighing digit by digit would turn into a valid field:
         // month 0C as 12, day 0F as 15, year 1F99 as 2599.
-        "2024-0C-01", "2024-01-0F", "1F99-01-01",
+        "2024-0C-01",
+        "2024-01-0F",
+        "1F99-01-01",
     };
     for (const auto& f : all_date_functions()) {
         for (const char* text : invalid) {
@@ -266,18 +280,21 @@ TEST_F(calendar_fields, a_nibble_above_nine_anywhere_is_rejected)
         for (uint8_t v = 10; v <= 15; ++v) {
             bytes b = valid_date;
             int shift = nibble % 2 ? 0 : 4;
-            b[size_t(nibble / 2)] = uint8_t((b[size_t(nibble / 2)] & ~(0xF << shift)) | (v << shift));
+            b[size_t(nibble / 2)] =
+                uint8_t((b[size_t(nibble / 2)] & ~(0xF << shift)) | (v << shift));
             SCOPED_TRACE("date bytes " + hex(b));
             area d = raw(b), res(4, 0xEE);
             EXPECT_TRUE(is_failure(call(p_f_sqa_fdayofweek, {&d}, res),
                                    "Invalid value of 1st argument for function DAYOFWEEK"));
             if (nibble < 6) {
                 bytes t = valid_time;
-                t[size_t(nibble / 2)] = uint8_t((t[size_t(nibble / 2)] & ~(0xF << shift)) | (v << shift));
+                t[size_t(nibble / 2)] =
+                    uint8_t((t[size_t(nibble / 2)] & ~(0xF << shift)) | (v << shift));
                 SCOPED_TRACE("time bytes " + hex(t));
                 area tm = raw(t);
-                EXPECT_TRUE(is_failure(call(p_f_sqa_fmidnightseconds, {&tm}, res),
-                                       "Invalid value of 1st argument for function MIDNIGHTSECONDS"));
+                EXPECT_TRUE(
+                    is_failure(call(p_f_sqa_fmidnightseconds, {&tm}, res),
+                               "Invalid value of 1st argument for function MIDNIGHTSECONDS"));
             }
             EXPECT_EQ(res.content(), bytes(4, 0xEE));
         }
@@ -300,26 +317,42 @@ TEST_F(calendar_fields, half_and_quarter_of_a_business_year)
     struct row {
         const char* date;
         int32_t start_month;
-        int32_t start_day;  // 0: the two-argument form
+        int32_t start_day; // 0: the two-argument form
         int32_t half;
         int32_t quarter;
     } rows[] = {
         // A business year starting in July: January to June are its second half.
-        {"2024-01-15", 7, 0, 2, 3},  {"2024-06-30", 7, 0, 2, 4},  {"2024-07-01", 7, 0, 1, 1},
+        {"2024-01-15", 7, 0, 2, 3},
+        {"2024-06-30", 7, 0, 2, 4},
+        {"2024-07-01", 7, 0, 1, 1},
         {"2024-12-31", 7, 0, 1, 2},
         // Starting in April: January to March are its fourth quarter.
-        {"2023-04-01", 4, 0, 1, 1},  {"2023-06-30", 4, 0, 1, 1},  {"2023-03-31", 4, 0, 2, 4},
-        {"2023-01-01", 4, 0, 2, 4},  {"2023-10-01", 4, 0, 2, 3},
-        {"2023-12-31", 12, 0, 1, 1}, {"2023-11-30", 12, 0, 2, 4}, {"2023-05-10", 1, 0, 1, 2},
+        {"2023-04-01", 4, 0, 1, 1},
+        {"2023-06-30", 4, 0, 1, 1},
+        {"2023-03-31", 4, 0, 2, 4},
+        {"2023-01-01", 4, 0, 2, 4},
+        {"2023-10-01", 4, 0, 2, 3},
+        {"2023-12-31", 12, 0, 1, 1},
+        {"2023-11-30", 12, 0, 2, 4},
+        {"2023-05-10", 1, 0, 1, 2},
         // Starting on 16 April: each month of it runs from the 16th to the 15th.
-        {"2023-07-15", 4, 16, 1, 1}, {"2023-07-16", 4, 16, 1, 2}, {"2023-04-15", 4, 16, 2, 4},
-        {"2023-04-16", 4, 16, 1, 1}, {"2023-10-15", 4, 16, 1, 2}, {"2023-10-16", 4, 16, 2, 3},
+        {"2023-07-15", 4, 16, 1, 1},
+        {"2023-07-16", 4, 16, 1, 2},
+        {"2023-04-15", 4, 16, 2, 4},
+        {"2023-04-16", 4, 16, 1, 1},
+        {"2023-10-15", 4, 16, 1, 2},
+        {"2023-10-16", 4, 16, 2, 3},
         // Starting on 15 December: 10 January is still in its first month.
-        {"2024-01-10", 12, 15, 1, 1}, {"2023-12-14", 12, 15, 2, 4},
+        {"2024-01-10", 12, 15, 1, 1},
+        {"2023-12-14", 12, 15, 2, 4},
         // A start on 29 February: the day before it in a common year is the 28th.
-        {"2023-02-28", 2, 29, 2, 4}, {"2023-03-01", 2, 29, 1, 1}, {"2024-02-29", 2, 29, 1, 1},
+        {"2023-02-28", 2, 29, 2, 4},
+        {"2023-03-01", 2, 29, 1, 1},
+        {"2024-02-29", 2, 29, 1, 1},
         // Start month 1, day 1 is the calendar year.
-        {"2024-03-31", 1, 1, 1, 1},  {"2024-07-01", 1, 1, 2, 3},  {"2024-12-31", 1, 1, 2, 4},
+        {"2024-03-31", 1, 1, 1, 1},
+        {"2024-07-01", 1, 1, 2, 3},
+        {"2024-12-31", 1, 1, 2, 4},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.date) + " start " + std::to_string(r.start_month) + "/" +
@@ -346,30 +379,21 @@ TEST_F(calendar_fields, business_year_starts_are_checked_in_argument_order)
     struct row {
         const char* date;
         int32_t start_month;
-        int32_t start_day;  // 0 with two_args: the two-argument form
+        int32_t start_day; // 0 with two_args: the two-argument form
         bool two_args;
-        const char* ordinal;  // "" when accepted
+        const char* ordinal; // "" when accepted
     } rows[] = {
-        {"2024-03-09", 0, 0, true, "2nd"},
-        {"2024-03-09", 13, 0, true, "2nd"},
-        {"2024-03-09", -1, 0, true, "2nd"},
-        {"2024-03-09", INT_MAX, 0, true, "2nd"},
-        {"2024-03-09", INT_MIN, 0, true, "2nd"},
-        {"2024-03-09", 12, 0, true, ""},
-        {"2024-02-30", 13, 0, true, "1st"},
-        {"2024-03-09", 2, 29, false, ""},
-        {"2024-03-09", 2, 30, false, "3rd"},
-        {"2024-03-09", 4, 31, false, "3rd"},
-        {"2024-03-09", 4, 30, false, ""},
-        {"2024-03-09", 1, 31, false, ""},
-        {"2024-03-09", 1, 32, false, "3rd"},
-        {"2024-03-09", 6, 0, false, "3rd"},
-        {"2024-03-09", 6, -5, false, "3rd"},
-        {"2024-03-09", 6, INT_MAX, false, "3rd"},
-        {"2024-03-09", 6, 65537, false, "3rd"},  // 1 if cut to 16 bits
+        {"2024-03-09", 0, 0, true, "2nd"},       {"2024-03-09", 13, 0, true, "2nd"},
+        {"2024-03-09", -1, 0, true, "2nd"},      {"2024-03-09", INT_MAX, 0, true, "2nd"},
+        {"2024-03-09", INT_MIN, 0, true, "2nd"}, {"2024-03-09", 12, 0, true, ""},
+        {"2024-02-30", 13, 0, true, "1st"},      {"2024-03-09", 2, 29, false, ""},
+        {"2024-03-09", 2, 30, false, "3rd"},     {"2024-03-09", 4, 31, false, "3rd"},
+        {"2024-03-09", 4, 30, false, ""},        {"2024-03-09", 1, 31, false, ""},
+        {"2024-03-09", 1, 32, false, "3rd"},     {"2024-03-09", 6, 0, false, "3rd"},
+        {"2024-03-09", 6, -5, false, "3rd"},     {"2024-03-09", 6, INT_MAX, false, "3rd"},
+        {"2024-03-09", 6, 65537, false, "3rd"}, // 1 if cut to 16 bits
         {"2024-03-09", 0, 0, false, "2nd"},     // the start day is not looked at
-        {"2024-03-09", 13, 15, false, "2nd"},
-        {"2024-13-09", 13, 0, false, "1st"},
+        {"2024-03-09", 13, 15, false, "2nd"},    {"2024-13-09", 13, 0, false, "1st"},
     };
     for (const auto& r : rows) {
         for (const char* name : {"HALF", "QUARTER"}) {
@@ -399,9 +423,9 @@ TEST_F(calendar_fields, a_null_argument_gives_a_null_result_before_any_check)
     for (sqa_ind null_ind : {sqa_ind(-1), sqa_ind(-2), sqa_ind(SHRT_MIN)}) {
         SCOPED_TRACE(null_ind);
         area r4(4, 0xEE), r11(11, 0xEE);
-        for (date_to_int fn : {p_f_sqa_fcentury, p_f_sqa_fdayofweek, p_f_sqa_fdayofyear,
-                               p_f_sqa_fhalf, p_f_sqa_fquarter, p_f_sqa_fweek,
-                               p_f_sqa_fweekofmonth})
+        for (date_to_int fn :
+             {p_f_sqa_fcentury, p_f_sqa_fdayofweek, p_f_sqa_fdayofyear, p_f_sqa_fhalf,
+              p_f_sqa_fquarter, p_f_sqa_fweek, p_f_sqa_fweekofmonth})
             EXPECT_TRUE(is_null(call(fn, {&bad_date}, r4, {null_ind})));
         EXPECT_TRUE(is_null(call(p_f_sqa_flastday, {&bad_date}, r4, {null_ind})));
         EXPECT_TRUE(is_null(call(p_f_sqa_fmidnightseconds, {&bad_time}, r4, {null_ind})));

@@ -71,8 +71,7 @@ public:
     explicit mismatches(std::string what) : what_(std::move(what)) {}
     ~mismatches()
     {
-        if (count_ > shown_limit)
-            ADD_FAILURE() << what_ << ": " << count_ << " mismatches in all";
+        if (count_ > shown_limit) ADD_FAILURE() << what_ << ": " << count_ << " mismatches in all";
     }
     void add(const std::string& detail)
     {
@@ -129,8 +128,7 @@ TEST_F(calendar_oracle, weekday_day_of_year_and_weeks_of_every_date)
         auto* text = reinterpret_cast<sqa_varchar*>(area);
         frame g;
         p_f_sqa_fdayname(&d, text, &g.zero, &g.ind, g.state, nullptr, nullptr, &g.message);
-        if (!g.succeeded() ||
-            std::string_view(text->data, uint16_t(text->length)) != day_names[wd])
+        if (!g.succeeded() || std::string_view(text->data, uint16_t(text->length)) != day_names[wd])
             name.add(show(ymd));
 
         frame h;
@@ -188,8 +186,8 @@ TEST_F(calendar_oracle, next_day_for_every_date_and_weekday)
         for (int32_t wanted = 1; wanted <= 7; ++wanted) {
             sqa_date r{};
             frame f;
-            p_f_sqa_fnextday(&d, &wanted, &r, &f.zero, &f.zero, &f.ind, f.state, nullptr,
-                             nullptr, &f.message);
+            p_f_sqa_fnextday(&d, &wanted, &r, &f.zero, &f.zero, &f.ind, f.state, nullptr, nullptr,
+                             &f.message);
             days ahead = weekday{unsigned(wanted - 1)} - weekday{sd};
             if (ahead == days{0}) ahead = days{7};
             year_month_day expected{sd + ahead};
@@ -243,9 +241,7 @@ double months_between(year_month_day a, year_month_day b)
     year_month anchor = later.year() / later.month();
     if (earlier.day() > later.day()) anchor -= months{1};
     year_month next = anchor + months{1};
-    auto clamp = [&](year_month ym) {
-        return ym / std::min(earlier.day(), (ym / last).day());
-    };
+    auto clamp = [&](year_month ym) { return ym / std::min(earlier.day(), (ym / last).day()); };
     sys_days start = sys_days{clamp(anchor)}, end = sys_days{clamp(next)};
     int whole = int((anchor - (earlier.year() / earlier.month())).count());
     double r = double((sys_days{later} - start).count()) / double((end - start).count()) + whole;

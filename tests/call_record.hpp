@@ -52,8 +52,8 @@ struct host_settings {
 struct call_record {
     int entry_no = 0;
     host_settings settings;
-    uint8_t null_mask = 0;             // bit i: argument i + 1 is null
-    std::vector<std::string> areas;    // the arguments, then the result area
+    uint8_t null_mask = 0;          // bit i: argument i + 1 is null
+    std::vector<std::string> areas; // the arguments, then the result area
 
     std::string serialize() const
     {
@@ -72,7 +72,8 @@ struct call_record {
     }
 
     // Reads a record; entries are taken modulo the given range [first, first + count).
-    static call_record parse(const uint8_t* data, size_t size, int first = 0, int count = entry_count)
+    static call_record parse(const uint8_t* data, size_t size, int first = 0,
+                             int count = entry_count)
     {
         call_record r;
         size_t pos = 0;
@@ -133,7 +134,7 @@ inline size_t area_size(const entry& e, vtype t, const std::string& raw, bool is
 struct owned_area {
     std::unique_ptr<uint8_t[]> bytes;
     size_t size = 0;
-    std::string before;  // content before the call (arguments must not change)
+    std::string before; // content before the call (arguments must not change)
 };
 
 inline owned_area make_area(const entry& e, vtype t, const std::string& raw, bool is_result)
@@ -153,10 +154,10 @@ inline owned_area make_area(const entry& e, vtype t, const std::string& raw, boo
 struct replay_result {
     sqa_ind ind;
     std::string state;
-    std::string message;      // empty when untouched
+    std::string message; // empty when untouched
     bool message_written = false;
-    std::string result;       // result area bytes after the call
-    std::string fault;        // a protocol or memory fault found, empty if none
+    std::string result; // result area bytes after the call
+    std::string fault;  // a protocol or memory fault found, empty if none
 };
 
 // The expected message patterns for an entry point.
@@ -194,8 +195,11 @@ inline replay_result replay(const call_record& r, void* fn)
     replay_result out;
     std::vector<owned_area> args;
     for (int i = 0; i < e.nargs; ++i)
-        args.push_back(make_area(e, e.args[i], i < int(r.areas.size()) ? r.areas[size_t(i)] : std::string(), false));
-    owned_area result = make_area(e, e.result, int(r.areas.size()) > e.nargs ? r.areas[size_t(e.nargs)] : std::string(), true);
+        args.push_back(make_area(
+            e, e.args[i], i < int(r.areas.size()) ? r.areas[size_t(i)] : std::string(), false));
+    owned_area result =
+        make_area(e, e.result,
+                  int(r.areas.size()) > e.nargs ? r.areas[size_t(e.nargs)] : std::string(), true);
     std::unique_ptr<sqa_ind[]> inds(new sqa_ind[size_t(e.nargs ? e.nargs : 1)]);
     for (int i = 0; i < e.nargs; ++i) inds[size_t(i)] = (r.null_mask >> i) & 1 ? -1 : 0;
     std::unique_ptr<sqa_ind> ind(new sqa_ind(0x7777));
@@ -231,7 +235,8 @@ inline replay_result replay(const call_record& r, void* fn)
     for (size_t i = 0; i < args.size(); ++i)
         if (std::memcmp(args[i].bytes.get(), args[i].before.data(), args[i].size) != 0)
             fault("argument " + std::to_string(i + 1) + " was written");
-    if (out.ind != 0 && out.ind != -1 && out.ind != -4) fault("result indicator " + std::to_string(out.ind));
+    if (out.ind != 0 && out.ind != -1 && out.ind != -4)
+        fault("result indicator " + std::to_string(out.ind));
     bool any_null = r.null_mask & ((1u << e.nargs) - 1);
     if (leaves_state_untouched(e)) {
         if (out.state != "?????" || out.message_written) fault("SQLSTATE or message written");
@@ -242,8 +247,10 @@ inline replay_result replay(const call_record& r, void* fn)
         if (out.message_written) fault("message written on success");
         if (any_null && out.ind != -1) fault("null argument without null result");
     } else if (out.state == "38000") {
-        if (!out.message_written || message->length > SQA_MESSAGE_MAX) fault("bad message length");
-        else if (!is_library_message(e, out.message)) fault("unknown message \"" + out.message + "\"");
+        if (!out.message_written || message->length > SQA_MESSAGE_MAX)
+            fault("bad message length");
+        else if (!is_library_message(e, out.message))
+            fault("unknown message \"" + out.message + "\"");
         else {
             // Nothing behind the counted text.
             const unsigned char* m = reinterpret_cast<const unsigned char*>(message->text);

@@ -14,8 +14,8 @@ namespace {
 
 using test_fn = void (*)(const sqa_varchar*, int32_t*, const sqa_ind*, sqa_ind*, char*, void*,
                          void*, sqa_message*);
-using string_test_fn = void (*)(const sqa_string*, int32_t*, const sqa_ind*, sqa_ind*, char*,
-                                void*, void*, sqa_message*);
+using string_test_fn = void (*)(const sqa_string*, int32_t*, const sqa_ind*, sqa_ind*, char*, void*,
+                                void*, sqa_message*);
 
 constexpr unsigned short utf8 = charset_utf8;
 constexpr unsigned short sjis = charset_sjis;
@@ -56,10 +56,10 @@ TEST_F(char_tests_test, isdigits)
         {"_c", p_f_sqa_fisdigits_c, utf8, "-1", 0},
         {"_c", p_f_sqa_fisdigits_c, utf8, "+1", 0},
         {"_c", p_f_sqa_fisdigits_c, utf8, "1.5", 0},
-        {"_c", p_f_sqa_fisdigits_c, utf8, "/", 0},   // 0x2F, just below '0'
-        {"_c", p_f_sqa_fisdigits_c, utf8, ":", 0},   // 0x3A, just above '9'
+        {"_c", p_f_sqa_fisdigits_c, utf8, "/", 0}, // 0x2F, just below '0'
+        {"_c", p_f_sqa_fisdigits_c, utf8, ":", 0}, // 0x3A, just above '9'
         {"_c", p_f_sqa_fisdigits_c, utf8, b("<F1 F2>"), 0},
-        {"_c", p_f_sqa_fisdigits_c, utf8, b("<B2 B3>"), 0},  // superscripts in Latin-1
+        {"_c", p_f_sqa_fisdigits_c, utf8, b("<B2 B3>"), 0}, // superscripts in Latin-1
         {"_c", p_f_sqa_fisdigits_c, utf8, b("1<00>"), 0},
         {"_c", p_f_sqa_fisdigits_c, utf8, std::string(60, '7'), 1},
         {"_c_ebcdik", p_f_sqa_fisdigits_c_ebcdik, utf8, b("<F1 F2>"), 1},
@@ -85,7 +85,7 @@ TEST_F(char_tests_test, isdigits)
         {"_m", p_f_sqa_fisdigits_m, sjis, repeat(b("<82 55>"), 30), 1},
         // In UTF-8 the byte 50 is a character of its own, not a second byte.
         {"_m", p_f_sqa_fisdigits_m, utf8, b("<50>"), 0},
-        {"_m", p_f_sqa_fisdigits_m, utf8, b("<EF BC 91>"), 0},  // U+FF11, full-width 1
+        {"_m", p_f_sqa_fisdigits_m, utf8, b("<EF BC 91>"), 0}, // U+FF11, full-width 1
         {"_m", p_f_sqa_fisdigits_m, utf8, "2024", 1},
         {"_m", p_f_sqa_fisdigits_m, euc, b("<A3 B1>"), 0},
         {"_m", p_f_sqa_fisdigits_m, euc, b("<8F 50 A1>7"), 1},
@@ -117,7 +117,8 @@ TEST_F(char_tests_test, isdigits_length_limit)
                                         repeat(b("<82 50>"), 30) + "1", std::string(200, 'x')}) {
             auto s = vc(text);
             auto result = i32(-7);
-            EXPECT_TRUE(is_failure(call(fn, {&s}, result), isdigits_message)) << hex(to_bytes(text));
+            EXPECT_TRUE(is_failure(call(fn, {&s}, result), isdigits_message))
+                << hex(to_bytes(text));
             auto null_result = i32(-7);
             EXPECT_TRUE(is_null(call(fn, {&s}, null_result, {-1})));
         }
@@ -145,13 +146,13 @@ TEST_F(char_tests_test, double_and_single_byte_tests)
         {sjis, "<82 A0 81 40>", 1, 0},
         {sjis, "<82 A0>a", 0, 0},
         {sjis, "a<82 A0>", 0, 0},
-        {sjis, "<B1>", 0, 1},  // half-width katakana is one byte in Shift_JIS
-        {sjis, "<82 A0 82>", 0, 0},  // the lead byte cut off at the end counts as one byte
+        {sjis, "<B1>", 0, 1},       // half-width katakana is one byte in Shift_JIS
+        {sjis, "<82 A0 82>", 0, 0}, // the lead byte cut off at the end counts as one byte
         {utf8, "<E3 81 82 F0 9F 98 80>", 1, 0},
         {utf8, "<C3 A9>e", 0, 0},
         {utf8, "plain", 0, 1},
         {utf8, "", 1, 1},
-        {euc, "<A4 A2 8E B1>", 1, 0},  // 8E B1: half-width katakana, two bytes in EUC-JP
+        {euc, "<A4 A2 8E B1>", 1, 0}, // 8E B1: half-width katakana, two bytes in EUC-JP
         {euc, "<8F A1 A1>", 1, 0},
         {euc, "<81 40>", 0, 1},
     };
@@ -203,8 +204,8 @@ TEST_F(char_tests_test, ascii)
         const char* data;
         int expected;
     };
-    const row rows[] = {{"A", 65}, {"<C1>", 193}, {"<00>x", 0}, {"<FF>", 255}, {"abc", 97},
-                        {"<E3 81 82>", 0xE3}};
+    const row rows[] = {{"A", 65},     {"<C1>", 193}, {"<00>x", 0},
+                        {"<FF>", 255}, {"abc", 97},   {"<E3 81 82>", 0xE3}};
     for (const auto& r : rows) {
         std::string text = b(r.data);
         SCOPED_TRACE(hex(to_bytes(text)));
@@ -243,10 +244,10 @@ TEST_F(char_tests_test, chr)
 {
     struct row {
         int32_t code;
-        int expected;  // the byte, or -1 for a null result
+        int expected; // the byte, or -1 for a null result
     };
-    const row rows[] = {{65, 0x41}, {0, 0x00}, {255, 0xFF}, {193, 0xC1}, {32, 0x20},
-                        {256, -1}, {-1, -1}, {INT_MAX, -1}, {INT_MIN, -1}, {0x141, -1}};
+    const row rows[] = {{65, 0x41}, {0, 0x00}, {255, 0xFF},   {193, 0xC1},   {32, 0x20},
+                        {256, -1},  {-1, -1},  {INT_MAX, -1}, {INT_MIN, -1}, {0x141, -1}};
     for (const auto& r : rows) {
         SCOPED_TRACE("CHR(" + std::to_string(r.code) + ")");
         auto n = i32(r.code);

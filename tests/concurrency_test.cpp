@@ -26,8 +26,10 @@ public:
     {
         switch (t) {
         case vtype::FLOAT: {
-            static const double specials[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1e308, -1e-300, 710.0, 3.75, 1234.5678};
-            double v = pick(4) ? specials[pick(10)] : std::uniform_real_distribution<double>(-1e6, 1e6)(rng_);
+            static const double specials[] = {0.0,   -0.0,    1.0,   -1.0, 0.5,
+                                              1e308, -1e-300, 710.0, 3.75, 1234.5678};
+            double v = pick(4) ? specials[pick(10)]
+                               : std::uniform_real_distribution<double>(-1e6, 1e6)(rng_);
             return raw_of(v);
         }
         case vtype::INTEGER: {
@@ -66,7 +68,9 @@ public:
         }
         case vtype::VARCHAR: {
             if (is_result) return {};
-            std::string text = is_timestamp(e) ? timestamp() : std::string_view(e.sql) == "NUMEDIT" ? pattern() : mixed_text();
+            std::string text = is_timestamp(e)                        ? timestamp()
+                               : std::string_view(e.sql) == "NUMEDIT" ? pattern()
+                                                                      : mixed_text();
             return head16(int16_t(text.size())) + text;
         }
         }
@@ -98,25 +102,40 @@ private:
     std::string timestamp()
     {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 1 + pick(9999), 1 + pick(12),
-                      1 + pick(31), pick(24), pick(60), pick(62));
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 1 + pick(9999),
+                      1 + pick(12), 1 + pick(31), pick(24), pick(60), pick(62));
         return buf;
     }
     std::string pattern()
     {
-        static const char* patterns[] = {"9,999.99", "0000", "-999.9", "<99.99", ">9,999", "9.99E+99", "$9,999.00"};
+        static const char* patterns[] = {"9,999.99", "0000",     "-999.9",   "<99.99",
+                                         ">9,999",   "9.99E+99", "$9,999.00"};
         return patterns[pick(7)];
     }
     std::string mixed_text()
     {
-        static const char* pieces[] = {"a", "b", " ", "1", "7", ".", "ab", "\xC3\xA9", "\xE3\x81\x82",
-                                       "\xE3\x80\x80", "\xF0\x9F\x98\x80", "\x81\x40", "\x82\xA0", "\xA4\xA2",
-                                       "\x30\x00", "\xD8\x3D\xDE\x00"};
+        static const char* pieces[] = {"a",
+                                       "b",
+                                       " ",
+                                       "1",
+                                       "7",
+                                       ".",
+                                       "ab",
+                                       "\xC3\xA9",
+                                       "\xE3\x81\x82",
+                                       "\xE3\x80\x80",
+                                       "\xF0\x9F\x98\x80",
+                                       "\x81\x40",
+                                       "\x82\xA0",
+                                       "\xA4\xA2",
+                                       "\x30\x00",
+                                       "\xD8\x3D\xDE\x00"};
         std::string s;
         int n = pick(12);
         for (int i = 0; i < n; ++i) {
             const char* p = pieces[pick(16)];
-            s.append(p, p[0] == '\x30' || p[0] == '\xD8' ? (p[0] == '\xD8' ? 4 : 2) : std::strlen(p));
+            s.append(p,
+                     p[0] == '\x30' || p[0] == '\xD8' ? (p[0] == '\xD8' ? 4 : 2) : std::strlen(p));
         }
         return s;
     }
@@ -126,7 +145,7 @@ private:
 
 struct expected_call {
     call_record record;
-    replay_result result[2];  // by overflow policy: 0 null result, 1 error
+    replay_result result[2]; // by overflow policy: 0 null result, 1 error
 };
 
 bool same(const replay_result& a, const replay_result& b)
@@ -150,7 +169,8 @@ TEST(concurrency, every_entry_point_from_sixteen_threads_matches_a_single_thread
         for (int k = 0; k < records_per_entry; ++k) {
             expected_call c;
             c.record.entry_no = i;
-            for (int a = 0; a < e.nargs; ++a) c.record.areas.push_back(maker.make(e, e.args[a], false));
+            for (int a = 0; a < e.nargs; ++a)
+                c.record.areas.push_back(maker.make(e, e.args[a], false));
             c.record.areas.push_back(maker.make(e, e.result, true));
             c.record.null_mask = k == 0 ? 1 : 0;
             calls.push_back(std::move(c));
@@ -162,8 +182,8 @@ TEST(concurrency, every_entry_point_from_sixteen_threads_matches_a_single_thread
     const host_settings rounds[] = {
         {true, false, SQA_CHARSET_UTF8}, {true, true, SQA_CHARSET_SJIS}, {true, false, 3}};
     for (const host_settings& round : rounds) {
-        SCOPED_TRACE("charset " + std::to_string(round.charset) + (round.leap_seconds ? " with" : " without") +
-                     " leap seconds");
+        SCOPED_TRACE("charset " + std::to_string(round.charset) +
+                     (round.leap_seconds ? " with" : " without") + " leap seconds");
         sqa_host_reset();
         round.apply();
         for (auto& c : calls) {
@@ -184,7 +204,8 @@ TEST(concurrency, every_entry_point_from_sixteen_threads_matches_a_single_thread
                 sqa_host_set_thread_overflow_error(policy);
                 // Each thread starts elsewhere in the list and walks it with its
                 // own stride, so different calls overlap.
-                size_t n = calls.size(), start = size_t(t) * n / threads, stride = 1 + 2 * size_t(t);
+                size_t n = calls.size(), start = size_t(t) * n / threads,
+                       stride = 1 + 2 * size_t(t);
                 while (std::gcd(stride, n) != 1) ++stride;
                 for (size_t k = 0; k < n; ++k) {
                     size_t i = (start + k * stride) % n;
@@ -200,7 +221,9 @@ TEST(concurrency, every_entry_point_from_sixteen_threads_matches_a_single_thread
         for (auto& th : pool) th.join();
         EXPECT_EQ(mismatches.load(), 0)
             << "first differing call: "
-            << (first_bad.load() >= 0 ? entries[calls[size_t(first_bad.load())].record.entry_no].stem : "-");
+            << (first_bad.load() >= 0
+                    ? entries[calls[size_t(first_bad.load())].record.entry_no].stem
+                    : "-");
     }
     sqa_host_reset();
 }

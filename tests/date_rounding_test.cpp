@@ -68,7 +68,7 @@ TEST_F(date_rounding, date_time_joins_date_and_time_into_timestamp_text)
         const char* date;
         const char* time;
         bool leap_seconds;
-        const char* expected;  // or the message
+        const char* expected; // or the message
     } rows[] = {
         {"2000-02-29", "23:59:59", false, "2000-02-29 23:59:59"},
         {"0001-01-01", "00:00:00", false, "0001-01-01 00:00:00"},
@@ -147,17 +147,14 @@ TEST_F(date_rounding, months_and_years_between_check_the_first_date_first)
         const char* second;
         const char* ordinal;
     } rows[] = {
-        {"2000-02-30", "2000-01-01", "1st"},
-        {"2000-02-30", "2000-13-01", "1st"},
-        {"2000-01-01", "2000-13-01", "2nd"},
-        {"2000-01-01", "0000-12-31", "2nd"},
-        {"2000-01-01", "2000-01-0D", "2nd"},
-        {"D000-01-01", "2000-01-01", "1st"},
+        {"2000-02-30", "2000-01-01", "1st"}, {"2000-02-30", "2000-13-01", "1st"},
+        {"2000-01-01", "2000-13-01", "2nd"}, {"2000-01-01", "0000-12-31", "2nd"},
+        {"2000-01-01", "2000-01-0D", "2nd"}, {"D000-01-01", "2000-01-01", "1st"},
     };
     for (const auto& r : rows) {
-        for (auto [fn, name] : {std::pair<dates_to_float, const char*>{p_f_sqa_fmonthsbetween,
-                                                                        "MONTHS_BETWEEN"},
-                                {p_f_sqa_fyearsbetween, "YEARS_BETWEEN"}}) {
+        for (auto [fn, name] :
+             {std::pair<dates_to_float, const char*>{p_f_sqa_fmonthsbetween, "MONTHS_BETWEEN"},
+              {p_f_sqa_fyearsbetween, "YEARS_BETWEEN"}}) {
             SCOPED_TRACE(std::string(name) + "(" + r.first + ", " + r.second + ")");
             area a = date(r.first), b = date(r.second), res(8, 0xEE);
             auto o = call(fn, {&a, &b}, res);
@@ -279,10 +276,10 @@ TEST_F(date_rounding, overflow_past_the_ends_of_the_calendar_under_both_policies
         form f;
         const char* date;
         int32_t a, b;
-        sqa_ind ind_on_error;  // NEXT_DAY keeps 0, the others make the result null
+        sqa_ind ind_on_error; // NEXT_DAY keeps 0, the others make the result null
     } rows[] = {
         {form::nextday, "9999-12-31", 1, 0, 0},
-        {form::nextday, "9999-12-31", 6, 0, 0},  // its own weekday: a week later
+        {form::nextday, "9999-12-31", 6, 0, 0}, // its own weekday: a week later
         {form::nextday, "9999-12-27", 1, 0, 0},
         {form::roundmonth, "9999-12-16", 0, 0, -1},
         {form::roundmonth2, "9999-12-01", 1, 0, -1},
@@ -300,8 +297,9 @@ TEST_F(date_rounding, overflow_past_the_ends_of_the_calendar_under_both_policies
             area res(4, 0xEE);
             auto o = call_form(r.f, r.date, r.a, r.b, res);
             if (error)
-                EXPECT_TRUE(is_failure(o, std::string("Overflow error in function ") +
-                                              form_name(r.f), r.ind_on_error));
+                EXPECT_TRUE(is_failure(o,
+                                       std::string("Overflow error in function ") + form_name(r.f),
+                                       r.ind_on_error));
             else
                 EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
             EXPECT_EQ(res.content(), untouched4);

@@ -34,7 +34,7 @@ using str2_fn = decltype(&p_f_sqa_fgreatest_c);
 using str3_fn = decltype(&p_f_sqa_fgreatest2_c);
 
 struct str_row {
-    const char* function;  // "GREATEST" or "LEAST"
+    const char* function; // "GREATEST" or "LEAST"
     std::vector<std::string> args;
     std::string expected;
 };
@@ -204,8 +204,9 @@ TEST_F(greatest_least, dates_and_times_compare_as_packed_bytes)
         for (const auto& s : r.args) a.push_back(date(s));
         area result(4);
         outcome o = a.size() == 2
-            ? call(g ? p_f_sqa_fgreatest_dt : p_f_sqa_fleast_dt, {&a[0], &a[1]}, result)
-            : call(g ? p_f_sqa_fgreatest2_dt : p_f_sqa_fleast2_dt, {&a[0], &a[1], &a[2]}, result);
+                        ? call(g ? p_f_sqa_fgreatest_dt : p_f_sqa_fleast_dt, {&a[0], &a[1]}, result)
+                        : call(g ? p_f_sqa_fgreatest2_dt : p_f_sqa_fleast2_dt,
+                               {&a[0], &a[1], &a[2]}, result);
         EXPECT_TRUE(is_untouched_state(o, 0));
         EXPECT_EQ(date_text(result.data()), r.expected);
     }
@@ -228,9 +229,10 @@ TEST_F(greatest_least, dates_and_times_compare_as_packed_bytes)
         std::vector<area> a;
         for (const auto& s : r.args) a.push_back(sqatest::time(s));
         area result(3);
-        outcome o = a.size() == 2
-            ? call(g ? p_f_sqa_fgreatest_t : p_f_sqa_fleast_t, {&a[0], &a[1]}, result)
-            : call(g ? p_f_sqa_fgreatest2_t : p_f_sqa_fleast2_t, {&a[0], &a[1], &a[2]}, result);
+        outcome o =
+            a.size() == 2
+                ? call(g ? p_f_sqa_fgreatest_t : p_f_sqa_fleast_t, {&a[0], &a[1]}, result)
+                : call(g ? p_f_sqa_fgreatest2_t : p_f_sqa_fleast2_t, {&a[0], &a[1], &a[2]}, result);
         EXPECT_TRUE(is_untouched_state(o, 0));
         EXPECT_EQ(time_text(result.data()), r.expected);
     }
@@ -245,7 +247,7 @@ TEST_F(greatest_least, float_ties_and_nans_keep_the_earlier_argument)
     struct row {
         const char* function;
         std::vector<double> args;
-        double expected;  // compared bit for bit
+        double expected; // compared bit for bit
     } rows[] = {
         {"GREATEST", {1.5, 2.5}, 2.5},
         {"LEAST", {1.5, 2.5}, 1.5},
@@ -283,9 +285,10 @@ TEST_F(greatest_least, float_ties_and_nans_keep_the_earlier_argument)
         std::vector<area> a;
         for (double d : r.args) a.push_back(flt(d));
         area result(8);
-        outcome o = a.size() == 2
-            ? call(g ? p_f_sqa_fgreatest_f : p_f_sqa_fleast_f, {&a[0], &a[1]}, result)
-            : call(g ? p_f_sqa_fgreatest2_f : p_f_sqa_fleast2_f, {&a[0], &a[1], &a[2]}, result);
+        outcome o =
+            a.size() == 2
+                ? call(g ? p_f_sqa_fgreatest_f : p_f_sqa_fleast_f, {&a[0], &a[1]}, result)
+                : call(g ? p_f_sqa_fgreatest2_f : p_f_sqa_fleast2_f, {&a[0], &a[1], &a[2]}, result);
         EXPECT_TRUE(is_untouched_state(o, 0));
         EXPECT_EQ(bits(as_double(result)), bits(r.expected));
     }
@@ -302,17 +305,14 @@ TEST_F(greatest_least, integers_compare_signed)
         std::vector<int32_t> args;
         int32_t expected;
     } rows[] = {
-        {"GREATEST", {1, 2}, 2},        {"GREATEST", {2, 1}, 2},
-        {"LEAST", {1, 2}, 1},           {"LEAST", {2, 1}, 1},
-        {"GREATEST", {-1, 0}, 0},       {"LEAST", {-1, 0}, -1},
-        {"GREATEST", {lo, hi}, hi},     {"LEAST", {lo, hi}, lo},
-        {"GREATEST", {lo, -1}, -1},     {"LEAST", {hi, 7}, 7},
-        {"GREATEST", {5, 5}, 5},        {"LEAST", {-5, -5}, -5},
-        {"GREATEST", {1, 3, 2}, 3},     {"GREATEST", {3, 1, 2}, 3},
-        {"GREATEST", {1, 2, 3}, 3},     {"GREATEST", {lo, lo, lo}, lo},
-        {"GREATEST", {-7, -3, -9}, -3}, {"LEAST", {2, 3, 1}, 1},
-        {"LEAST", {1, 3, 2}, 1},        {"LEAST", {3, 1, 2}, 1},
-        {"LEAST", {hi, lo, 0}, lo},     {"LEAST", {hi, hi, hi}, hi},
+        {"GREATEST", {1, 2}, 2},        {"GREATEST", {2, 1}, 2},        {"LEAST", {1, 2}, 1},
+        {"LEAST", {2, 1}, 1},           {"GREATEST", {-1, 0}, 0},       {"LEAST", {-1, 0}, -1},
+        {"GREATEST", {lo, hi}, hi},     {"LEAST", {lo, hi}, lo},        {"GREATEST", {lo, -1}, -1},
+        {"LEAST", {hi, 7}, 7},          {"GREATEST", {5, 5}, 5},        {"LEAST", {-5, -5}, -5},
+        {"GREATEST", {1, 3, 2}, 3},     {"GREATEST", {3, 1, 2}, 3},     {"GREATEST", {1, 2, 3}, 3},
+        {"GREATEST", {lo, lo, lo}, lo}, {"GREATEST", {-7, -3, -9}, -3}, {"LEAST", {2, 3, 1}, 1},
+        {"LEAST", {1, 3, 2}, 1},        {"LEAST", {3, 1, 2}, 1},        {"LEAST", {hi, lo, 0}, lo},
+        {"LEAST", {hi, hi, hi}, hi},
     };
     for (const auto& r : rows) {
         std::string t = std::string(r.function) + "(";
@@ -322,9 +322,10 @@ TEST_F(greatest_least, integers_compare_signed)
         std::vector<area> a;
         for (int32_t v : r.args) a.push_back(i32(v));
         area result(4);
-        outcome o = a.size() == 2
-            ? call(g ? p_f_sqa_fgreatest_i : p_f_sqa_fleast_i, {&a[0], &a[1]}, result)
-            : call(g ? p_f_sqa_fgreatest2_i : p_f_sqa_fleast2_i, {&a[0], &a[1], &a[2]}, result);
+        outcome o =
+            a.size() == 2
+                ? call(g ? p_f_sqa_fgreatest_i : p_f_sqa_fleast_i, {&a[0], &a[1]}, result)
+                : call(g ? p_f_sqa_fgreatest2_i : p_f_sqa_fleast2_i, {&a[0], &a[1], &a[2]}, result);
         EXPECT_TRUE(is_untouched_state(o, 0));
         EXPECT_EQ(as_int(result), r.expected);
     }
@@ -340,8 +341,8 @@ struct null_case {
 };
 
 template <class F2, class F3>
-null_case make_null_case(const char* name, bool frame, F2 f2, F3 f3,
-                         std::function<area()> value, std::function<area()> result)
+null_case make_null_case(const char* name, bool frame, F2 f2, F3 f3, std::function<area()> value,
+                         std::function<area()> result)
 {
     return {name, frame,
             [=](std::vector<sqa_ind> inds) {
@@ -383,17 +384,21 @@ TEST_F(greatest_least, any_null_argument_gives_a_null_result)
     };
     // Any negative indicator is null; a positive one is a value.
     const std::vector<std::vector<sqa_ind>> null2 = {{-1, 0}, {0, -1}, {-2, -1}, {1, -32768}};
-    const std::vector<std::vector<sqa_ind>> null3 = {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1},
-                                                     {1, 1, -4}, {-1, -1, -1}};
+    const std::vector<std::vector<sqa_ind>> null3 = {
+        {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 1, -4}, {-1, -1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto expect_null = [&](const outcome& o) {
-            if (c.frame) EXPECT_TRUE(is_null(o, SQA_IND_NULL));
-            else EXPECT_TRUE(is_untouched_state(o, SQA_IND_NULL));
+            if (c.frame)
+                EXPECT_TRUE(is_null(o, SQA_IND_NULL));
+            else
+                EXPECT_TRUE(is_untouched_state(o, SQA_IND_NULL));
         };
         auto expect_value = [&](const outcome& o) {
-            if (c.frame) EXPECT_TRUE(is_value(o));
-            else EXPECT_TRUE(is_untouched_state(o, SQA_IND_VALUE));
+            if (c.frame)
+                EXPECT_TRUE(is_value(o));
+            else
+                EXPECT_TRUE(is_untouched_state(o, SQA_IND_VALUE));
         };
         for (const auto& inds : null2) expect_null(c.run2(inds));
         for (const auto& inds : null3) expect_null(c.run3(inds));
@@ -480,10 +485,16 @@ TEST_F(greatest_least, decimal_two_values_by_sign_then_magnitude)
         // Odd and even precisions, leading zeros of a wider argument.
         {"GREATEST", {"0012:4,0", "13:2,0"}, 4, 0, "0013:C"},
         {"LEAST", {"0012:4,0", "13:2,0"}, 4, 0, "0012:C"},
-        {"GREATEST", {"99999999999999999999999999999999999999:38,0",
-                      "-99999999999999999999999999999999999999:38,0"},
-         38, 0, "99999999999999999999999999999999999999:C"},
-        {"LEAST", {"0.00000000000000000000000000000000000001:38,38", "0:1,0"}, 38, 38,
+        {"GREATEST",
+         {"99999999999999999999999999999999999999:38,0",
+          "-99999999999999999999999999999999999999:38,0"},
+         38,
+         0,
+         "99999999999999999999999999999999999999:C"},
+        {"LEAST",
+         {"0.00000000000000000000000000000000000001:38,38", "0:1,0"},
+         38,
+         38,
          ".00000000000000000000000000000000000000:C"},
         // Positive sign nibbles other than 0xC are positive and are copied.
         {"GREATEST", {"7:1,0:F", "-8:1,0"}, 2, 0, "07:F"},
@@ -575,7 +586,7 @@ TEST_F(greatest_least, decimal_result_too_small_for_the_winner_is_refused)
         const char* function;
         std::vector<std::string> args;
         int rp, rs;
-        const char* expected;  // nullptr: refused
+        const char* expected; // nullptr: refused
     } rows[] = {
         {"GREATEST", {"123:3,0", "1:1,0"}, 2, 0, nullptr},
         {"GREATEST", {"1.25:3,2", "1:1,0"}, 5, 1, nullptr},
@@ -599,7 +610,9 @@ TEST_F(greatest_least, decimal_result_too_small_for_the_winner_is_refused)
         area result = dec_result(r.rp, r.rs);
         outcome o = call_dec(r.function, a, result);
         if (r.expected == nullptr) {
-            EXPECT_TRUE(is_failure(o, std::string("Result data too long for returned data type in function ") + r.function));
+            EXPECT_TRUE(is_failure(
+                o, std::string("Result data too long for returned data type in function ") +
+                       r.function));
             EXPECT_EQ(hex(result.content()), hex(dec_result(r.rp, r.rs).content()));
         } else {
             EXPECT_TRUE(is_value(o));
@@ -621,24 +634,48 @@ TEST_F(greatest_least, decimal_malformed_heads_stay_within_their_bytes)
         int rp, rs;
         const char* expected;
     } rows[] = {
-        {"scale above precision reads as (2,2)", "GREATEST", {2, 5, 0x04, 0x2C}, {1, 1, 0x3C}, 2,
-         2, ".42:C"},
-        {"scale above precision reads as (2,2)", "LEAST", {2, 5, 0x04, 0x2C}, {1, 1, 0x3C}, 2, 2,
+        {"scale above precision reads as (2,2)",
+         "GREATEST",
+         {2, 5, 0x04, 0x2C},
+         {1, 1, 0x3C},
+         2,
+         2,
+         ".42:C"},
+        {"scale above precision reads as (2,2)",
+         "LEAST",
+         {2, 5, 0x04, 0x2C},
+         {1, 1, 0x3C},
+         2,
+         2,
          ".30:C"},
         {"precision 0 reads as zero", "GREATEST", {0, 0, 0x0C}, {1, 0, 0x3C}, 1, 0, "3:C"},
         {"precision 0 reads as zero", "LEAST", {0, 0, 0x0C}, {1, 0, 0x3C}, 1, 0, "0:C"},
         {"precision 0 with scale", "LEAST", {0, 9, 0x0D}, {1, 0, 0x3C}, 1, 0, "-0:D"},
-        {"digit nibbles above 9", "GREATEST", {3, 0, 0xAB, 0xCC}, {3, 0, 0x99, 0x9C}, 3, 0,
+        {"digit nibbles above 9",
+         "GREATEST",
+         {3, 0, 0xAB, 0xCC},
+         {3, 0, 0x99, 0x9C},
+         3,
+         0,
          "ABC:C"},
         // The result head (1,7) reads as (1,1), so the winner .5 has its place.
-        {"result scale above its precision", "GREATEST", {1, 1, 0x5C}, {1, 1, 0x3C}, 1, 7,
-         "5:C"},
+        {"result scale above its precision", "GREATEST", {1, 1, 0x5C}, {1, 1, 0x3C}, 1, 7, "5:C"},
         {"precision 255", "LEAST", bytes{255, 0}, {1, 0, 0x1C}, 1, 0, "0:C"},
         // A nonzero filler nibble takes part in the byte comparison but is
         // not copied: the result's filler nibble is 0.
-        {"filler nibble set, same layout", "GREATEST", {2, 0, 0x14, 0x2C}, {2, 0, 0x03, 0x0C}, 2,
-         0, "42:C"},
-        {"filler nibble set, rescaled", "GREATEST", {2, 0, 0x14, 0x2C}, {1, 0, 0x3C}, 4, 1,
+        {"filler nibble set, same layout",
+         "GREATEST",
+         {2, 0, 0x14, 0x2C},
+         {2, 0, 0x03, 0x0C},
+         2,
+         0,
+         "42:C"},
+        {"filler nibble set, rescaled",
+         "GREATEST",
+         {2, 0, 0x14, 0x2C},
+         {1, 0, 0x3C},
+         4,
+         1,
          "042.0:C"},
     };
     for (auto& r : rows) {
@@ -655,7 +692,9 @@ TEST_F(greatest_least, decimal_malformed_heads_stay_within_their_bytes)
         EXPECT_EQ(dec_result_text(result), r.expected);
         EXPECT_EQ(result.data()[0], r.rp) << "the result head belongs to the server";
         EXPECT_EQ(result.data()[1], r.rs) << "the result head belongs to the server";
-        if (r.rp % 2 == 0) EXPECT_EQ(result.data()[2] >> 4, 0) << "filler nibble";
+        if (r.rp % 2 == 0) {
+            EXPECT_EQ(result.data()[2] >> 4, 0) << "filler nibble";
+        }
     }
 }
 
@@ -707,7 +746,9 @@ bool decode(const area& r, i128& value, unsigned& sign)
     const uint8_t* d = r.data();
     int p = d[0];
     int first = (p % 2) ? 0 : 1;
-    auto nib = [&](int i) { return unsigned((i & 1) ? (d[2 + i / 2] & 0xF) : (d[2 + i / 2] >> 4)); };
+    auto nib = [&](int i) {
+        return unsigned((i & 1) ? (d[2 + i / 2] & 0xF) : (d[2 + i / 2] >> 4));
+    };
     if (first && nib(0) != 0) return false;
     i128 v = 0;
     for (int k = 0; k < p; ++k) {
@@ -765,7 +806,8 @@ TEST_F(greatest_least, decimal_forms_agree_with_exact_integer_arithmetic)
                 // Random digits below a random number of leading zeros.
                 int significant = uniform(0, x.p);
                 x.magnitude = 0;
-                for (int k = 0; k < significant; ++k) x.magnitude = x.magnitude * 10 + uniform(0, 9);
+                for (int k = 0; k < significant; ++k)
+                    x.magnitude = x.magnitude * 10 + uniform(0, 9);
                 x.sign = uniform(0, 4) < 2 ? 0xD : positive_signs[uniform(0, 9)];
             }
             args.push_back(x);

@@ -104,8 +104,9 @@ bytes dec_bytes(std::string_view text, int p, int s, int sign_nibble)
     int first = (p % 2) ? 0 : 1;
     for (int k = 0; k < p; ++k) {
         char c = digits[size_t(k)];
-        unsigned v = (c >= '0' && c <= '9') ? unsigned(c - '0')
-                     : (c >= 'A' && c <= 'F') ? unsigned(c - 'A' + 10) : 0;
+        unsigned v = (c >= '0' && c <= '9')   ? unsigned(c - '0')
+                     : (c >= 'A' && c <= 'F') ? unsigned(c - 'A' + 10)
+                                              : 0;
         nib[size_t(first + k)] = v;
     }
     nib.back() = sign_nibble >= 0 ? unsigned(sign_nibble) : (neg ? 0xD : 0xC);
@@ -147,11 +148,19 @@ static bytes packed_from_text(std::string_view text, size_t n)
     bool have_hi = false;
     for (char c : text) {
         unsigned v;
-        if (c >= '0' && c <= '9') v = unsigned(c - '0');
-        else if (c >= 'A' && c <= 'F') v = unsigned(c - 'A' + 10);
-        else continue;
-        if (have_hi) { b.push_back(uint8_t((hi << 4) | v)); have_hi = false; }
-        else { hi = v; have_hi = true; }
+        if (c >= '0' && c <= '9')
+            v = unsigned(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            v = unsigned(c - 'A' + 10);
+        else
+            continue;
+        if (have_hi) {
+            b.push_back(uint8_t((hi << 4) | v));
+            have_hi = false;
+        } else {
+            hi = v;
+            have_hi = true;
+        }
     }
     b.resize(n, 0);
     return b;
@@ -234,7 +243,8 @@ std::string str_text(const area& a)
 {
     int16_t actual;
     std::memcpy(&actual, a.data() + 2, 2);
-    if (actual < 0 || size_t(actual) + 4 > a.size()) return "<bad actual length " + std::to_string(actual) + ">";
+    if (actual < 0 || size_t(actual) + 4 > a.size())
+        return "<bad actual length " + std::to_string(actual) + ">";
     return std::string(reinterpret_cast<const char*>(a.data() + 4), size_t(actual));
 }
 
@@ -263,8 +273,10 @@ int32_t as_int(const area& a)
 std::ostream& operator<<(std::ostream& os, const outcome& o)
 {
     os << "{ind " << o.ind << ", state \"" << o.state << "\", message ";
-    if (o.message) os << '"' << *o.message << "\" (" << o.message->size() << ")";
-    else os << "untouched";
+    if (o.message)
+        os << '"' << *o.message << "\" (" << o.message->size() << ")";
+    else
+        os << "untouched";
     for (const auto& f : o.faults) os << ", FAULT: " << f;
     return os << '}';
 }
@@ -311,7 +323,7 @@ void write_seed(void* fn, const call_areas& c)
     bytes res = c.result->content();
     r.areas.emplace_back(res.begin(), res.end());
     std::string data = r.serialize();
-    uint64_t h = 1469598103934665603ull;  // FNV-1a names equal calls alike
+    uint64_t h = 1469598103934665603ull; // FNV-1a names equal calls alike
     for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ull;
     char name[32];
     std::snprintf(name, sizeof name, "-%016llx", static_cast<unsigned long long>(h));
@@ -373,11 +385,14 @@ static ::testing::AssertionResult check(const outcome& o, bool ok)
     return check(o, o.ind == expected && o.state == "00000" && !o.message);
 }
 
-::testing::AssertionResult is_failure(const outcome& o, std::string_view message, sqa_ind expected_ind)
+::testing::AssertionResult is_failure(const outcome& o, std::string_view message,
+                                      sqa_ind expected_ind)
 {
     bool ok = o.ind == expected_ind && o.state == "38000" && o.message && *o.message == message;
     auto r = check(o, ok);
-    if (!ok) r << " expected ind " << expected_ind << " and \"" << message << "\" (" << message.size() << ")";
+    if (!ok)
+        r << " expected ind " << expected_ind << " and \"" << message << "\" (" << message.size()
+          << ")";
     return r;
 }
 

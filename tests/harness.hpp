@@ -68,7 +68,7 @@ std::string utf8_encode(const std::u32string& s);
 // Server character sets of the substitute host, and their names for traces.
 inline constexpr unsigned short charset_utf8 = SQA_CHARSET_UTF8;
 inline constexpr unsigned short charset_sjis = SQA_CHARSET_SJIS;
-inline constexpr unsigned short charset_eucjp = 3;  // any code but 1 and 5
+inline constexpr unsigned short charset_eucjp = 3; // any code but 1 and 5
 const char* charset_name(unsigned short cs);
 
 area flt(double v);
@@ -111,8 +111,8 @@ area str_result(int defined);
 area vc_result(int capacity);
 inline area char_result(int n) { return area(size_t(n)); }
 // Reading character results.
-std::string str_text(const area& a);  // actual-length bytes of a sqa_string
-std::string vc_text(const area& a);   // length bytes of a sqa_varchar
+std::string str_text(const area& a); // actual-length bytes of a sqa_string
+std::string vc_text(const area& a);  // length bytes of a sqa_varchar
 double as_double(const area& a);
 int32_t as_int(const area& a);
 
@@ -120,9 +120,9 @@ int32_t as_int(const area& a);
 
 struct outcome {
     sqa_ind ind = 0;
-    std::string state;                   // the 5 SQLSTATE bytes
-    std::optional<std::string> message;  // nullopt when the area was not written
-    std::vector<std::string> faults;     // guards broken, arguments changed, ...
+    std::string state;                  // the 5 SQLSTATE bytes
+    std::optional<std::string> message; // nullopt when the area was not written
+    std::vector<std::string> faults;    // guards broken, arguments changed, ...
 };
 
 std::ostream& operator<<(std::ostream& os, const outcome& o);

@@ -68,19 +68,19 @@ TEST_F(host, utf8_lengths)
     EXPECT_EQ(char_length("\xC3\xA9"), 2);
     EXPECT_EQ(char_length("\xE3\x81\x82"), 3);
     EXPECT_EQ(char_length("\xF0\x9F\x98\x80"), 4);
-    EXPECT_EQ(char_length("\x80"), 1);                                        // stray continuation
-    EXPECT_EQ(rq_sfn_mblen("\xE3\x81\x82", 2, CS_SERVER), 2);           // never past the end
+    EXPECT_EQ(char_length("\x80"), 1);                        // stray continuation
+    EXPECT_EQ(rq_sfn_mblen("\xE3\x81\x82", 2, CS_SERVER), 2); // never past the end
     EXPECT_EQ(rq_sfn_mblen("\xF0\x9F\x98\x80", 1, CS_SERVER), 1);
-    EXPECT_EQ(rq_sfn_mblen("a", 0, CS_SERVER), 1);                      // at least 1
+    EXPECT_EQ(rq_sfn_mblen("a", 0, CS_SERVER), 1); // at least 1
 }
 
 TEST_F(host, shift_jis_lengths)
 {
     sqa_host_set_server_charset(1);
-    EXPECT_EQ(char_length("\x82\xA0"), 2);  // hiragana a
-    EXPECT_EQ(char_length("\x81\x40"), 2);  // full-width blank
+    EXPECT_EQ(char_length("\x82\xA0"), 2); // hiragana a
+    EXPECT_EQ(char_length("\x81\x40"), 2); // full-width blank
     EXPECT_EQ(char_length("\xE0\x40"), 2);
-    EXPECT_EQ(char_length("\xB1"), 1);      // half-width katakana
+    EXPECT_EQ(char_length("\xB1"), 1); // half-width katakana
     EXPECT_EQ(char_length("A"), 1);
     EXPECT_EQ(rq_sfn_mblen("\x82\xA0", 1, CS_SERVER), 1);
 }
@@ -88,9 +88,9 @@ TEST_F(host, shift_jis_lengths)
 TEST_F(host, euc_jp_lengths)
 {
     sqa_host_set_server_charset(2);
-    EXPECT_EQ(char_length("\xA4\xA2"), 2);      // hiragana a
-    EXPECT_EQ(char_length("\x8E\xB1"), 2);      // half-width katakana
-    EXPECT_EQ(char_length("\x8F\xB0\xA1"), 3);  // JIS X 0212
+    EXPECT_EQ(char_length("\xA4\xA2"), 2);     // hiragana a
+    EXPECT_EQ(char_length("\x8E\xB1"), 2);     // half-width katakana
+    EXPECT_EQ(char_length("\x8F\xB0\xA1"), 3); // JIS X 0212
     EXPECT_EQ(char_length("A"), 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(host, utf16_lengths_ignore_the_server_charset)
         sqa_host_set_server_charset(cs);
         EXPECT_EQ(char_length(std::string("\x00\x41", 2), CS_UTF16), 2);
         EXPECT_EQ(char_length("\x30\x42", CS_UTF16), 2);
-        EXPECT_EQ(char_length(std::string("\xD8\x3D\xDE\x00", 4), CS_UTF16), 4);  // surrogate pair
+        EXPECT_EQ(char_length(std::string("\xD8\x3D\xDE\x00", 4), CS_UTF16), 4); // surrogate pair
         EXPECT_EQ(rq_sfn_mblen("\xD8\x3D\xDE", 3, CS_UTF16), 3);
         EXPECT_EQ(rq_sfn_mblen("\x30", 1, CS_UTF16), 1);
     }
@@ -160,11 +160,12 @@ TEST_F(host, ebcdik_conversion_round_trips_and_has_the_fixed_code_values)
     unsigned char all[256], conv[256], again[256];
     for (int i = 0; i < 256; ++i) all[i] = static_cast<unsigned char>(i);
     int32_t k = 256;
-    p_f_sqa_pconv_charcode(reinterpret_cast<char*>(all), 256, CS_SERVER, reinterpret_cast<char*>(conv), &k, CS_EBCDIK);
+    p_f_sqa_pconv_charcode(reinterpret_cast<char*>(all), 256, CS_SERVER,
+                           reinterpret_cast<char*>(conv), &k, CS_EBCDIK);
     int32_t j = 256;
-    p_f_sqa_pconv_charcode(reinterpret_cast<char*>(conv), 256, CS_EBCDIK, reinterpret_cast<char*>(again), &j, CS_SERVER);
-    for (int i : {0x41, 0x61, 0x7A, 0xA1, 0xB1, 0xDF})
-        EXPECT_EQ(again[i], i) << "byte " << i;
+    p_f_sqa_pconv_charcode(reinterpret_cast<char*>(conv), 256, CS_EBCDIK,
+                           reinterpret_cast<char*>(again), &j, CS_SERVER);
+    for (int i : {0x41, 0x61, 0x7A, 0xA1, 0xB1, 0xDF}) EXPECT_EQ(again[i], i) << "byte " << i;
 }
 
 TEST_F(host, ebcdik_conversion_never_writes_past_the_capacity)
@@ -172,13 +173,15 @@ TEST_F(host, ebcdik_conversion_never_writes_past_the_capacity)
     std::string src(300, '7');
     area target(255);
     int32_t n = 250;
-    p_f_sqa_pconv_charcode(src.data(), int32_t(src.size()), CS_SERVER, reinterpret_cast<char*>(target.data()), &n, CS_EBCDIK);
+    p_f_sqa_pconv_charcode(src.data(), int32_t(src.size()), CS_SERVER,
+                           reinterpret_cast<char*>(target.data()), &n, CS_EBCDIK);
     EXPECT_EQ(n, 250);
     bytes got = target.content();
     EXPECT_EQ(got[249], 0xF7);
     EXPECT_EQ(got[250], 0xEE);
     EXPECT_TRUE(target.guards_intact());
     int32_t neg = 10;
-    p_f_sqa_pconv_charcode(src.data(), -5, CS_SERVER, reinterpret_cast<char*>(target.data()), &neg, CS_EBCDIK);
+    p_f_sqa_pconv_charcode(src.data(), -5, CS_SERVER, reinterpret_cast<char*>(target.data()), &neg,
+                           CS_EBCDIK);
     EXPECT_EQ(neg, 0);
 }

@@ -13,9 +13,8 @@ namespace {
 
 using add_fn = void (*)(const sqa_varchar*, const sqa_interval*, char*, const sqa_ind*,
                         const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
-using between_fn = void (*)(const sqa_varchar*, const sqa_varchar*, sqa_interval*,
-                            const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*, void*,
-                            sqa_message*);
+using between_fn = void (*)(const sqa_varchar*, const sqa_varchar*, sqa_interval*, const sqa_ind*,
+                            const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
 
 // The two text codes of the timestamp: every table runs through both forms.
 struct text_form {
@@ -79,7 +78,8 @@ area ivl(std::string_view text, int sign_nibble = -1, unsigned first_nibble = 0)
 {
     unsigned sign = sign_nibble >= 0 ? unsigned(sign_nibble) : text[0] == '-' ? 0xD : 0xC;
     std::vector<unsigned> n{first_nibble};
-    for (char c : text.substr(1)) n.push_back(c <= '9' ? unsigned(c - '0') : unsigned(c - 'A' + 10));
+    for (char c : text.substr(1))
+        n.push_back(c <= '9' ? unsigned(c - '0') : unsigned(c - 'A' + 10));
     n.push_back(sign);
     bytes b;
     for (size_t i = 0; i + 1 < n.size(); i += 2) b.push_back(uint8_t(n[i] << 4 | n[i + 1]));
@@ -190,8 +190,8 @@ TEST_F(interval, add_reads_the_sign_nibble_alone_and_ignores_the_first_nibble)
         unsigned first_nibble;
         const char* expected;
     } rows[] = {
-        {0xC, 0, "2000-01-02"}, {0xF, 0, "2000-01-02"}, {0xA, 0, "2000-01-02"},
-        {0x0, 0, "2000-01-02"}, {0xD, 0, "1999-12-31"}, {0xC, 9, "2000-01-02"},
+        {0xC, 0, "2000-01-02"},   {0xF, 0, "2000-01-02"}, {0xA, 0, "2000-01-02"},
+        {0x0, 0, "2000-01-02"},   {0xD, 0, "1999-12-31"}, {0xC, 9, "2000-01-02"},
         {0xD, 0xF, "1999-12-31"},
     };
     for (const auto& f : forms) {
@@ -248,7 +248,8 @@ TEST_F(interval, add_refuses_a_leap_second_unless_the_host_allows_it)
             if (allow) {
                 EXPECT_TRUE(is_value(o));
             } else {
-                EXPECT_TRUE(is_failure(o, "Invalid value of 1st argument for function ADD_INTERVAL"));
+                EXPECT_TRUE(
+                    is_failure(o, "Invalid value of 1st argument for function ADD_INTERVAL"));
                 EXPECT_EQ(res.content(), bytes(19, 0xEE));
             }
             // 62 is never a second.
@@ -262,28 +263,17 @@ TEST_F(interval, add_refuses_a_leap_second_unless_the_host_allows_it)
 TEST_F(interval, add_refuses_timestamps_not_in_the_exact_text_form)
 {
     const char* texts[] = {
-        "2000-01-01 00:00:0",    // 18 bytes
-        "2000-01-01 00:00:000",  // 20 bytes
-        " 2000-01-01 00:00:00",  // surrounding blanks are not trimmed
-        "2000-01-01 00:00:00 ",
-        "2000/01/01 00:00:00",
-        "2000-01-01T00:00:00",
-        "2000-01-01 00-00-00",
-        "2000-01-01 00:00 00",
-        "20a0-01-01 00:00:00",
-        "2000-01-01 00:0x:00",
-        "2000-01- 1 00:00:00",
-        "",
-        "2001-02-29 00:00:00",  // the date must exist
-        "1900-02-29 00:00:00",
-        "2000-04-31 00:00:00",
-        "2000-00-10 00:00:00",
-        "2000-13-10 00:00:00",
-        "2000-01-00 00:00:00",
-        "0000-01-01 00:00:00",
-        "2000-01-01 24:00:00",  // and the time be valid
-        "2000-01-01 23:60:00",
-        "2000-01-01 23:59:60",
+        "2000-01-01 00:00:0",   // 18 bytes
+        "2000-01-01 00:00:000", // 20 bytes
+        " 2000-01-01 00:00:00", // surrounding blanks are not trimmed
+        "2000-01-01 00:00:00 ", "2000/01/01 00:00:00", "2000-01-01T00:00:00",
+        "2000-01-01 00-00-00",  "2000-01-01 00:00 00", "20a0-01-01 00:00:00",
+        "2000-01-01 00:0x:00",  "2000-01- 1 00:00:00", "",
+        "2001-02-29 00:00:00", // the date must exist
+        "1900-02-29 00:00:00",  "2000-04-31 00:00:00", "2000-00-10 00:00:00",
+        "2000-13-10 00:00:00",  "2000-01-00 00:00:00", "0000-01-01 00:00:00",
+        "2000-01-01 24:00:00", // and the time be valid
+        "2000-01-01 23:60:00",  "2000-01-01 23:59:60",
     };
     for (const auto& f : forms) {
         for (const char* text : texts) {
@@ -469,11 +459,11 @@ TEST_F(interval, between_checks_both_forms_before_either_date)
         const char* second;
         const char* message;
     } rows[] = {
-        {malformed, good, first_bad},     {good, malformed, second_bad},
+        {malformed, good, first_bad},      {good, malformed, second_bad},
         {malformed, malformed, first_bad}, {bad_date, malformed, second_bad},
         {bad_time, too_short, second_bad}, {malformed, bad_date, first_bad},
-        {bad_date, good, first_bad},      {good, bad_date, second_bad},
-        {bad_date, bad_time, first_bad},  {good, bad_time, second_bad},
+        {bad_date, good, first_bad},       {good, bad_date, second_bad},
+        {bad_date, bad_time, first_bad},   {good, bad_time, second_bad},
         {too_short, good, first_bad},
     };
     for (const auto& f : forms) {
@@ -530,8 +520,8 @@ TEST_F(interval, add_of_days_and_clock_fields_matches_chrono_seconds)
             return std::string(buf);
         };
         char iv_text[16];
-        std::snprintf(iv_text, sizeof iv_text, "%c000000%02d%02d%02d%02d", negative ? '-' : '+',
-                      dd, hh, mm, ss);
+        std::snprintf(iv_text, sizeof iv_text, "%c000000%02d%02d%02d%02d", negative ? '-' : '+', dd,
+                      hh, mm, ss);
         std::string from = format(start);
         SCOPED_TRACE(std::string(f.name) + " " + from + " + " + iv_text);
         area t = vc(in_form(f, from)), iv = ivl(iv_text), res = char_result(19);
@@ -544,5 +534,5 @@ TEST_F(interval, add_of_days_and_clock_fields_matches_chrono_seconds)
             ASSERT_EQ(timestamp_result(f, res), format(target));
         }
     }
-    EXPECT_GT(overflows, 0);  // the edge cases do reach past both ends
+    EXPECT_GT(overflows, 0); // the edge cases do reach past both ends
 }

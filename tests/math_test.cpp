@@ -18,11 +18,11 @@ struct named1 {
 };
 
 const named1 all_unary[] = {
-    {"ACOS", p_f_sqa_facos},   {"ASIN", p_f_sqa_fasin}, {"ATAN", p_f_sqa_fatan},
-    {"COS", p_f_sqa_fcos},     {"COSH", p_f_sqa_fcosh}, {"DEGREES", p_f_sqa_fdegrees},
-    {"EXP", p_f_sqa_fexp},     {"LOG", p_f_sqa_flog},   {"LOG10", p_f_sqa_flog10},
-    {"RADIANS", p_f_sqa_fradians}, {"SIN", p_f_sqa_fsin}, {"SINH", p_f_sqa_fsinh},
-    {"SQRT", p_f_sqa_fsqrt},   {"TAN", p_f_sqa_ftan},   {"TANH", p_f_sqa_ftanh},
+    {"ACOS", p_f_sqa_facos},       {"ASIN", p_f_sqa_fasin}, {"ATAN", p_f_sqa_fatan},
+    {"COS", p_f_sqa_fcos},         {"COSH", p_f_sqa_fcosh}, {"DEGREES", p_f_sqa_fdegrees},
+    {"EXP", p_f_sqa_fexp},         {"LOG", p_f_sqa_flog},   {"LOG10", p_f_sqa_flog10},
+    {"RADIANS", p_f_sqa_fradians}, {"SIN", p_f_sqa_fsin},   {"SINH", p_f_sqa_fsinh},
+    {"SQRT", p_f_sqa_fsqrt},       {"TAN", p_f_sqa_ftan},   {"TANH", p_f_sqa_ftanh},
 };
 
 class math : public host_test {};
@@ -43,15 +43,23 @@ TEST_F(math, values_are_the_library_function_of_the_argument)
         double x;
         double expected;
     } rows[] = {
-        {p_f_sqa_facos, 1.0, 0.0},           {p_f_sqa_facos, -1.0, M_PI},
-        {p_f_sqa_fasin, 1.0, M_PI / 2},      {p_f_sqa_fatan, 1.0, std::atan(1.0)},
-        {p_f_sqa_fcos, 0.0, 1.0},            {p_f_sqa_fsin, 0.5, std::sin(0.5)},
-        {p_f_sqa_ftan, 0.5, std::tan(0.5)},  {p_f_sqa_ftanh, 0.5, std::tanh(0.5)},
-        {p_f_sqa_fcosh, 1.0, std::cosh(1.0)}, {p_f_sqa_fsinh, 1.0, std::sinh(1.0)},
-        {p_f_sqa_fexp, 1.0, std::exp(1.0)},  {p_f_sqa_flog, std::exp(2.0), 2.0},
-        {p_f_sqa_flog10, 100.0, 2.0},        {p_f_sqa_fsqrt, 2.0, std::sqrt(2.0)},
-        {p_f_sqa_fdegrees, M_PI, 180.0},     {p_f_sqa_fradians, 180.0, M_PI},
-        {p_f_sqa_fexp, -1000.0, 0.0},  // underflow is a value, not an error
+        {p_f_sqa_facos, 1.0, 0.0},
+        {p_f_sqa_facos, -1.0, M_PI},
+        {p_f_sqa_fasin, 1.0, M_PI / 2},
+        {p_f_sqa_fatan, 1.0, std::atan(1.0)},
+        {p_f_sqa_fcos, 0.0, 1.0},
+        {p_f_sqa_fsin, 0.5, std::sin(0.5)},
+        {p_f_sqa_ftan, 0.5, std::tan(0.5)},
+        {p_f_sqa_ftanh, 0.5, std::tanh(0.5)},
+        {p_f_sqa_fcosh, 1.0, std::cosh(1.0)},
+        {p_f_sqa_fsinh, 1.0, std::sinh(1.0)},
+        {p_f_sqa_fexp, 1.0, std::exp(1.0)},
+        {p_f_sqa_flog, std::exp(2.0), 2.0},
+        {p_f_sqa_flog10, 100.0, 2.0},
+        {p_f_sqa_fsqrt, 2.0, std::sqrt(2.0)},
+        {p_f_sqa_fdegrees, M_PI, 180.0},
+        {p_f_sqa_fradians, 180.0, M_PI},
+        {p_f_sqa_fexp, -1000.0, 0.0}, // underflow is a value, not an error
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.x);
@@ -132,7 +140,8 @@ TEST_F(math, atan2_takes_y_first_and_rejects_two_zeros)
     }
     for (auto [y0, x0] : {std::pair{0.0, -0.0}, {-0.0, 0.0}, {0.0, 0.0}}) {
         area y = flt(y0), x = flt(x0), res(8);
-        EXPECT_TRUE(is_failure(call(p_f_sqa_fatan2, {&y, &x}, res), "Domain error in function ATAN2"));
+        EXPECT_TRUE(
+            is_failure(call(p_f_sqa_fatan2, {&y, &x}, res), "Domain error in function ATAN2"));
     }
 }
 
@@ -142,13 +151,14 @@ TEST_F(math, overflow_follows_the_host_policy_and_keeps_the_infinite_value)
         float1 fn;
         double x;
         const char* message;
-        sqa_ind error_ind;  // DEGREES and RADIANS make the result null with the error
+        sqa_ind error_ind; // DEGREES and RADIANS make the result null with the error
     } rows[] = {
         {p_f_sqa_fexp, 710.0, "Overflow error in function EXP", 0},
         {p_f_sqa_fcosh, 1000.0, "Overflow error in function COSH", 0},
         {p_f_sqa_fsinh, -1000.0, "Overflow error in function SINH", 0},
         {p_f_sqa_fdegrees, 1e308, "Overflow error in function DEGREES", -1},
-        {p_f_sqa_fradians, std::numeric_limits<double>::infinity(), "Overflow error in function RADIANS", -1},
+        {p_f_sqa_fradians, std::numeric_limits<double>::infinity(),
+         "Overflow error in function RADIANS", -1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.message);
@@ -157,8 +167,10 @@ TEST_F(math, overflow_follows_the_host_policy_and_keeps_the_infinite_value)
             sqa_host_set_overflow_error(error);
             area x = flt(r.x), res(8);
             auto o = call(r.fn, {&x}, res);
-            if (error) EXPECT_TRUE(is_failure(o, r.message, r.error_ind));
-            else EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
+            if (error)
+                EXPECT_TRUE(is_failure(o, r.message, r.error_ind));
+            else
+                EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
             EXPECT_TRUE(std::isinf(as_double(res)));
             EXPECT_EQ(sqa_host_overflow_calls(), 1u);
         }
@@ -180,7 +192,7 @@ TEST_F(math, null_arguments_give_a_null_result_before_any_test)
     for (const auto& f : all_unary) {
         SCOPED_TRACE(f.name);
         for (sqa_ind null_ind : {-1, -2, -32768}) {
-            area x = flt(-5.0), res(8);  // invalid for several, but null comes first
+            area x = flt(-5.0), res(8); // invalid for several, but null comes first
             auto o = call(f.fn, {&x}, res, {null_ind});
             EXPECT_TRUE(is_null(o));
             EXPECT_EQ(res.content(), bytes(8, 0xEE));
@@ -208,14 +220,16 @@ TEST_F(math, power_float)
     struct row {
         double x, y;
         double expected;
-    } values[] = {{0.0, 0.0, 1.0}, {2.0, 0.5, std::sqrt(2.0)}, {-8.0, 3.0, -512.0}, {2.0, -1.0, 0.5}};
+    } values[] = {
+        {0.0, 0.0, 1.0}, {2.0, 0.5, std::sqrt(2.0)}, {-8.0, 3.0, -512.0}, {2.0, -1.0, 0.5}};
     for (const auto& r : values) {
         area x = flt(r.x), y = flt(r.y), res(8);
         EXPECT_TRUE(is_value(call(p_f_sqa_fpower_f, {&x, &y}, res)));
         EXPECT_DOUBLE_EQ(as_double(res), r.expected);
     }
     area x = flt(-8.0), y = flt(1.0 / 3.0), res(8);
-    EXPECT_TRUE(is_failure(call(p_f_sqa_fpower_f, {&x, &y}, res), "Domain error in function POWER"));
+    EXPECT_TRUE(
+        is_failure(call(p_f_sqa_fpower_f, {&x, &y}, res), "Domain error in function POWER"));
     EXPECT_EQ(sqa_host_overflow_calls(), 0u);
 }
 
@@ -227,14 +241,18 @@ TEST_F(math, power_float_zero_base_negative_exponent_and_overflow)
         for (double zero : {0.0, -0.0}) {
             area x = flt(zero), y = flt(-1.0), res(8);
             auto o = call(p_f_sqa_fpower_f, {&x, &y}, res);
-            if (error) EXPECT_TRUE(is_failure(o, "Division by zero in function POWER"));
-            else EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
+            if (error)
+                EXPECT_TRUE(is_failure(o, "Division by zero in function POWER"));
+            else
+                EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
             EXPECT_EQ(res.content(), bytes(8, 0xEE)) << "the result is not written";
         }
         area x = flt(10.0), y = flt(400.0), res(8);
         auto o = call(p_f_sqa_fpower_f, {&x, &y}, res);
-        if (error) EXPECT_TRUE(is_failure(o, "Overflow error in function POWER"));
-        else EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
+        if (error)
+            EXPECT_TRUE(is_failure(o, "Overflow error in function POWER"));
+        else
+            EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
         EXPECT_TRUE(std::isinf(as_double(res)));
         EXPECT_EQ(sqa_host_overflow_calls(), 3u);
     }
@@ -244,8 +262,8 @@ TEST_F(math, power_integer)
 {
     struct row {
         int32_t x, y, expected;
-    } values[] = {{2, 10, 1024}, {-2, 31, INT32_MIN}, {2, -1, 0}, {-1, -3, -1}, {1, -7, 1},
-                  {0, 0, 1},     {-3, 3, -27},       {7, 0, 1},  {46340, 2, 2147395600}};
+    } values[] = {{2, 10, 1024}, {-2, 31, INT32_MIN}, {2, -1, 0}, {-1, -3, -1},          {1, -7, 1},
+                  {0, 0, 1},     {-3, 3, -27},        {7, 0, 1},  {46340, 2, 2147395600}};
     for (const auto& r : values) {
         SCOPED_TRACE(std::to_string(r.x) + "^" + std::to_string(r.y));
         area x = i32(r.x), y = i32(r.y), res(4);
@@ -274,8 +292,10 @@ TEST_F(math, power_integer_failures_make_the_result_null)
             sqa_host_set_overflow_error(error);
             area x = i32(r.x), y = i32(r.y), res(4);
             auto o = call(p_f_sqa_fpower_i, {&x, &y}, res);
-            if (error) EXPECT_TRUE(is_failure(o, r.message, SQA_IND_NULL));
-            else EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
+            if (error)
+                EXPECT_TRUE(is_failure(o, r.message, SQA_IND_NULL));
+            else
+                EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
             EXPECT_EQ(res.content(), bytes(4, 0xEE));
             EXPECT_EQ(sqa_host_overflow_calls(), 1u);
         }

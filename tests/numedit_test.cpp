@@ -46,14 +46,16 @@ bool length_untouched(const area& result)
     if (expected == refused || expected == overflows) {
         auto r = is_failure(o, expected == refused ? invalid_text : overflow_text);
         if (!r) return r;
-        if (!length_untouched(result)) return ::testing::AssertionFailure() << "result length written";
+        if (!length_untouched(result))
+            return ::testing::AssertionFailure() << "result length written";
         return r;
     }
     auto r = is_value(o);
     if (!r) return r << " (expected [" << expected << "])";
     std::string got = vc_text(result);
     if (got != expected)
-        return ::testing::AssertionFailure() << "result [" << got << "], expected [" << expected << "]";
+        return ::testing::AssertionFailure()
+               << "result [" << got << "], expected [" << expected << "]";
     return ::testing::AssertionSuccess();
 }
 
@@ -307,7 +309,7 @@ TEST_F(numedit, decimal_exponent_form)
         {"0.000", 3, 3, "E.2", " 0.00E+00"},
         {"0", 1, 0, "E.0", " 0E+00"},
         {"12550", 5, 0, "E.1", " 1.3E+04"},
-        {"12549", 5, 0, "E.1", " 1.3E+04"},  // only the first dropped digit decides
+        {"12549", 5, 0, "E.1", " 1.3E+04"}, // only the first dropped digit decides
         {"12449", 5, 0, "E.1", " 1.2E+04"},
         {"95", 2, 0, "E.0", " 1E+02"},
         {"999.99", 5, 2, "E.3", " 1.000E+03"},
@@ -329,7 +331,7 @@ TEST_F(numedit, float_fixed_form)
         {0.126, "9.99", "  .13"},
         {-0.0, "+9.9", "+ ."},
         {-1.5, "9.9", "-1.5"},
-        {2.5, "9", " 2"},   // the conversion rounds a tie to even
+        {2.5, "9", " 2"}, // the conversion rounds a tie to even
         {3.5, "9", " 4"},
         {0.4, "9", "  "},
         {0.4, "0", " 0"},
@@ -382,7 +384,7 @@ TEST_F(numedit, float_exponent_form_is_the_library_conversion)
     struct row {
         double value;
         const char* pattern;
-        const char* format;  // printf format of the magnitude
+        const char* format; // printf format of the magnitude
         const char* suffix;
     } rows[] = {
         {1500, "E.2", "%.2E", ""},
@@ -468,12 +470,9 @@ TEST_F(numedit, integer_exponent_form)
         const char* format;
         const char* suffix;
     } rows[] = {
-        {1500, "E.2", "%.2E", ""},
-        {-1500, "E.2", "%.2E", ""},
-        {1500, "E.0", "%.0E", ""},
-        {7, R"(e.0"u")", "%.0e", "u"},
-        {-2147483648, "E.12", "%.12E", ""},
-        {0, "e.3", "%.3e", ""},
+        {1500, "E.2", "%.2E", ""},          {-1500, "E.2", "%.2E", ""},
+        {1500, "E.0", "%.0E", ""},          {7, R"(e.0"u")", "%.0e", "u"},
+        {-2147483648, "E.12", "%.12E", ""}, {0, "e.3", "%.3e", ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.pattern) + " with " + std::to_string(r.value));
@@ -512,8 +511,10 @@ TEST_F(numedit, overflow_asks_the_host_once_per_call)
                                     call(p_f_sqa_fnumedit_f, {&f, &pat}, r2),
                                     call(p_f_sqa_fnumedit_i, {&i, &pat}, r3)};
         for (const auto& o : outcomes) {
-            if (policy) EXPECT_TRUE(is_failure(o, overflow_text));
-            else EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
+            if (policy)
+                EXPECT_TRUE(is_failure(o, overflow_text));
+            else
+                EXPECT_TRUE(is_null(o, SQA_IND_OVERFLOW_NULL));
         }
         EXPECT_TRUE(length_untouched(r1) && length_untouched(r2) && length_untouched(r3));
         EXPECT_EQ(sqa_host_overflow_calls(), 3u);
@@ -521,7 +522,7 @@ TEST_F(numedit, overflow_asks_the_host_once_per_call)
         EXPECT_TRUE(is_value(call(p_f_sqa_fnumedit_d, {&d, &fits}, res)));
         EXPECT_TRUE(is_value(call(p_f_sqa_fnumedit_f, {&f, &fits}, res)));
         EXPECT_TRUE(is_value(call(p_f_sqa_fnumedit_i, {&i, &fits}, res)));
-        EXPECT_EQ(sqa_host_overflow_calls(), 3u);  // no overflow, no question
+        EXPECT_EQ(sqa_host_overflow_calls(), 3u); // no overflow, no question
     }
 }
 
@@ -530,11 +531,12 @@ TEST_F(numedit, overflow_asks_the_host_once_per_call)
 TEST_F(numedit, ebcdik_forms_convert_pattern_and_result_through_the_host)
 {
     struct row {
-        const char* value;  // DECIMAL text; also the FLOAT and INTEGER value
+        const char* value; // DECIMAL text; also the FLOAT and INTEGER value
         const char* pattern;
     } rows[] = {
-        {"-1234", "+9,999.99"},    {"1234", R"("$">9,999.00)"}, {"12", R"(<"a""b"99)"},
-        {"-15", R"(E.2" units")"}, {"0", "9,990"},              {"7", "+0000"},
+        {"-1234", "+9,999.99"}, {"1234", R"("$">9,999.00)"},
+        {"12", R"(<"a""b"99)"}, {"-15", R"(E.2" units")"},
+        {"0", "9,990"},         {"7", "+0000"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.value) + " with [" + r.pattern + "]");
@@ -561,9 +563,9 @@ TEST_F(numedit, ebcdik_result_bytes_are_the_ebcdik_codes)
     ASSERT_TRUE(is_value(call(p_f_sqa_fnumedit_d_ebcdik, {&v, &pat}, res)));
     std::string text = vc_text(res);
     ASSERT_EQ(text.size(), 8u);
-    EXPECT_EQ(uint8_t(text[0]), 0x60);  // minus sign
+    EXPECT_EQ(uint8_t(text[0]), 0x60); // minus sign
     EXPECT_EQ(uint8_t(text[1]), 0xF1);
-    EXPECT_EQ(uint8_t(text[6]), 0x4B);  // decimal point
+    EXPECT_EQ(uint8_t(text[6]), 0x4B); // decimal point
     EXPECT_EQ(uint8_t(text[7]), 0xF5);
     EXPECT_EQ(from_ebcdik(text), "-1,234.5");
 }
@@ -584,7 +586,8 @@ TEST_F(numedit, ebcdik_failures_convert_nothing)
     }
     sqa_host_set_overflow_error(0);
     area r = vc_result(16);
-    EXPECT_TRUE(is_null(call(p_f_sqa_fnumedit_d_ebcdik, {&d, &overflowing}, r), SQA_IND_OVERFLOW_NULL));
+    EXPECT_TRUE(
+        is_null(call(p_f_sqa_fnumedit_d_ebcdik, {&d, &overflowing}, r), SQA_IND_OVERFLOW_NULL));
     EXPECT_EQ(hex(r.content()), hex(vc_result(16).content()));
 }
 
@@ -601,8 +604,8 @@ TEST_F(numedit, decimal_heads_beyond_the_usual_limits_stay_inside_their_areas)
         {("." + repeat('0', 254) + "1").c_str(), 255, 255, "E.1", " 1.0E-255"},
         {(repeat('9', 254) + ".9").c_str(), 255, 1, repeat('9', 250), overflows},
         {(repeat('9', 254) + ".9").c_str(), 255, 1, "E.3", " 1.000E+254"},
-        {("1" + repeat('0', 243) + ".1234567890").c_str(), 254, 10,
-         repeat('9', 244) + ".99999", " 1" + repeat('0', 243) + ".12346"},
+        {("1" + repeat('0', 243) + ".1234567890").c_str(), 254, 10, repeat('9', 244) + ".99999",
+         " 1" + repeat('0', 243) + ".12346"},
         {("1" + repeat('0', 249)).c_str(), 255, 0, repeat('0', 250), " 1" + repeat('0', 249)},
     });
 
@@ -635,7 +638,8 @@ TEST_F(numedit, longest_results_fit_exactly)
 {
     // A fixed form writes at most 251 bytes: the sign slot and one per pattern byte.
     area v = dec("1", 1, 0), pat = vc(repeat('0', 250)), res = vc_result(251);
-    EXPECT_TRUE(gives(call(p_f_sqa_fnumedit_d, {&v, &pat}, res), res, " " + repeat('0', 249) + "1"));
+    EXPECT_TRUE(
+        gives(call(p_f_sqa_fnumedit_d, {&v, &pat}, res), res, " " + repeat('0', 249) + "1"));
 
     // An exponent form with long literals needs more than 256 bytes; every
     // valid pattern renders whole.
@@ -766,10 +770,14 @@ std::string reference(const std::string& all_digits, int s, bool negative, char 
     int pad = 0;
     std::string body;
     auto emit = [&](const item& it, bool fraction) {
-        if (it.shown) body += it.c == ',' ? ',' : it.digit;
-        else if (fraction && it.c != ',') return;
-        else if (mode == ' ') body += ' ';
-        else if (mode == '>') ++pad;
+        if (it.shown)
+            body += it.c == ',' ? ',' : it.digit;
+        else if (fraction && it.c != ',')
+            return;
+        else if (mode == ' ')
+            body += ' ';
+        else if (mode == '>')
+            ++pad;
     };
     for (const auto& it : ints) emit(it, false);
     if (frac_pat) {
@@ -823,12 +831,13 @@ TEST_F(numedit, decimal_agrees_with_exact_arithmetic_on_random_values_and_patter
         std::string frac_pat = has_frac ? random_section(rng, 12) : "";
         if (int_pat.empty() && !has_frac) int_pat = "9";
 
-        std::string pattern = std::string(mark ? "+" : "") + (mode == ' ' ? "" : std::string(1, mode)) +
-                              int_pat + (has_frac ? "." + frac_pat : "");
+        std::string pattern = std::string(mark ? "+" : "") +
+                              (mode == ' ' ? "" : std::string(1, mode)) + int_pat +
+                              (has_frac ? "." + frac_pat : "");
         std::string value = (negative ? "-" : "") + digits.substr(0, size_t(p - s)) + "." +
                             digits.substr(size_t(p - s));
-        std::string expected = reference(digits, s, negative, mode, mark, int_pat,
-                                         has_frac ? &frac_pat : nullptr);
+        std::string expected =
+            reference(digits, s, negative, mode, mark, int_pat, has_frac ? &frac_pat : nullptr);
 
         area v = dec(value, p, s), pat = vc(pattern), res = vc_result(result_capacity);
         auto o = call(p_f_sqa_fnumedit_d, {&v, &pat}, res);
@@ -860,8 +869,8 @@ TEST_F(numedit, float_digits_agree_with_printf_on_random_values)
         std::string int_part = text.substr(0, text.find('.'));
         std::string frac_part = f > 0 ? text.substr(text.find('.')) : "";
         if (int_part == "0") int_part.clear();
-        std::string expected = (x < 0 ? "-" : " ") + repeat(' ', 25 - int(int_part.size())) +
-                               int_part + frac_part;
+        std::string expected =
+            (x < 0 ? "-" : " ") + repeat(' ', 25 - int(int_part.size())) + int_part + frac_part;
         area v = flt(x), pat = vc(pattern), res = vc_result(result_capacity);
         ASSERT_TRUE(gives(call(p_f_sqa_fnumedit_f, {&v, &pat}, res), res, expected))
             << std::hexfloat << x << " with " << f << " fraction digits";

@@ -15,8 +15,8 @@ namespace {
 
 using sqafn_pg::numeric_parts;
 
-std::vector<unsigned char> stored(uint16_t header, std::initializer_list<int16_t> digits, bool long_form = false,
-                                  int16_t weight = 0)
+std::vector<unsigned char> stored(uint16_t header, std::initializer_list<int16_t> digits,
+                                  bool long_form = false, int16_t weight = 0)
 {
     std::vector<unsigned char> b(2);
     std::memcpy(b.data(), &header, 2);
@@ -70,19 +70,29 @@ TEST(pg_numeric, decodes_the_short_and_the_long_form)
     struct row {
         std::vector<unsigned char> bytes;
         int p, s;
-        const char* packed;  // head and digits as hex
+        const char* packed; // head and digits as hex
     };
     const row rows[] = {
         // 123.45: short form, scale 2, weight 0, digits 123 and 4500.
-        {stored(0x8100, {123, 4500}), 5, 2, "0502" "12345C"},
+        {stored(0x8100, {123, 4500}), 5, 2,
+         "0502"
+         "12345C"},
         // -0.001: short form with the sign bit, scale 3, weight -1, digit 10.
-        {stored(0xA1FF, {10}), 4, 3, "0403" "00001D"},
+        {stored(0xA1FF, {10}), 4, 3,
+         "0403"
+         "00001D"},
         // 12.34 in the long form: scale 2 in the sign-and-scale word, weight 0.
-        {stored(0x0002, {12, 3400}, true, 0), 4, 2, "0402" "01234C"},
+        {stored(0x0002, {12, 3400}, true, 0), 4, 2,
+         "0402"
+         "01234C"},
         // -12.34 in the long form, laid out at DECIMAL(7,3).
-        {stored(0x4002, {12, 3400}, true, 0), 7, 3, "0703" "0012340D"},
+        {stored(0x4002, {12, 3400}, true, 0), 7, 3,
+         "0703"
+         "0012340D"},
         // Zero: no digits at all.
-        {stored(0x8000, {}), 1, 0, "0100" "0C"},
+        {stored(0x8000, {}), 1, 0,
+         "0100"
+         "0C"},
     };
     for (const row& r : rows) {
         numeric_parts n;
@@ -126,23 +136,25 @@ TEST(pg_numeric, writes_what_postgresql_stores)
 {
     struct row {
         bool negative;
-        const char* digits;  // all p digits
+        const char* digits; // all p digits
         int s;
         std::vector<unsigned char> expected;
     };
     const row rows[] = {
-        {false, "12345", 2, stored(0x8100, {123, 4500})},       // 123.45
-        {true, "0001", 3, stored(0xA1FF, {10})},                // -0.001
-        {false, "00", 2, stored(0x8100, {})},                   // zero keeps its scale, has no digits
-        {true, "00", 2, stored(0x8100, {})},                    // and no sign
-        {false, "100000000", 0, stored(0x8002, {1})},           // trailing zero digits are not stored
-        {false, "00125000", 4, stored(0x8200, {12, 5000})},     // leading zeros neither
+        {false, "12345", 2, stored(0x8100, {123, 4500})},   // 123.45
+        {true, "0001", 3, stored(0xA1FF, {10})},            // -0.001
+        {false, "00", 2, stored(0x8100, {})},               // zero keeps its scale, has no digits
+        {true, "00", 2, stored(0x8100, {})},                // and no sign
+        {false, "100000000", 0, stored(0x8002, {1})},       // trailing zero digits are not stored
+        {false, "00125000", 4, stored(0x8200, {12, 5000})}, // leading zeros neither
     };
     for (const row& r : rows) {
         std::string packed = packed_of(r.negative, r.digits, r.s);
         unsigned char out[4 + 2 * 12];
-        size_t n = sqafn_pg::numeric_from_packed(reinterpret_cast<const unsigned char*>(packed.data()), out);
-        EXPECT_EQ(hex(out, n), hex(r.expected.data(), r.expected.size())) << r.digits << " scale " << r.s;
+        size_t n = sqafn_pg::numeric_from_packed(
+            reinterpret_cast<const unsigned char*>(packed.data()), out);
+        EXPECT_EQ(hex(out, n), hex(r.expected.data(), r.expected.size()))
+            << r.digits << " scale " << r.s;
     }
 }
 
@@ -162,10 +174,12 @@ TEST(pg_numeric, random_round_trip)
         std::string packed = packed_of(negative, digits, s);
 
         unsigned char stored_bytes[4 + 2 * 12];
-        size_t n = sqafn_pg::numeric_from_packed(reinterpret_cast<const unsigned char*>(packed.data()), stored_bytes);
+        size_t n = sqafn_pg::numeric_from_packed(
+            reinterpret_cast<const unsigned char*>(packed.data()), stored_bytes);
         numeric_parts parts;
         ASSERT_TRUE(sqafn_pg::numeric_decode(stored_bytes, n, parts));
-        std::string expected = sqafn_sql::decimal_result_text(reinterpret_cast<const unsigned char*>(packed.data()));
+        std::string expected =
+            sqafn_sql::decimal_result_text(reinterpret_cast<const unsigned char*>(packed.data()));
         if (zero && expected[0] == '-') expected.erase(0, 1);
         ASSERT_EQ(parts_text(parts), expected) << "p " << p << " s " << s;
         ASSERT_EQ(parts.dscale, s);
@@ -174,8 +188,9 @@ TEST(pg_numeric, random_round_trip)
         unsigned char back[2 + 20];
         sqafn_pg::pack_numeric_parts(parts, p, s, back);
         std::string want = packed;
-        if (zero) want.back() = char((want.back() & 0xF0) | 0xC);  // a zero has no sign
-        ASSERT_EQ(hex(back, size_t(2 + p / 2 + 1)), hex(reinterpret_cast<const unsigned char*>(want.data()), want.size()))
+        if (zero) want.back() = char((want.back() & 0xF0) | 0xC); // a zero has no sign
+        ASSERT_EQ(hex(back, size_t(2 + p / 2 + 1)),
+                  hex(reinterpret_cast<const unsigned char*>(want.data()), want.size()))
             << digits << " p " << p << " s " << s;
     }
 }
@@ -192,15 +207,21 @@ TEST(pg_numeric, chooses_the_layout_of_an_argument)
         if (!sqafn_pg::pack_numeric_value(n, dp, ds, 38, out, p, s)) return std::string("refused");
         return hex(out, size_t(2 + p / 2 + 1));
     };
-    const auto half = stored(0x817F, {5000});              // 0.50: scale 2, weight -1
-    const auto value = stored(0x8080, {1234, 5000});       // 1234.5: scale 1, weight 0
-    EXPECT_EQ(layout(half, -1, 0), "0302" "050C");          // its text has an integer digit
-    EXPECT_EQ(layout(value, -1, 0), "0501" "12345C");
-    EXPECT_EQ(layout(value, 7, 2), "0702" "0123450C");      // fits numeric(7,2)
-    EXPECT_EQ(layout(value, 4, 1), "0501" "12345C");        // numeric(4,1) cannot hold it
-    EXPECT_EQ(layout(value, 6, 0), "0501" "12345C");        // nor a smaller scale
+    const auto half = stored(0x817F, {5000});        // 0.50: scale 2, weight -1
+    const auto value = stored(0x8080, {1234, 5000}); // 1234.5: scale 1, weight 0
+    EXPECT_EQ(layout(half, -1, 0), "0302"
+                                   "050C"); // its text has an integer digit
+    EXPECT_EQ(layout(value, -1, 0), "0501"
+                                    "12345C");
+    EXPECT_EQ(layout(value, 7, 2), "0702"
+                                   "0123450C"); // fits numeric(7,2)
+    EXPECT_EQ(layout(value, 4, 1), "0501"
+                                   "12345C"); // numeric(4,1) cannot hold it
+    EXPECT_EQ(layout(value, 6, 0), "0501"
+                                   "12345C"); // nor a smaller scale
     // 1e-38 has 38 fraction digits and keeps no integer digit; 10^40 is refused.
     const auto tiny = stored(uint16_t(0x8000 | (38 << 7) | 0x40 | (-10 & 0x3F)), {100});
-    EXPECT_EQ(layout(tiny, -1, 0), "2626" + std::string(38, '0') + "1C");  // filler, 37 zeros, the 1, the sign
+    EXPECT_EQ(layout(tiny, -1, 0),
+              "2626" + std::string(38, '0') + "1C"); // filler, 37 zeros, the 1, the sign
     EXPECT_EQ(layout(stored(0x800A, {1}), -1, 0), "refused");
 }

@@ -178,7 +178,6 @@ public:
     }
 };
 
-
 // ---- INSERTSTR and INSERTSTR_LONG -----------------------------------------------
 
 struct insert_row {
@@ -253,8 +252,7 @@ TEST_F(insert_replace, insertstr_puts_t_over_the_run)
         {&N_UTF8, nat, 12, 5, 0, NA, nat + std::string("\x30\x00", 2) + NA},
         {&N_EUC, nat, 12, 6, 1, NA, nat + "\xA1\xA1\xA1\xA1" + NA},
     };
-    for (const auto& r : rows)
-        run_insert_row(*this, r);
+    for (const auto& r : rows) run_insert_row(*this, r);
 }
 
 // start must lie in 1 to B and n in 0 to B - start + 1, B = D, or D / 2
@@ -309,8 +307,7 @@ TEST_F(insert_replace, insertstr_long_pads_a_short_column_out_to_32000_bytes)
         int m = SQA_LONG_RESULT_CAPACITY / r.v->unit;
         int d = int(r.s.size());
         std::string expected = r.s;
-        for (int i = r.chars + 1; i < r.start; ++i)
-            expected += r.blank;
+        for (int i = r.chars + 1; i < r.start; ++i) expected += r.blank;
         expected += r.t1;
         ASSERT_EQ(expected.size(), size_t(SQA_LONG_RESULT_CAPACITY));
 
@@ -453,8 +450,7 @@ TEST_F(insert_replace, replace_replaces_every_occurrence_without_overlap)
         {&N, NA + NI, "\xA0\x82", "zz", NA + NI}, // straddles two characters
         {&N, NA + NA + NA, NA + NA, NI, NI + NA},
     };
-    for (const auto& r : rows)
-        run_replace_row(*this, r);
+    for (const auto& r : rows) run_replace_row(*this, r);
 }
 
 TEST_F(insert_replace, two_argument_replace_removes_every_occurrence)
@@ -506,8 +502,7 @@ TEST_F(insert_replace, replace_limits_the_from_and_to_strings)
         SCOPED_TRACE(v->name);
         std::string unit = v->unit == 2 ? (v == &U16 ? A16 : NA) : std::string("a");
         std::string at_limit, over;
-        while (int(at_limit.size()) < v->limit)
-            at_limit += unit;
+        while (int(at_limit.size()) < v->limit) at_limit += unit;
         over = at_limit + "b";
         std::string to = std::string(size_t(v->limit), v->unit == 2 ? '\x30' : 'z');
         std::string s = at_limit + unit;
@@ -541,8 +536,7 @@ TEST_F(insert_replace, replace_long_allows_exactly_32000_bytes)
         SCOPED_TRACE(r.v->name);
         size_t k = SQA_LONG_RESULT_CAPACITY / r.doubled.size();
         std::string s, expected;
-        for (size_t i = 0; i < k; ++i)
-            s += r.unit, expected += r.doubled;
+        for (size_t i = 0; i < k; ++i) s += r.unit, expected += r.doubled;
         area full = vc_result(SQA_LONG_RESULT_CAPACITY);
         EXPECT_TRUE(holds_long(replace_long(*r.v, s, r.unit, r.doubled, full), full, expected));
         area over = vc_result(SQA_LONG_RESULT_CAPACITY);

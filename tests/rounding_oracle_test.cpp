@@ -37,7 +37,7 @@ std::string decimal_text(u128 v, int p, int s, bool negative)
 enum class form { ceil, floor, round0, round, round2, trunc0, trunc };
 
 struct expectation {
-    std::string failure;  // empty: a value
+    std::string failure; // empty: a value
     std::string value;
     bool overflow = false;
 };
@@ -47,8 +47,10 @@ struct expectation {
 // p + 1 digits does not fit.
 expectation oracle(form f, u128 v, int p, int s, bool negative, int n, int m)
 {
-    const char* name = f == form::ceil ? "CEIL" : f == form::floor ? "FLOOR"
-                       : (f == form::trunc || f == form::trunc0) ? "TRUNC" : "ROUND";
+    const char* name = f == form::ceil                           ? "CEIL"
+                       : f == form::floor                        ? "FLOOR"
+                       : (f == form::trunc || f == form::trunc0) ? "TRUNC"
+                                                                 : "ROUND";
     expectation e;
     int k = s;
     if (f != form::ceil && f != form::floor) {
@@ -120,8 +122,10 @@ TEST_F(rounding_oracle, decimal_forms_agree_with_exact_integer_arithmetic)
         std::string digits;
         u128 v = 0;
         for (int i = 0; i < p; ++i) {
-            int d = i < leading ? 0 : style == 0 ? 9 : style == 1 ? (uniform(0, 3) ? 9 : uniform(0, 9))
-                                                                  : uniform(0, 9);
+            int d = i < leading  ? 0
+                    : style == 0 ? 9
+                    : style == 1 ? (uniform(0, 3) ? 9 : uniform(0, 9))
+                                 : uniform(0, 9);
             digits += char('0' + d);
             v = v * 10 + u128(d);
         }
@@ -158,7 +162,8 @@ TEST_F(rounding_oracle, decimal_forms_agree_with_exact_integer_arithmetic)
         if (!ok) {
             ++failures;
             ADD_FAILURE() << "form " << int(f) << " of " << text << " as (" << p << "," << s
-                          << ") sign " << sign << ", n " << n << ", m " << m << ": " << ok.message();
+                          << ") sign " << sign << ", n " << n << ", m " << m << ": "
+                          << ok.message();
         }
     }
     // The generator must reach both outcomes, or the comparison proves little.
@@ -189,17 +194,17 @@ TEST_F(rounding_oracle, float_forms_round_the_decimal_that_was_read)
             mantissa = mantissa / t * t + (uniform(0, 1) ? t - 1 : t / 2);
         }
         bool negative = uniform(0, 1);
-        int which = int(uniform(0, 2));  // ROUND, ROUND with threshold, TRUNC
+        int which = int(uniform(0, 2)); // ROUND, ROUND with threshold, TRUNC
         int n = int(uniform(-3, e + 2));
         int m = which == 1 ? int(uniform(1, 9)) : 5;
         // At the units place the threshold meets the dropped part without the
         // decimal correction, so only the halves (exact in binary) are asked there.
         if (which == 1 && n == 0) m = 5;
 
-        std::string x_text = (negative ? "-" : "") + std::to_string(mantissa) + "e-" +
-                             std::to_string(e);
+        std::string x_text =
+            (negative ? "-" : "") + std::to_string(mantissa) + "e-" + std::to_string(e);
         double x = std::strtod(x_text.c_str(), nullptr);
-        int k = e - n;  // decimal digits dropped (none when k <= 0)
+        int k = e - n; // decimal digits dropped (none when k <= 0)
         int64_t kept = mantissa;
         if (k > 0) {
             if (k > 18) {
@@ -213,8 +218,8 @@ TEST_F(rounding_oracle, float_forms_round_the_decimal_that_was_read)
                 kept *= unit;
             }
         }
-        std::string expected_text = (negative ? "-" : "") + std::to_string(kept) + "e-" +
-                                    std::to_string(e);
+        std::string expected_text =
+            (negative ? "-" : "") + std::to_string(kept) + "e-" + std::to_string(e);
         double expected = std::strtod(expected_text.c_str(), nullptr);
 
         area ax = flt(x), an = i32(n), am = i32(m), res(8);
@@ -222,12 +227,16 @@ TEST_F(rounding_oracle, float_forms_round_the_decimal_that_was_read)
                     : which == 1 ? call(p_f_sqa_fround2_f, {&ax, &an, &am}, res)
                                  : call(p_f_sqa_ftrunc_f, {&ax, &an}, res);
         double r = as_double(res);
-        double tolerance = 4 * (std::nextafter(std::fabs(expected), INFINITY) - std::fabs(expected));
-        bool ok = is_value(o) && (expected == 0.0 ? r == 0.0 : std::fabs(r - expected) <= tolerance);
+        double tolerance =
+            4 * (std::nextafter(std::fabs(expected), INFINITY) - std::fabs(expected));
+        bool ok =
+            is_value(o) && (expected == 0.0 ? r == 0.0 : std::fabs(r - expected) <= tolerance);
         if (!ok) {
             ++failures;
-            ADD_FAILURE() << (which == 0 ? "ROUND(" : which == 1 ? "ROUND3(" : "TRUNC(") << x_text
-                          << ", " << n << ", " << m << ") gave " << r << " (" << o
+            ADD_FAILURE() << (which == 0   ? "ROUND("
+                              : which == 1 ? "ROUND3("
+                                           : "TRUNC(")
+                          << x_text << ", " << n << ", " << m << ") gave " << r << " (" << o
                           << "), expected " << expected_text;
         }
     }

@@ -63,19 +63,19 @@ outcome run(dop op, area& x, int32_t n, int32_t m, area& res, std::vector<sqa_in
 
 struct dec_row {
     dop op;
-    const char* x;  // value text; digits beyond the scale are placed as dec() does
+    const char* x; // value text; digits beyond the scale are placed as dec() does
     int p, s;
-    int32_t n, m;          // place and threshold, where the form takes them
-    const char* expected;  // result digits as dec_text shows them, "overflow", or a message
-    int sign = -1;         // sign nibble of x; -1: 0xD for a leading '-', else 0xC
+    int32_t n, m;         // place and threshold, where the form takes them
+    const char* expected; // result digits as dec_text shows them, "overflow", or a message
+    int sign = -1;        // sign nibble of x; -1: 0xD for a leading '-', else 0xC
 };
 
 // Checks one row: a value keeps x's sign nibble; an overflow is checked under
 // both policies, asking the host exactly once each time; a message is a failure.
 void check(const dec_row& r)
 {
-    SCOPED_TRACE(std::string(form_name(r.op)) + " of " + r.x + " as (" + std::to_string(r.p) +
-                 "," + std::to_string(r.s) + "), n " + std::to_string(r.n) + ", m " +
+    SCOPED_TRACE(std::string(form_name(r.op)) + " of " + r.x + " as (" + std::to_string(r.p) + "," +
+                 std::to_string(r.s) + "), n " + std::to_string(r.n) + ", m " +
                  std::to_string(r.m) + ", sign " + std::to_string(r.sign));
     area x = dec(r.x, r.p, r.s, r.sign);
     unsigned sign = dec_sign(x.data());
@@ -204,7 +204,7 @@ TEST_F(rounding, round_and_trunc_on_decimal)
         {dop::round2, "123.45", 5, 2, 1, 10, bad3r},
         {dop::round2, "123.45", 5, 2, 1, -1, bad3r},
         {dop::round2, "123.45", 5, 2, 3, 0, bad2r},
-        {dop::round2, "123.45", 5, 2, 2, 0, bad3r},  // n = s still checks m
+        {dop::round2, "123.45", 5, 2, 2, 0, bad3r}, // n = s still checks m
         // Carries and overflows, odd and even precisions.
         {dop::round, "950", 3, 0, -2, 0, overflow},
         {dop::round, "0950", 4, 0, -2, 0, "1000"},
@@ -240,7 +240,7 @@ TEST_F(rounding, round_and_trunc_on_decimal)
         {dop::round, "2.5", 2, 1, 0, 0, "3.0", F},
         {dop::round, "2.5", 2, 1, 0, 0, "3.0", A},
         {dop::trunc, "2.5", 2, 1, 0, 0, "2.0", F},
-        {dop::round, "-0.04", 3, 2, 1, 0, "-0.00"},  // a negative zero keeps 0xD
+        {dop::round, "-0.04", 3, 2, 1, 0, "-0.00"}, // a negative zero keeps 0xD
     };
     for (const auto& r : rows) check(r);
 }
@@ -252,7 +252,7 @@ TEST_F(rounding, decimal_null_arguments_come_before_validation)
     struct row {
         dop op;
         std::vector<sqa_ind> inds;
-        const char* failure;  // nullptr: a null result
+        const char* failure; // nullptr: a null result
     } rows[] = {
         {dop::ceil, {-1}, nullptr},
         {dop::floor, {-2}, nullptr},
@@ -285,9 +285,9 @@ TEST_F(rounding, malformed_decimal_heads_stay_inside_their_areas)
     // area catch any access beyond the bytes that the heads describe.
     struct row {
         dop op;
-        bytes x;          // head and packed bytes
+        bytes x; // head and packed bytes
         int32_t n;
-        const char* expected;  // result digits as hex, or a message
+        const char* expected; // result digits as hex, or a message
     } rows[] = {
         {dop::ceil, {3, 5, 0x12, 0x5C}, 0, "Overflow error in function CEIL"},
         {dop::floor, {3, 5, 0x12, 0x5C}, 0, "00 0C"},
@@ -298,11 +298,11 @@ TEST_F(rounding, malformed_decimal_heads_stay_inside_their_areas)
         {dop::floor, {0, 9, 0x0D}, 0, "0D"},
         {dop::round0, {0, 0, 0x0C}, 0, "Invalid value of 2nd argument for function ROUND"},
         {dop::round, {0, 0, 0x0C}, 1, "Invalid value of 2nd argument for function ROUND"},
-        {dop::ceil, {3, 1, 0x1F, 0x5C}, 0, "20 0C"},      // F carries like 9
+        {dop::ceil, {3, 1, 0x1F, 0x5C}, 0, "20 0C"}, // F carries like 9
         {dop::round, {3, 1, 0x1A, 0x5C}, 0, "20 0C"},
         {dop::round, {3, 0, 0xFF, 0xFC}, -1, "Overflow error in function ROUND"},
-        {dop::ceil, {3, 1, 0x12, 0xFC}, 0, "13 0C"},      // a fraction nibble above 9 is not 0
-        {dop::round, {4, 1, 0x0E, 0x12, 0x5C}, 0, "0E 13 0C"},  // untouched digits stay
+        {dop::ceil, {3, 1, 0x12, 0xFC}, 0, "13 0C"},           // a fraction nibble above 9 is not 0
+        {dop::round, {4, 1, 0x0E, 0x12, 0x5C}, 0, "0E 13 0C"}, // untouched digits stay
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(form_name(r.op)) + " of " + hex(r.x));
@@ -330,9 +330,9 @@ TEST_F(rounding, decimal_result_head_too_small_is_refused_unwritten)
     // describes fewer packed bytes fails before any digit is written.
     struct row {
         dop op;
-        int p, s;  // head of the result area
+        int p, s; // head of the result area
     } rows[] = {
-        {dop::ceil, 3, 2}, {dop::floor, 2, 2}, {dop::round, 1, 0},
+        {dop::ceil, 3, 2},   {dop::floor, 2, 2},  {dop::round, 1, 0},
         {dop::round2, 3, 3}, {dop::trunc0, 0, 0},
     };
     for (const auto& r : rows) {
@@ -341,9 +341,9 @@ TEST_F(rounding, decimal_result_head_too_small_is_refused_unwritten)
         area x = dec("123.45", 5, 2), res = dec_result(r.p, r.s);
         bytes before = res.content();
         outcome o = run(r.op, x, 1, 5, res);
-        EXPECT_TRUE(is_failure(
-            o, std::string("Result data too long for returned data type in function ") +
-                   sql_name(r.op)));
+        EXPECT_TRUE(
+            is_failure(o, std::string("Result data too long for returned data type in function ") +
+                              sql_name(r.op)));
         EXPECT_EQ(res.content(), before);
     }
     // A result head with as many packed bytes (here an even precision one less)
@@ -374,21 +374,22 @@ TEST_F(rounding, sign_on_decimal_float_and_integer)
         int p, s, sign;
         uint8_t expected;
     } drows[] = {
-        {"0.01", 5, 2, -1, 0x1C},   {"0.00", 5, 2, -1, 0x0C},  {"-123.45", 5, 2, -1, 0x1D},
-        {"0.00", 5, 2, 0xD, 0x0D},  {"7", 1, 0, 0xF, 0x1F},    {"0.001", 3, 3, 0xA, 0x1A},
-        {"10", 2, 0, -1, 0x1C},     {"0", 2, 0, -1, 0x0C},
-        {"1", 38, 0, -1, 0x1C},     {"10000000000000000000000000000000000000", 38, 0, 0xD, 0x1D},
+        {"0.01", 5, 2, -1, 0x1C},    {"0.00", 5, 2, -1, 0x0C},
+        {"-123.45", 5, 2, -1, 0x1D}, {"0.00", 5, 2, 0xD, 0x0D},
+        {"7", 1, 0, 0xF, 0x1F},      {"0.001", 3, 3, 0xA, 0x1A},
+        {"10", 2, 0, -1, 0x1C},      {"0", 2, 0, -1, 0x0C},
+        {"1", 38, 0, -1, 0x1C},      {"10000000000000000000000000000000000000", 38, 0, 0xD, 0x1D},
     };
     for (const auto& r : drows) {
-        SCOPED_TRACE(std::string(r.x) + " as (" + std::to_string(r.p) + "," +
-                     std::to_string(r.s) + ")");
+        SCOPED_TRACE(std::string(r.x) + " as (" + std::to_string(r.p) + "," + std::to_string(r.s) +
+                     ")");
         area x = dec(r.x, r.p, r.s, r.sign), res(1);
         EXPECT_TRUE(is_value(call(p_f_sqa_fsign_d, {&x}, res)));
         EXPECT_EQ(res.data()[0], r.expected);
     }
     // The filler nibble of an even precision is no digit; a precision of 0 has none.
-    for (auto [b, expected] : {std::pair<bytes, uint8_t>{{2, 0, 0x10, 0x0C}, 0x0C},
-                               {{0, 3, 0x0D}, 0x0D}}) {
+    for (auto [b, expected] :
+         {std::pair<bytes, uint8_t>{{2, 0, 0x10, 0x0C}, 0x0C}, {{0, 3, 0x0D}, 0x0D}}) {
         area x = raw(b), res(1);
         EXPECT_TRUE(is_value(call(p_f_sqa_fsign_d, {&x}, res))) << hex(b);
         EXPECT_EQ(res.data()[0], expected) << hex(b);
@@ -396,8 +397,13 @@ TEST_F(rounding, sign_on_decimal_float_and_integer)
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (auto [x, expected] : {std::pair{2.5, 1.0}, {-1e-300, -1.0}, {0.0, 0.0}, {-0.0, 0.0},
-                               {nan, 0.0}, {inf, 1.0}, {-inf, -1.0}}) {
+    for (auto [x, expected] : {std::pair{2.5, 1.0},
+                               {-1e-300, -1.0},
+                               {0.0, 0.0},
+                               {-0.0, 0.0},
+                               {nan, 0.0},
+                               {inf, 1.0},
+                               {-inf, -1.0}}) {
         area a = flt(x), res(8);
         EXPECT_TRUE(is_value(call(p_f_sqa_fsign_f, {&a}, res))) << x;
         EXPECT_EQ(as_double(res), expected) << x;
@@ -461,39 +467,62 @@ TEST_F(rounding, float_values_read_as_the_rounded_decimals)
         int32_t n, m;
         const char* expected;
     } rows[] = {
-        {fop::ceil, 2.5, 0, 0, "3"},           {fop::floor, -2.5, 0, 0, "-3"},
-        {fop::ceil, -0.5, 0, 0, "-0"},         {fop::floor, 1e300, 0, 0, "1e+300"},
-        {fop::round, 2.5, 0, 0, "3"},          {fop::round, -2.5, 0, 0, "-3"},
-        {fop::round, 2.4999, 0, 0, "2"},       {fop::round, 125.0, -1, 0, "130"},
-        {fop::round, -125.0, -1, 0, "-130"},   {fop::round, 124.9, -1, 0, "120"},
-        {fop::round, 2.675, 2, 0, "2.68"},     {fop::round, 1.005, 2, 0, "1.01"},
-        {fop::round, -1.005, 2, 0, "-1.01"},   {fop::round, 1.25, 1, 0, "1.3"},
-        {fop::round, 1.24, 1, 0, "1.2"},       {fop::round, 0.125, 2, 0, "0.13"},
-        {fop::round, 0.0, 5, 0, "0"},          {fop::round, -0.0, 5, 0, "0"},
-        {fop::round0, 0.5, 0, 0, "1"},         {fop::round0, -0.49, 0, 0, "0"},
-        {fop::round, 1234.5, -307, 0, "0"},    {fop::round, 5e306, -307, 0, "1e+307"},
-        {fop::round2, 2.34, 1, 4, "2.4"},      {fop::round2, 2.34, 1, 5, "2.3"},
-        {fop::round2, -2.34, 1, 4, "-2.4"},    {fop::round2, 2.95, 0, 9, "3"},
-        {fop::round2, 2.89, 0, 9, "2"},        {fop::round2, 0.11, 1, 1, "0.2"},
-        {fop::trunc, 0.29, 1, 0, "0.2"},       {fop::trunc, 0.3, 1, 0, "0.3"},
-        {fop::trunc, 1.999, 2, 0, "1.99"},     {fop::trunc, -123.456, 0, 0, "-123"},
-        {fop::trunc, 123.456, -1, 0, "120"},   {fop::trunc, -0.0, 3, 0, "0"},
-        {fop::trunc, -0.7, 0, 0, "0"},        {fop::trunc0, -2.9, 0, 0, "-2"},
-        {fop::trunc, 1e308, -307, 0, "1e+308"}, {fop::trunc, 0.58, 2, 0, "0.58"},
+        {fop::ceil, 2.5, 0, 0, "3"},
+        {fop::floor, -2.5, 0, 0, "-3"},
+        {fop::ceil, -0.5, 0, 0, "-0"},
+        {fop::floor, 1e300, 0, 0, "1e+300"},
+        {fop::round, 2.5, 0, 0, "3"},
+        {fop::round, -2.5, 0, 0, "-3"},
+        {fop::round, 2.4999, 0, 0, "2"},
+        {fop::round, 125.0, -1, 0, "130"},
+        {fop::round, -125.0, -1, 0, "-130"},
+        {fop::round, 124.9, -1, 0, "120"},
+        {fop::round, 2.675, 2, 0, "2.68"},
+        {fop::round, 1.005, 2, 0, "1.01"},
+        {fop::round, -1.005, 2, 0, "-1.01"},
+        {fop::round, 1.25, 1, 0, "1.3"},
+        {fop::round, 1.24, 1, 0, "1.2"},
+        {fop::round, 0.125, 2, 0, "0.13"},
+        {fop::round, 0.0, 5, 0, "0"},
+        {fop::round, -0.0, 5, 0, "0"},
+        {fop::round0, 0.5, 0, 0, "1"},
+        {fop::round0, -0.49, 0, 0, "0"},
+        {fop::round, 1234.5, -307, 0, "0"},
+        {fop::round, 5e306, -307, 0, "1e+307"},
+        {fop::round2, 2.34, 1, 4, "2.4"},
+        {fop::round2, 2.34, 1, 5, "2.3"},
+        {fop::round2, -2.34, 1, 4, "-2.4"},
+        {fop::round2, 2.95, 0, 9, "3"},
+        {fop::round2, 2.89, 0, 9, "2"},
+        {fop::round2, 0.11, 1, 1, "0.2"},
+        {fop::trunc, 0.29, 1, 0, "0.2"},
+        {fop::trunc, 0.3, 1, 0, "0.3"},
+        {fop::trunc, 1.999, 2, 0, "1.99"},
+        {fop::trunc, -123.456, 0, 0, "-123"},
+        {fop::trunc, 123.456, -1, 0, "120"},
+        {fop::trunc, -0.0, 3, 0, "0"},
+        {fop::trunc, -0.7, 0, 0, "0"},
+        {fop::trunc0, -2.9, 0, 0, "-2"},
+        {fop::trunc, 1e308, -307, 0, "1e+308"},
+        {fop::trunc, 0.58, 2, 0, "0.58"},
         // Dropped digits just below the deciding digit do not count as it: the
         // allowance for binary error is far less than a tenth of a digit.
-        {fop::round, 0.0491, 1, 0, "0"},       {fop::round, -0.0491, 1, 0, "0"},
-        {fop::round, 0.1249, 2, 0, "0.12"},    {fop::round2, 0.0391, 1, 4, "0"},
-        {fop::trunc, 0.1991, 1, 0, "0.1"},     {fop::trunc, 0.79999999, 2, 0, "0.79"},
+        {fop::round, 0.0491, 1, 0, "0"},
+        {fop::round, -0.0491, 1, 0, "0"},
+        {fop::round, 0.1249, 2, 0, "0.12"},
+        {fop::round2, 0.0391, 1, 4, "0"},
+        {fop::trunc, 0.1991, 1, 0, "0.1"},
+        {fop::trunc, 0.79999999, 2, 0, "0.79"},
         {fop::trunc, -506.0979999, 4, 0, "-506.0979"},
         // A deciding digit far above the threshold, or a value that already ends
         // at the place, still rounds as its digits say.
-        {fop::round2, -0.000085, 4, 2, "-0.0001"}, {fop::round2, 0.005, 5, 3, "0.005"},
+        {fop::round2, -0.000085, 4, 2, "-0.0001"},
+        {fop::round2, 0.005, 5, 3, "0.005"},
         {fop::round2, -0.00020207, 10, 2, "-0.00020207"},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "op " << int(r.op) << ", x " << r.x << ", n " << r.n
-                                        << ", m " << r.m);
+        SCOPED_TRACE(testing::Message()
+                     << "op " << int(r.op) << ", x " << r.x << ", n " << r.n << ", m " << r.m);
         area res(8);
         EXPECT_TRUE(is_value(run(r.op, r.x, r.n, r.m, res)));
         EXPECT_EQ(shown(as_double(res)), r.expected);
@@ -532,8 +561,8 @@ TEST_F(rounding, float_places_thresholds_and_overflows)
         fop op;
         double x;
         int32_t n, m;
-        const char* failure;  // message of the error policy
-        sqa_ind error_ind;    // indicator with the error policy
+        const char* failure; // message of the error policy
+        sqa_ind error_ind;   // indicator with the error policy
     } rows[] = {
         {fop::round, 1.0, 324, 0, "Invalid value of 2nd argument for function ROUND", 0},
         {fop::round, 1.0, -308, 0, "Invalid value of 2nd argument for function ROUND", 0},
@@ -549,8 +578,8 @@ TEST_F(rounding, float_places_thresholds_and_overflows)
         {fop::floor, -inf, 0, 0, "Overflow error in function FLOOR", 0},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "op " << int(r.op) << ", x " << r.x << ", n " << r.n
-                                        << ", m " << r.m);
+        SCOPED_TRACE(testing::Message()
+                     << "op " << int(r.op) << ", x " << r.x << ", n " << r.n << ", m " << r.m);
         bool is_overflow = std::string(r.failure).rfind("Overflow", 0) == 0;
         for (int policy : {1, 0}) {
             sqa_host_set_overflow_error(policy);
@@ -585,7 +614,7 @@ TEST_F(rounding, integer_rounding_and_truncation)
     struct row {
         iop op;
         int32_t x, n, m;
-        int64_t expected;  // a value, or 1 << 40 for an overflow
+        int64_t expected; // a value, or 1 << 40 for an overflow
         const char* failure = nullptr;
     };
     constexpr int64_t ovf = int64_t{1} << 40;
@@ -593,29 +622,46 @@ TEST_F(rounding, integer_rounding_and_truncation)
     const char* bad2t = "Invalid value of 2nd argument for function TRUNC";
     const char* bad3r = "Invalid value of 3rd argument for function ROUND";
     const row rows[] = {
-        {ceil, min, 0, 0, min},                {floor, max, 0, 0, max},
-        {round0, -17, 0, 0, -17},              {trunc0, -17, 0, 0, -17},
-        {round, 125, -1, 0, 130},              {round, -125, -1, 0, -130},
-        {round, 124, -1, 0, 120},              {round, 5, -1, 0, 10},
-        {round, -4, -1, 0, 0},                 {round, 0, -9, 0, 0},
-        {round, 1999999999, -9, 0, 2000000000}, {round, min, -9, 0, -2000000000},
-        {round, max, -9, 0, 2000000000},       {round, 1499999999, -9, 0, 1000000000},
-        {round, max, -1, 0, ovf},              {round, min, -1, 0, ovf},
-        {round, 2147483645, -1, 0, ovf},       {round, 2147483644, -1, 0, 2147483640},
-        {round, 7, 1, 0, 0, bad2r},            {round, 7, -10, 0, 0, bad2r},
-        {round2, 124, -1, 4, 130},             {round2, -124, -1, 4, -130},
-        {round2, 124, -1, 5, 120},             {round2, 2147483610, -2, 1, ovf},
-        {round2, 191, -2, 9, 200},             {round2, 189, -2, 9, 100},
-        {round2, 124, -1, 0, 0, bad3r},        {round2, 124, -1, 10, 0, bad3r},
-        {round2, 124, 1, 0, 0, bad2r},         // n before m
-        {trunc, -129, -1, 0, -120},            {trunc, 129, -2, 0, 100},
-        {trunc, max, -9, 0, 2000000000},       {trunc, min, -9, 0, -2000000000},
-        {trunc, min, 0, 0, min},               {trunc, 5, 1, 0, 0, bad2t},
+        {ceil, min, 0, 0, min},
+        {floor, max, 0, 0, max},
+        {round0, -17, 0, 0, -17},
+        {trunc0, -17, 0, 0, -17},
+        {round, 125, -1, 0, 130},
+        {round, -125, -1, 0, -130},
+        {round, 124, -1, 0, 120},
+        {round, 5, -1, 0, 10},
+        {round, -4, -1, 0, 0},
+        {round, 0, -9, 0, 0},
+        {round, 1999999999, -9, 0, 2000000000},
+        {round, min, -9, 0, -2000000000},
+        {round, max, -9, 0, 2000000000},
+        {round, 1499999999, -9, 0, 1000000000},
+        {round, max, -1, 0, ovf},
+        {round, min, -1, 0, ovf},
+        {round, 2147483645, -1, 0, ovf},
+        {round, 2147483644, -1, 0, 2147483640},
+        {round, 7, 1, 0, 0, bad2r},
+        {round, 7, -10, 0, 0, bad2r},
+        {round2, 124, -1, 4, 130},
+        {round2, -124, -1, 4, -130},
+        {round2, 124, -1, 5, 120},
+        {round2, 2147483610, -2, 1, ovf},
+        {round2, 191, -2, 9, 200},
+        {round2, 189, -2, 9, 100},
+        {round2, 124, -1, 0, 0, bad3r},
+        {round2, 124, -1, 10, 0, bad3r},
+        {round2, 124, 1, 0, 0, bad2r}, // n before m
+        {trunc, -129, -1, 0, -120},
+        {trunc, 129, -2, 0, 100},
+        {trunc, max, -9, 0, 2000000000},
+        {trunc, min, -9, 0, -2000000000},
+        {trunc, min, 0, 0, min},
+        {trunc, 5, 1, 0, 0, bad2t},
         {trunc, 5, -10, 0, 0, bad2t},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "op " << int(r.op) << ", x " << r.x << ", n " << r.n
-                                        << ", m " << r.m);
+        SCOPED_TRACE(testing::Message()
+                     << "op " << int(r.op) << ", x " << r.x << ", n " << r.n << ", m " << r.m);
         for (int policy : {1, 0}) {
             sqa_host_set_overflow_error(policy);
             unsigned long before = sqa_host_overflow_calls();

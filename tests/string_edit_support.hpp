@@ -50,12 +50,9 @@ extern "C" SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t c
     switch (edit_host::length_mode) {
     // The length of the lead byte as if the text went on: a character may run
     // past the end of the text.
-    case edit_host::lengths::past_the_end:
-        return real(p, 0x7FFF, charset);
-    case edit_host::lengths::fixed:
-        return edit_host::fixed_length;
-    default:
-        return real(p, count, charset);
+    case edit_host::lengths::past_the_end: return real(p, 0x7FFF, charset);
+    case edit_host::lengths::fixed: return edit_host::fixed_length;
+    default: return real(p, count, charset);
     }
 }
 
@@ -134,15 +131,11 @@ inline std::string utf8(const std::u32string& s) { return sqatest::utf8_encode(s
 inline std::string latin1(const std::u32string& s)
 {
     std::string out;
-    for (char32_t c : s)
-        out += char(c);
+    for (char32_t c : s) out += char(c);
     return out;
 }
 
-inline std::string hex_of(const std::string& s)
-{
-    return sqatest::hex(sqatest::to_bytes(s));
-}
+inline std::string hex_of(const std::string& s) { return sqatest::hex(sqatest::to_bytes(s)); }
 
 // The defined length of a sqa_string result area, which the library must
 // never write.
@@ -197,10 +190,7 @@ inline tight_area tight_string_result(int16_t defined)
     std::memcpy(a.data(), &defined, 2);
     return a;
 }
-inline tight_area tight_varchar_result(int capacity)
-{
-    return tight_area(2 + size_t(capacity));
-}
+inline tight_area tight_varchar_result(int capacity) { return tight_area(2 + size_t(capacity)); }
 
 // The frame state after a call: the result indicator and SQLSTATE must be one
 // of the written pairs.
@@ -246,8 +236,7 @@ inline std::string random_bytes(std::mt19937& rng, int n)
                                     '\xC3', '\x82', '\x8F', '\xD8', '\xA1', '\x30'};
     std::uniform_int_distribution<int> pick(0, int(sizeof alphabet) - 1);
     std::string s;
-    for (int i = 0; i < n; ++i)
-        s += alphabet[pick(rng)];
+    for (int i = 0; i < n; ++i) s += alphabet[pick(rng)];
     return s;
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 using decimal_fn = void (*)(const sqa_varchar*, const void*, sqa_decimal*, const sqa_ind*,
                             const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
-using float_fn = void (*)(const sqa_varchar*, const void*, double*, const sqa_ind*,
-                          const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
+using float_fn = void (*)(const sqa_varchar*, const void*, double*, const sqa_ind*, const sqa_ind*,
+                          sqa_ind*, char*, void*, void*, sqa_message*);
 using integer_fn = void (*)(const sqa_varchar*, const void*, int32_t*, const sqa_ind*,
                             const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
 
@@ -113,8 +113,7 @@ TEST_F(strtonum, decimal_values_are_rounded_half_up_to_the_result_scale)
         {".9994", 3, 3, ".999"},
         {"-.1", 1, 1, "-.1"},
         {"123456789012345678901.1234567890", 31, 10, "123456789012345678901.1234567890"},
-        {"99999999999999999999999999999999999999", 38, 0,
-         "99999999999999999999999999999999999999"},
+        {"99999999999999999999999999999999999999", 38, 0, "99999999999999999999999999999999999999"},
         {".12345678901234567890123456789012345678", 38, 38,
          ".12345678901234567890123456789012345678"},
         {"1234567890123456789012345678901234567890.5", 41, 0,
@@ -142,9 +141,9 @@ TEST_F(strtonum, decimal_zero_keeps_the_sign_of_its_text)
         const char* text;
         unsigned sign;
     } rows[] = {
-        {"0", 0xC},    {"0.", 0xC},     {".0", 0xC},     {"00", 0xC},   {"+0", 0xC},
-        {"0.000", 0xC}, {"-0", 0xD},    {"-0.00", 0xD},  {"- 0.", 0xD}, {"-.000", 0xD},
-        {"-0.004", 0xD}, {"  -000  ", 0xD},
+        {"0", 0xC},    {"0.", 0xC},    {".0", 0xC},     {"00", 0xC},
+        {"+0", 0xC},   {"0.000", 0xC}, {"-0", 0xD},     {"-0.00", 0xD},
+        {"- 0.", 0xD}, {"-.000", 0xD}, {"-0.004", 0xD}, {"  -000  ", 0xD},
     };
     for (const auto& f : forms) {
         for (const auto& r : rows) {
@@ -160,11 +159,39 @@ TEST_F(strtonum, decimal_zero_keeps_the_sign_of_its_text)
 TEST_F(strtonum, decimal_refuses_texts_outside_its_syntax)
 {
     const char* texts[] = {
-        "1.2.3", ".", "-.", "+.", "+", "-", "", "   ", "12a", "1 2", "1e5", "--5", "+-5",
-        "a", "5-", "1,5", "\t5", "5\t", "0x10", ". 5", "5 .", "1. 5", "0.0a", "1.23a",
-        "1.2 .3", "..", "-- ", "+ -1", "1_000",
+        "1.2.3",
+        ".",
+        "-.",
+        "+.",
+        "+",
+        "-",
+        "",
+        "   ",
+        "12a",
+        "1 2",
+        "1e5",
+        "--5",
+        "+-5",
+        "a",
+        "5-",
+        "1,5",
+        "\t5",
+        "5\t",
+        "0x10",
+        ". 5",
+        "5 .",
+        "1. 5",
+        "0.0a",
+        "1.23a",
+        "1.2 .3",
+        "..",
+        "-- ",
+        "+ -1",
+        "1_000",
         // A letter is a fault even where the digits are too many for the result.
-        "12345678a", "a12345678", "12345678.9x",
+        "12345678a",
+        "a12345678",
+        "12345678.9x",
     };
     for (const auto& f : forms) {
         for (const char* text : texts) {
@@ -178,7 +205,8 @@ TEST_F(strtonum, decimal_refuses_texts_outside_its_syntax)
     }
     // Each form refuses the other's digits.
     area ascii = vc("12"), ebcdik = vc(in_form(forms[1], "12")), res = dec_result(5, 2);
-    EXPECT_TRUE(is_failure(call(p_f_sqa_fstrtonum_d_ebcdik, {&ascii, &type_arg}, res), decimal_bad));
+    EXPECT_TRUE(
+        is_failure(call(p_f_sqa_fstrtonum_d_ebcdik, {&ascii, &type_arg}, res), decimal_bad));
     EXPECT_TRUE(is_failure(call(p_f_sqa_fstrtonum_d, {&ebcdik, &type_arg}, res), decimal_bad));
     EXPECT_EQ(sqa_host_overflow_calls(), 0u);
 }
@@ -189,10 +217,20 @@ TEST_F(strtonum, decimal_overflow_follows_the_host_policy)
         const char* text;
         int p, s;
     } rows[] = {
-        {"999.995", 5, 2}, {"1000", 5, 2},   {"-1000", 5, 2},  {"99999999999999999999", 5, 2},
-        {"999.5", 3, 0},   {"123", 3, 2},    {"9.999", 3, 2},  {"1", 1, 1},
-        {"9.5", 1, 0},     {".996", 2, 2},   {"1", 0, 0},      {".5", 0, 0},
-        {"-00001000.00", 5, 2}, {"999999999999999999999999999999999999999", 38, 0},
+        {"999.995", 5, 2},
+        {"1000", 5, 2},
+        {"-1000", 5, 2},
+        {"99999999999999999999", 5, 2},
+        {"999.5", 3, 0},
+        {"123", 3, 2},
+        {"9.999", 3, 2},
+        {"1", 1, 1},
+        {"9.5", 1, 0},
+        {".996", 2, 2},
+        {"1", 0, 0},
+        {".5", 0, 0},
+        {"-00001000.00", 5, 2},
+        {"999999999999999999999999999999999999999", 38, 0},
     };
     for (const auto& f : forms) {
         for (const auto& r : rows) {
@@ -262,15 +300,15 @@ TEST_F(strtonum, float_values_are_the_correctly_rounded_double)
         {"123456789012345678901234567890", 1.2345678901234568e29},
         {"1.7976931348623157e308", 1.7976931348623157e308},
         {"2.2250738585072014e-308", 2.2250738585072014e-308},
-        {"4.9e-324", 4.9e-324},  // the smallest subnormal
+        {"4.9e-324", 4.9e-324}, // the smallest subnormal
         {"1e-310", 1e-310},
-        {"1e-400", 0.0},  // below any subnormal: 0 and no error
+        {"1e-400", 0.0}, // below any subnormal: 0 and no error
         {"-1e-400", -0.0},
         {"0", 0.0},
         {"-0", -0.0},
         {"-0.0e5", -0.0},
         {"0e999999999999", 0.0},
-        {"9007199254740993", 9007199254740992.0},  // halfway, to even
+        {"9007199254740993", 9007199254740992.0}, // halfway, to even
     };
     for (const auto& f : forms) {
         for (const auto& r : rows) {
@@ -286,9 +324,10 @@ TEST_F(strtonum, float_values_are_the_correctly_rounded_double)
 TEST_F(strtonum, float_refuses_texts_outside_its_syntax)
 {
     const char* texts[] = {
-        ".", "e5", ".e5", "E5", ".E5", "1e", "1e+", "1e-", "1e5.5", "1e5e2", "12a", "1 2",
-        "", "   ", "+", "- ", "+-1", "--1", "inf", "-inf", "nan", "infinity", "0x10",
-        "1e+-5", "1..2", "1,5", "1.5 e3", "1e 5", "\t1", "1d5", "+.", "e", "1ee5",
+        ".",     "e5",   ".e5", "E5",       ".E5",  "1e",    "1e+",  "1e-", "1e5.5",
+        "1e5e2", "12a",  "1 2", "",         "   ",  "+",     "- ",   "+-1", "--1",
+        "inf",   "-inf", "nan", "infinity", "0x10", "1e+-5", "1..2", "1,5", "1.5 e3",
+        "1e 5",  "\t1",  "1d5", "+.",       "e",    "1ee5",
     };
     for (const auto& f : forms) {
         for (const char* text : texts) {
@@ -330,9 +369,14 @@ TEST_F(strtonum, integer_values_and_their_range)
         const char* text;
         int32_t expected;
     } rows[] = {
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"00012", 12},
-        {"- 5", -5},                {"  42  ", 42},                   {"+0", 0},
-        {"-0", 0},                  {"0000000000002147483647", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"00012", 12},
+        {"- 5", -5},
+        {"  42  ", 42},
+        {"+0", 0},
+        {"-0", 0},
+        {"0000000000002147483647", 2147483647},
     };
     for (const auto& f : forms) {
         for (const auto& r : rows) {
@@ -341,8 +385,8 @@ TEST_F(strtonum, integer_values_and_their_range)
             EXPECT_TRUE(is_value(call(f.to_integer, {&t, &type_arg}, res)));
             EXPECT_EQ(as_int(res), r.expected);
         }
-        for (const char* text : {"1.0", ".5", "5.", "1e5", "", " ", "-", "12a", "1 2", "0x1",
-                                 "+-1", "1,000", "\t1"}) {
+        for (const char* text :
+             {"1.0", ".5", "5.", "1e5", "", " ", "-", "12a", "1 2", "0x1", "+-1", "1,000", "\t1"}) {
             SCOPED_TRACE(trace(f, text));
             area t = vc(in_form(f, text)), res(4);
             EXPECT_TRUE(is_failure(call(f.to_integer, {&t, &type_arg}, res), integer_bad));
@@ -369,7 +413,8 @@ TEST_F(strtonum, ebcdik_forms_read_ebcdik_code_values)
 {
     auto text = [](bytes b) { return vc(std::string(b.begin(), b.end())); };
     {
-        area t = text({0x40, 0x60, 0xF1, 0xF2, 0x4B, 0xF5, 0xF5, 0xF5, 0x40}), res = dec_result(5, 2);
+        area t = text({0x40, 0x60, 0xF1, 0xF2, 0x4B, 0xF5, 0xF5, 0xF5, 0x40}),
+             res = dec_result(5, 2);
         EXPECT_TRUE(is_value(call(p_f_sqa_fstrtonum_d_ebcdik, {&t, &type_arg}, res)));
         EXPECT_EQ(dec_text(res), "-012.56");
     }
@@ -421,7 +466,8 @@ TEST_F(strtonum, long_texts)
         area res(8);
         EXPECT_TRUE(is_value(call(p_f_sqa_fstrtonum_f, {&tiny, &type_arg}, res)));
         EXPECT_EQ(bits(as_double(res)), bits(-0.0));
-        EXPECT_TRUE(is_failure(call(p_f_sqa_fstrtonum_f, {&huge, &type_arg}, res), overflow_error, -1));
+        EXPECT_TRUE(
+            is_failure(call(p_f_sqa_fstrtonum_f, {&huge, &type_arg}, res), overflow_error, -1));
         EXPECT_TRUE(std::isinf(as_double(res)));
     }
     // The EBCDIK forms convert sign and body in a work area of 254 bytes and
@@ -505,8 +551,8 @@ std::string decimal_oracle(bool negative, const std::string& integer, const std:
     size_t nonzero = whole.find_first_not_of('0');
     size_t needed = nonzero == std::string::npos ? 0 : whole.size() - nonzero;
     if (needed > size_t(p - s)) return {};
-    std::string all = std::string(digits.size() < size_t(p) ? size_t(p) - digits.size() : 0, '0') +
-                      digits;
+    std::string all =
+        std::string(digits.size() < size_t(p) ? size_t(p) - digits.size() : 0, '0') + digits;
     all = all.substr(all.size() - size_t(p));
     if (s > 0) all.insert(size_t(p - s), ".");
     return (negative ? "-" : "") + all;
@@ -537,7 +583,7 @@ TEST_F(strtonum, decimal_matches_a_digit_string_oracle)
         std::string fraction = with_point ? digit_run(below(s + 4)) : "";
         if (with_point && below(3) == 0) fraction += std::string(size_t(below(4)), '0');
         if (integer.empty() && fraction.empty()) integer = "0";
-        int sign = below(3);  // none, '+' or '-'
+        int sign = below(3); // none, '+' or '-'
         std::string text = std::string(size_t(below(3)), ' ');
         if (sign) text += std::string(sign == 1 ? "+" : "-") + std::string(size_t(below(2)), ' ');
         text += integer + (with_point ? "." : "") + fraction + std::string(size_t(below(3)), ' ');
@@ -588,7 +634,8 @@ TEST_F(strtonum, float_matches_strtod)
         }
         std::string sign = below(3) == 0 ? "-" : below(2) ? "+" : "";
         std::string text = std::string(size_t(below(2)), ' ') + sign +
-                           std::string(size_t(below(2)), ' ') + body + std::string(size_t(below(2)), ' ');
+                           std::string(size_t(below(2)), ' ') + body +
+                           std::string(size_t(below(2)), ' ');
         double expected = std::strtod((sign + body).c_str(), nullptr);
 
         SCOPED_TRACE(trace(f, text));

@@ -54,8 +54,8 @@ using pos2_fn = void (*)(const sqa_string*, const sqa_varchar*, const int32_t*, 
                          const sqa_ind*, const sqa_ind*, const sqa_ind*, sqa_ind*, char*, void*,
                          void*, sqa_message*);
 using pos3_fn = void (*)(const sqa_string*, const sqa_varchar*, const int32_t*, const int32_t*,
-                         int32_t*, const sqa_ind*, const sqa_ind*, const sqa_ind*,
-                         const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
+                         int32_t*, const sqa_ind*, const sqa_ind*, const sqa_ind*, const sqa_ind*,
+                         sqa_ind*, char*, void*, void*, sqa_message*);
 using rev_fn = void (*)(const sqa_string*, sqa_string*, const sqa_ind*, sqa_ind*, char*, void*,
                         void*, sqa_message*);
 
@@ -64,7 +64,7 @@ using rev_fn = void (*)(const sqa_string*, sqa_string*, const sqa_ind*, sqa_ind*
 struct variant {
     const char* name;
     unsigned short server_charset;
-    int bytes_per_bound;  // B = D / bytes_per_bound
+    int bytes_per_bound; // B = D / bytes_per_bound
     str_int_fn leftstr, rightstr;
     pos_fn posstr;
     pos2_fn posstr2;
@@ -72,25 +72,49 @@ struct variant {
     rev_fn reversestr;
 };
 
-constexpr unsigned short euc_jp = 3;  // any code other than 1 and 5
+constexpr unsigned short euc_jp = 3; // any code other than 1 and 5
 
-const variant C{"_c", SQA_CHARSET_UTF8, 1, p_f_sqa_fleftstr_c, p_f_sqa_frightstr_c,
-                p_f_sqa_fposstr_c, p_f_sqa_fposstr2_c, p_f_sqa_fposstr3_c,
+const variant C{"_c",
+                SQA_CHARSET_UTF8,
+                1,
+                p_f_sqa_fleftstr_c,
+                p_f_sqa_frightstr_c,
+                p_f_sqa_fposstr_c,
+                p_f_sqa_fposstr2_c,
+                p_f_sqa_fposstr3_c,
                 p_f_sqa_freversestr_c};
-const variant M_UTF8{"_m UTF-8", SQA_CHARSET_UTF8, 1, p_f_sqa_fleftstr_m, p_f_sqa_frightstr_m,
-                     p_f_sqa_fposstr_m, p_f_sqa_fposstr2_m, p_f_sqa_fposstr3_m,
-                     p_f_sqa_freversestr_m};
-const variant M_SJIS{"_m Shift_JIS", SQA_CHARSET_SJIS, 1, p_f_sqa_fleftstr_m,
-                     p_f_sqa_frightstr_m, p_f_sqa_fposstr_m, p_f_sqa_fposstr2_m,
-                     p_f_sqa_fposstr3_m, p_f_sqa_freversestr_m};
-const variant M_EUC{"_m EUC-JP", euc_jp, 1, p_f_sqa_fleftstr_m, p_f_sqa_frightstr_m,
-                    p_f_sqa_fposstr_m, p_f_sqa_fposstr2_m, p_f_sqa_fposstr3_m,
+const variant M_UTF8{"_m UTF-8",         SQA_CHARSET_UTF8,    1,
+                     p_f_sqa_fleftstr_m, p_f_sqa_frightstr_m, p_f_sqa_fposstr_m,
+                     p_f_sqa_fposstr2_m, p_f_sqa_fposstr3_m,  p_f_sqa_freversestr_m};
+const variant M_SJIS{"_m Shift_JIS",     SQA_CHARSET_SJIS,    1,
+                     p_f_sqa_fleftstr_m, p_f_sqa_frightstr_m, p_f_sqa_fposstr_m,
+                     p_f_sqa_fposstr2_m, p_f_sqa_fposstr3_m,  p_f_sqa_freversestr_m};
+const variant M_EUC{"_m EUC-JP",
+                    euc_jp,
+                    1,
+                    p_f_sqa_fleftstr_m,
+                    p_f_sqa_frightstr_m,
+                    p_f_sqa_fposstr_m,
+                    p_f_sqa_fposstr2_m,
+                    p_f_sqa_fposstr3_m,
                     p_f_sqa_freversestr_m};
-const variant U16{"_c_utf16", SQA_CHARSET_UTF8, 2, p_f_sqa_fleftstr_c_utf16,
-                  p_f_sqa_frightstr_c_utf16, p_f_sqa_fposstr_c_utf16, p_f_sqa_fposstr2_c_utf16,
-                  p_f_sqa_fposstr3_c_utf16, p_f_sqa_freversestr_c_utf16};
-const variant N{"_n", SQA_CHARSET_SJIS, 2, p_f_sqa_fleftstr_n, p_f_sqa_frightstr_n,
-                p_f_sqa_fposstr_n, p_f_sqa_fposstr2_n, p_f_sqa_fposstr3_n,
+const variant U16{"_c_utf16",
+                  SQA_CHARSET_UTF8,
+                  2,
+                  p_f_sqa_fleftstr_c_utf16,
+                  p_f_sqa_frightstr_c_utf16,
+                  p_f_sqa_fposstr_c_utf16,
+                  p_f_sqa_fposstr2_c_utf16,
+                  p_f_sqa_fposstr3_c_utf16,
+                  p_f_sqa_freversestr_c_utf16};
+const variant N{"_n",
+                SQA_CHARSET_SJIS,
+                2,
+                p_f_sqa_fleftstr_n,
+                p_f_sqa_frightstr_n,
+                p_f_sqa_fposstr_n,
+                p_f_sqa_fposstr2_n,
+                p_f_sqa_fposstr3_n,
                 p_f_sqa_freversestr_n};
 
 const variant* const all_variants[] = {&C, &M_UTF8, &M_SJIS, &M_EUC, &U16, &N};
@@ -154,11 +178,12 @@ TEST_F(substring, leftstr_and_rightstr_cut_whole_characters)
     } rows[] = {
         {&C, "abcdef", 2, "ab", "ef"},
         {&C, "abc", 0, "", ""},
-        {&C, "abc", 5, "abc", "abc"},  // beyond the value, within D
+        {&C, "abc", 5, "abc", "abc"}, // beyond the value, within D
         {&C, "", 3, "", ""},
         // _c counts bytes even in multibyte text
-        {&C, "a" E_ACUTE "b", 2, "a\xC3", "\xA9"
-                                          "b"},
+        {&C, "a" E_ACUTE "b", 2, "a\xC3",
+         "\xA9"
+         "b"},
         {&M_UTF8, "a" E_ACUTE HIRA_A_UTF8 SMILE_UTF8 "z", 2, "a" E_ACUTE, SMILE_UTF8 "z"},
         {&M_UTF8, "a" E_ACUTE HIRA_A_UTF8 SMILE_UTF8 "z", 3, "a" E_ACUTE HIRA_A_UTF8,
          HIRA_A_UTF8 SMILE_UTF8 "z"},
@@ -170,8 +195,7 @@ TEST_F(substring, leftstr_and_rightstr_cut_whole_characters)
          HALF_A_SJIS FULL_A_SJIS},
         {&M_SJIS, "a" HIRA_A_SJIS HALF_A_SJIS FULL_A_SJIS, 3, "a" HIRA_A_SJIS HALF_A_SJIS,
          HIRA_A_SJIS HALF_A_SJIS FULL_A_SJIS},
-        {&M_EUC, HIRA_A_EUC HALF_A_EUC KANJI3_EUC "x", 2, HIRA_A_EUC HALF_A_EUC,
-         KANJI3_EUC "x"},
+        {&M_EUC, HIRA_A_EUC HALF_A_EUC KANJI3_EUC "x", 2, HIRA_A_EUC HALF_A_EUC, KANJI3_EUC "x"},
         {&M_EUC, HIRA_A_EUC HALF_A_EUC KANJI3_EUC "x", 3, HIRA_A_EUC HALF_A_EUC KANJI3_EUC,
          HALF_A_EUC KANJI3_EUC "x"},
         {&U16, A16 + SMILE16 + HIRA_A16, 2, A16 + SMILE16, SMILE16 + HIRA_A16},
@@ -182,7 +206,7 @@ TEST_F(substring, leftstr_and_rightstr_cut_whole_characters)
         {&N, NA, 5, NA, NA},
     };
     for (const auto& r : rows) {
-        int d = int(r.s.size()) + 10;  // room for counts beyond the value
+        int d = int(r.s.size()) + 10; // room for counts beyond the value
         SCOPED_TRACE(trace(*r.v, r.s, d) + " n=" + std::to_string(r.n));
         use(*r.v);
         area left = str_result(d), right = str_result(d);
@@ -211,7 +235,8 @@ TEST_F(substring, leftstr_and_rightstr_bound_the_count_by_the_defined_length)
                 // a short value: a multibyte character for _m, two units otherwise
                 std::string s = v == &M_UTF8 ? std::string(HIRA_A_UTF8) : std::string("abcd");
                 int b = d / v->bytes_per_bound;
-                std::string bad = std::string("Invalid value of 2nd argument for function ") + f.sql;
+                std::string bad =
+                    std::string("Invalid value of 2nd argument for function ") + f.sql;
                 SCOPED_TRACE(std::string(f.sql) + " " + trace(*v, s, d));
                 area ok = str_result(d), over = str_result(d), neg = str_result(d);
                 auto o = cut(v->*f.fn, s, d, b, ok);
@@ -227,7 +252,7 @@ TEST_F(substring, leftstr_and_rightstr_bound_the_count_by_the_defined_length)
 struct pos_row {
     const variant* v;
     std::string s, t;
-    int start, occurrence;  // start 0: the two-argument form; occurrence 0: three
+    int start, occurrence; // start 0: the two-argument form; occurrence 0: three
     int expected;
 };
 
@@ -250,28 +275,28 @@ TEST_F(substring, posstr_finds_the_search_string)
     const pos_row rows[] = {
         {&C, "abcabc", "bc", 0, 0, 2},
         {&C, "abcabc", "bc", 3, 0, 5},
-        {&C, "abc", "abcd", 0, 0, 0},  // longer than s
-        {&C, "abc", "c", 0, 0, 3},     // at the very end
+        {&C, "abc", "abcd", 0, 0, 0}, // longer than s
+        {&C, "abc", "c", 0, 0, 3},    // at the very end
         {&C, "abc", "x", 0, 0, 0},
         {&C, "abc", "", 0, 0, 1},
         {&C, "", "", 0, 0, 1},
         {&C, "", "a", 0, 0, 0},
-        {&C, "abc", "", 7, 0, 7},     // empty t: start, also beyond the value
-        {&C, "abc", "a", 7, 0, 0},    // start beyond the value finds nothing
-        {&C, "aaaa", "aa", 1, 1, 1},  // overlapping occurrences 1, 2, 3
+        {&C, "abc", "", 7, 0, 7},    // empty t: start, also beyond the value
+        {&C, "abc", "a", 7, 0, 0},   // start beyond the value finds nothing
+        {&C, "aaaa", "aa", 1, 1, 1}, // overlapping occurrences 1, 2, 3
         {&C, "aaaa", "aa", 1, 2, 2},
         {&C, "aaaa", "aa", 1, 3, 3},
         {&C, "aaaa", "aa", 1, 4, 0},
         {&C, "aaaa", "aa", 2, 2, 3},
         {&C, "abcabcabc", "abc", 2, 2, 7},
         {&C, "abc", "", 2, 5, 2},
-        {&C, "a" E_ACUTE "b", "\xA9", 0, 0, 3},  // _c matches inside a character
+        {&C, "a" E_ACUTE "b", "\xA9", 0, 0, 3}, // _c matches inside a character
         // _m: positions count characters; matches only at character starts
         {&M_UTF8, "a" E_ACUTE HIRA_A_UTF8 "b", HIRA_A_UTF8 "b", 0, 0, 3},
         {&M_UTF8, "a" E_ACUTE HIRA_A_UTF8 "b", "\xA9", 0, 0, 0},
         {&M_UTF8, SMILE_UTF8 "x" SMILE_UTF8 "x", SMILE_UTF8 "x", 2, 0, 3},
         {&M_UTF8, SMILE_UTF8 "x" SMILE_UTF8 "x", "x", 1, 2, 4},
-        {&M_UTF8, SMILE_UTF8 "x", "x", 5, 0, 0},  // the walk ends before start
+        {&M_UTF8, SMILE_UTF8 "x", "x", 5, 0, 0}, // the walk ends before start
         {&M_UTF8, SMILE_UTF8, "", 4, 0, 4},
         {&M_UTF8, HIRA_A_UTF8 HIRA_A_UTF8 HIRA_A_UTF8, HIRA_A_UTF8 HIRA_A_UTF8, 1, 2, 2},
         // Shift_JIS: the trail byte 0x60 of full-width A is ASCII "`"
@@ -286,10 +311,10 @@ TEST_F(substring, posstr_finds_the_search_string)
         {&U16, SMILE16 + A16 + B16, A16 + B16, 0, 0, 2},
         {&U16, SMILE16 + A16 + SMILE16 + A16, SMILE16, 2, 0, 3},
         {&U16, A16 + A16 + A16, A16 + A16, 1, 2, 2},
-        {&U16, std::string("\x41\x00\x42", 3), std::string("\x00\x42", 2), 0, 0, 0},  // odd offset
+        {&U16, std::string("\x41\x00\x42", 3), std::string("\x00\x42", 2), 0, 0, 0}, // odd offset
         // _n: only even byte offsets are tried; positions count 2-byte units
         {&N, NA + NB + NC, NB + NC, 0, 0, 2},
-        {&N, NA + NB + NC, std::string("\xA0\x82", 2), 0, 0, 0},  // straddles two characters
+        {&N, NA + NB + NC, std::string("\xA0\x82", 2), 0, 0, 0}, // straddles two characters
         {&N, NA + NB + NA + NB, NA, 2, 0, 3},
         {&N, NA + NA + NA, NA + NA, 1, 2, 2},
         {&N, NA + NA + NA, NA + NA, 1, 3, 0},
@@ -311,7 +336,7 @@ TEST_F(substring, posstr_bounds_start_and_occurrence)
             use(*v);
             std::string sv = "abcd";
             int b = d / v->bytes_per_bound;
-            int b3 = v == &N ? d : b;  // the three-argument bound
+            int b3 = v == &N ? d : b; // the three-argument bound
             SCOPED_TRACE(trace(*v, sv, d));
             area s = str(sv, d), t = vc("zz"), empty = vc(""), res(4);
             auto pos3 = [&](area& tt, int st) {
@@ -347,8 +372,9 @@ TEST_F(substring, reversestr_keeps_each_character_whole)
     } rows[] = {
         {&C, "abc", "cba"},
         {&C, "", ""},
-        {&C, "a" E_ACUTE, "\xA9\xC3"
-                          "a"},
+        {&C, "a" E_ACUTE,
+         "\xA9\xC3"
+         "a"},
         {&M_UTF8, E_ACUTE "a", "a" E_ACUTE},
         {&M_UTF8, "a" E_ACUTE HIRA_A_UTF8 SMILE_UTF8, SMILE_UTF8 HIRA_A_UTF8 E_ACUTE "a"},
         {&M_UTF8, "", ""},
@@ -356,7 +382,7 @@ TEST_F(substring, reversestr_keeps_each_character_whole)
         {&M_EUC, KANJI3_EUC HALF_A_EUC "z" HIRA_A_EUC, HIRA_A_EUC "z" HALF_A_EUC KANJI3_EUC},
         {&U16, A16 + SMILE16 + HIRA_A16, HIRA_A16 + SMILE16 + A16},
         {&N, NA + NB + NC, NC + NB + NA},
-        {&N, NA + "x", "x" + NA},  // an odd length: the lone byte moves as one unit
+        {&N, NA + "x", "x" + NA}, // an odd length: the lone byte moves as one unit
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(trace(*r.v, r.s, int(r.s.size())));
@@ -386,7 +412,7 @@ TEST_F(substring, a_null_argument_gives_null_before_any_check)
         EXPECT_TRUE(is_null(call(v->posstr3, {&s, &t, &bad, &bad}, ires, {0, 0, 0, -1})));
         EXPECT_TRUE(is_null(call(v->reversestr, {&s}, res, {-1})));
         area ok = i32(1);
-        EXPECT_TRUE(is_value(call(v->leftstr, {&s, &ok}, res, {1, 1})));  // 1 is not null
+        EXPECT_TRUE(is_value(call(v->leftstr, {&s, &ok}, res, {1, 1}))); // 1 is not null
     }
 }
 
@@ -397,16 +423,18 @@ TEST_F(substring, a_result_area_too_small_fails_without_writing_past_it)
     for (const variant* v : all_variants) {
         SCOPED_TRACE(v->name);
         use(*v);
-        area s = str("abcdef", 8), n = i32(6 / v->bytes_per_bound);  // six bytes
+        area s = str("abcdef", 8), n = i32(6 / v->bytes_per_bound); // six bytes
         area left = str_result(3), right = str_result(3), rev = str_result(5), neg = str_result(-1);
         EXPECT_TRUE(is_failure(call(v->leftstr, {&s, &n}, left),
                                "Result data too long for returned data type in function LEFTSTR"));
         EXPECT_TRUE(is_failure(call(v->rightstr, {&s, &n}, right),
                                "Result data too long for returned data type in function RIGHTSTR"));
-        EXPECT_TRUE(is_failure(call(v->reversestr, {&s}, rev),
-                               "Result data too long for returned data type in function REVERSESTR"));
-        EXPECT_TRUE(is_failure(call(v->reversestr, {&s}, neg),
-                               "Result data too long for returned data type in function REVERSESTR"));
+        EXPECT_TRUE(
+            is_failure(call(v->reversestr, {&s}, rev),
+                       "Result data too long for returned data type in function REVERSESTR"));
+        EXPECT_TRUE(
+            is_failure(call(v->reversestr, {&s}, neg),
+                       "Result data too long for returned data type in function REVERSESTR"));
         area exact = str_result(6);
         EXPECT_TRUE(is_value(call(v->reversestr, {&s}, exact)));
         EXPECT_EQ(str_text(exact).size(), 6u);
@@ -425,12 +453,9 @@ TEST_F(substring, malformed_heads_stay_inside_their_areas)
         bool invalid;     // LEFTSTR's count is out of bounds
         int value_length; // the bytes read as the value
     } rows[] = {
-        {4, -3, "abcd", 2, false, 0},
-        {4, 9, "abcd", 2, false, 4},
-        {4, 32767, "abcd", 1, false, 4},
-        {-2, 2, "", 0, false, 0},
-        {-2, 2, "", 1, true, 0},
-        {-32768, -32768, "", 0, false, 0},
+        {4, -3, "abcd", 2, false, 0},    {4, 9, "abcd", 2, false, 4},
+        {4, 32767, "abcd", 1, false, 4}, {-2, 2, "", 0, false, 0},
+        {-2, 2, "", 1, true, 0},         {-32768, -32768, "", 0, false, 0},
     };
     for (const variant* v : all_variants)
         for (const auto& r : rows) {
@@ -444,18 +469,19 @@ TEST_F(substring, malformed_heads_stay_inside_their_areas)
             } else {
                 EXPECT_TRUE(is_value(o)) << o;
                 // the sample is ASCII: one byte a character, two in UTF-16 and national
-                EXPECT_EQ(str_text(res),
-                          r.data.substr(0, size_t(std::min(r.n * v->bytes_per_bound, r.value_length))));
+                EXPECT_EQ(str_text(res), r.data.substr(0, size_t(std::min(r.n * v->bytes_per_bound,
+                                                                          r.value_length))));
             }
             area rev = str_result(8);
             EXPECT_TRUE(is_value(call(v->reversestr, {&s}, rev)));
             std::string value = r.data.substr(0, size_t(r.value_length)), reversed;
             for (size_t k = value.size(); k > 0; k -= size_t(v->bytes_per_bound))
-                reversed += value.substr(k - size_t(v->bytes_per_bound), size_t(v->bytes_per_bound));
+                reversed +=
+                    value.substr(k - size_t(v->bytes_per_bound), size_t(v->bytes_per_bound));
             EXPECT_EQ(str_text(rev), reversed);
             area ires(4), t = vc_head(-5, "abcd"), st = i32(1), oc = i32(1);
             EXPECT_TRUE(is_value(call(v->posstr, {&s, &t}, ires)));
-            EXPECT_EQ(as_int(ires), 1);  // an empty search string is at 1
+            EXPECT_EQ(as_int(ires), 1); // an empty search string is at 1
             if (r.defined > 0) {
                 EXPECT_TRUE(is_value(call(v->posstr3, {&s, &t, &st, &oc}, ires)));
                 EXPECT_EQ(as_int(ires), 1);
@@ -473,11 +499,12 @@ TEST_F(substring, a_character_cut_short_at_the_end_stays_inside_the_value)
         const variant* v;
         std::string s;
         std::string reversed;
-        int chars;  // LEFTSTR count that takes everything
-        std::string tail;  // RIGHTSTR of one character
+        int chars;        // LEFTSTR count that takes everything
+        std::string tail; // RIGHTSTR of one character
     } rows[] = {
-        {&M_UTF8, "ab\xE3\x81", "\xE3\x81"
-                                "ba",
+        {&M_UTF8, "ab\xE3\x81",
+         "\xE3\x81"
+         "ba",
          3, "\xE3\x81"},
         {&M_UTF8, "\xF0\x9F", "\xF0\x9F", 1, "\xF0\x9F"},
         {&M_SJIS, "x\x82", "\x82x", 2, "\x82"},
@@ -487,8 +514,9 @@ TEST_F(substring, a_character_cut_short_at_the_end_stays_inside_the_value)
     };
     for (host_lengths mode : {host_lengths::honest, host_lengths::past_the_end})
         for (const auto& r : rows) {
-            SCOPED_TRACE(trace(*r.v, r.s, int(r.s.size())) +
-                         (mode == host_lengths::honest ? " honest host" : " host reports past the end"));
+            SCOPED_TRACE(trace(*r.v, r.s, int(r.s.size())) + (mode == host_lengths::honest
+                                                                  ? " honest host"
+                                                                  : " host reports past the end"));
             use(*r.v);
             length_mode = mode;
             area rev = str_result(int(r.s.size()));
@@ -512,15 +540,12 @@ TEST_F(substring, odd_host_lengths_still_end_every_walk)
 {
     struct row {
         int reported;
-        int left2;      // bytes of LEFTSTR(s, 2) on "abcdef"
-        int position;   // POSSTR(s, "ef")
+        int left2;    // bytes of LEFTSTR(s, 2) on "abcdef"
+        int position; // POSSTR(s, "ef")
     } rows[] = {
-        {0, 2, 5},
-        {1, 2, 5},
-        {0x10002, 4, 3},  // 16-bit read: 2
-        {3, 6, 0},        // "ef" never starts a character of three bytes
-        {0x7FFF, 6, 0},
-        {-1, 6, 0},       // 0xFFFF as a 16-bit count
+        {0, 2, 5},      {1, 2, 5},  {0x10002, 4, 3}, // 16-bit read: 2
+        {3, 6, 0},                                   // "ef" never starts a character of three bytes
+        {0x7FFF, 6, 0}, {-1, 6, 0},                  // 0xFFFF as a 16-bit count
     };
     for (const auto& r : rows) {
         SCOPED_TRACE("reported " + std::to_string(r.reported));
@@ -582,8 +607,8 @@ TEST_F(substring, random_values_agree_with_a_code_point_reference)
 {
     // Few distinct characters of each byte length, so that matches and
     // overlaps are frequent.
-    const char32_t alphabet[] = {U'a', U'b', U'\u00E9', U'\u00E8', U'\u3042', U'\u20AC',
-                                 U'\U0001F600', U'\U0001F601'};
+    const char32_t alphabet[] = {U'a',      U'b',      U'\u00E9',     U'\u00E8',
+                                 U'\u3042', U'\u20AC', U'\U0001F600', U'\U0001F601'};
     std::mt19937 rng(20240309);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto random_text = [&](int max_chars) {
@@ -594,20 +619,23 @@ TEST_F(substring, random_values_agree_with_a_code_point_reference)
     sqa_host_set_server_charset(SQA_CHARSET_UTF8);
     for (int iteration = 0; iteration < 3000; ++iteration) {
         std::u32string cps = random_text(12);
-        std::u32string tcps = pick(0, 2) == 0 ? random_text(3)
-                              : cps.empty()   ? std::u32string()
-                                              : cps.substr(size_t(pick(0, int(cps.size()) - 1)),
-                                                           size_t(pick(0, 3)));
+        std::u32string tcps =
+            pick(0, 2) == 0 ? random_text(3)
+            : cps.empty()   ? std::u32string()
+                            : cps.substr(size_t(pick(0, int(cps.size()) - 1)), size_t(pick(0, 3)));
         for (bool multibyte : {false, true}) {
             const variant& v = multibyte ? M_UTF8 : C;
             std::string sb = utf8(cps), tb = utf8(tcps);
             std::u32string s = multibyte ? cps : as_units(sb);
             std::u32string t = multibyte ? tcps : as_units(tb);
-            auto back = [&](const std::u32string& x) { return multibyte ? utf8(x) : from_units(x); };
+            auto back = [&](const std::u32string& x) {
+                return multibyte ? utf8(x) : from_units(x);
+            };
             int d = int(sb.size()) + pick(0, 3);
-            int n = pick(0, d), start = pick(1, std::max(d, 1)), occ = pick(1, std::max(1, std::min(3, d)));
-            SCOPED_TRACE(std::string(v.name) + " s=" + hex(to_bytes(sb)) + " t=" + hex(to_bytes(tb)) +
-                         " D=" + std::to_string(d) + " n=" + std::to_string(n) +
+            int n = pick(0, d), start = pick(1, std::max(d, 1)),
+                occ = pick(1, std::max(1, std::min(3, d)));
+            SCOPED_TRACE(std::string(v.name) + " s=" + hex(to_bytes(sb)) + " t=" +
+                         hex(to_bytes(tb)) + " D=" + std::to_string(d) + " n=" + std::to_string(n) +
                          " start=" + std::to_string(start) + " occ=" + std::to_string(occ));
             if (d == 0) continue;
             area sa = str(sb, d), na = i32(n), ta = vc(tb), sta = i32(start), oca = i32(occ);

@@ -79,7 +79,6 @@ public:
     }
 };
 
-
 struct transl_row {
     const variant* v;
     std::string s, from, to;
@@ -145,8 +144,7 @@ TEST_F(translation, characters_in_from_become_the_characters_at_the_same_place_o
         {&N_UTF8, NA + NI, NI, "", std::nullopt, NA + std::string("\x30\x00", 2)},
         {&N_EUC, NA + NI, NI, "", std::nullopt, NA + "\xA1\xA1"},
     };
-    for (const auto& r : rows)
-        run_row(*this, r);
+    for (const auto& r : rows) run_row(*this, r);
 }
 
 // The pad of the four-argument forms must be exactly one character: one byte
@@ -212,8 +210,7 @@ TEST_F(translation, results_are_written_up_to_their_capacity_and_no_further)
 {
     std::string as(16000, 'a');
     std::string doubled;
-    for (int i = 0; i < 16000; ++i)
-        doubled += E_ACUTE;
+    for (int i = 0; i < 16000; ++i) doubled += E_ACUTE;
     area full = vc_result(SQA_LONG_RESULT_CAPACITY), over = vc_result(SQA_LONG_RESULT_CAPACITY);
     EXPECT_TRUE(holds_long(transl_long(as, "a", E_ACUTE, std::nullopt, full), full, doubled));
     EXPECT_TRUE(
@@ -293,8 +290,7 @@ TEST_F(translation, from_and_to_strings_of_any_length_give_the_padded_mapping)
         use(*f.v);
         int distinct = f.v == &C ? 256 : 600;
         std::u32string from, to, s;
-        for (int i = 0; i < distinct; ++i)
-            from += char32_t(f.base + char32_t(i));
+        for (int i = 0; i < distinct; ++i) from += char32_t(f.base + char32_t(i));
         from += from.substr(0, 40); // repeats map by their first place
         for (int i = 0; i < distinct * 2 / 3; ++i)
             to += char32_t(f.v == &C ? 255 - (i % 256) : 0x3041 + i % 80);
@@ -394,9 +390,10 @@ TEST_F(translation, host_lengths_past_the_end_stay_inside_each_string)
             area res = str_result(10), lres = vc_result(SQA_LONG_RESULT_CAPACITY);
             EXPECT_TRUE(
                 holds(transl(*v, "ab\xE3", "q\xE3", "YZ", std::nullopt, res), res, expected, 10));
-            if (v->has_long)
+            if (v->has_long) {
                 EXPECT_TRUE(holds_long(transl_long("ab\xE3", "q\xE3", "YZ", std::nullopt, lres),
                                        lres, expected));
+            }
         }
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 using trim2_fn = void (*)(const sqa_string*, const sqa_varchar*, sqa_string*, const sqa_ind*,
                           const sqa_ind*, sqa_ind*, char*, void*, void*, sqa_message*);
-using trim1_fn = void (*)(const sqa_string*, sqa_string*, const sqa_ind*, sqa_ind*, char*,
-                          void*, void*, sqa_message*);
+using trim1_fn = void (*)(const sqa_string*, sqa_string*, const sqa_ind*, sqa_ind*, char*, void*,
+                          void*, sqa_message*);
 
 constexpr unsigned short utf8 = charset_utf8;
 constexpr unsigned short sjis = charset_sjis;
@@ -124,7 +124,8 @@ TEST_F(trim_test, trim_set_multibyte)
     const trim2_row rows[] = {
         // UTF-8: members are whole characters of 1 to 4 bytes.
         {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "<C3 A9 C3 A9>a<C3 A9>", "<C3 A9>", "a<C3 A9>"},
-        {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "<E3 80 80> <F0 9F 98 80>b", "<F0 9F 98 80> <E3 80 80>", "b"},
+        {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "<E3 80 80> <F0 9F 98 80>b", "<F0 9F 98 80> <E3 80 80>",
+         "b"},
         {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "<E3 80 81>x", "<E3 80 80>", "<E3 80 81>x"},
         {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "<C3 A9>a", "<C3>", "<C3 A9>a"},
         {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "abc", "", "abc"},
@@ -134,7 +135,8 @@ TEST_F(trim_test, trim_set_multibyte)
         {"LTRIM_m", p_f_sqa_fltrim_m, utf8, "<E3 80 80>x", "<E3 80>", "<E3 80 80>x"},
         {"RTRIM_m", p_f_sqa_frtrim_m, utf8, "x<C3 A9>y<C3 A9>", "<C3 A9>", "x<C3 A9>y"},
         {"RTRIM_m", p_f_sqa_frtrim_m, utf8, "<C3 A9>", "<A9>", "<C3 A9>"},
-        {"RTRIM_m", p_f_sqa_frtrim_m, utf8, "a<F0 9F 98 80><E3 80 80>", "<E3 80 80><F0 9F 98 80>", "a"},
+        {"RTRIM_m", p_f_sqa_frtrim_m, utf8, "a<F0 9F 98 80><E3 80 80>", "<E3 80 80><F0 9F 98 80>",
+         "a"},
         {"RTRIM_m", p_f_sqa_frtrim_m, utf8, "<C3 A9><C3 A9>", "<C3 A9>", ""},
         // A truncated character at the end of the value is measured to the end only.
         {"RTRIM_m", p_f_sqa_frtrim_m, utf8, "a<E3>", "<E3>", "a"},
@@ -149,12 +151,18 @@ TEST_F(trim_test, trim_set_multibyte)
         {"LTRIM_m", p_f_sqa_fltrim_m, euc, "<8F A1 A1>b", "<A1 A1>", "<8F A1 A1>b"},
         {"RTRIM_m", p_f_sqa_frtrim_m, euc, "b<8F A1 A1><A1 A1>", "<A1 A1 8F A1 A1>", "b"},
         // UTF-16, high byte first: a surrogate pair is one character.
-        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, utf8, "<00 20 00 20 00 41>", "<00 20>", "<00 41>"},
-        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, utf8, "<D8 3D DE 00 00 41>", "<D8 3D DE 00>", "<00 41>"},
-        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, utf8, "<D8 3D DE 00 00 41>", "<D8 3D>", "<D8 3D DE 00 00 41>"},
-        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, utf8, "<00 41 D8 3D DE 00>", "<D8 3D DE 00>", "<00 41>"},
-        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, utf8, "<00 41 D8 3D DE 00>", "<DE 00>", "<00 41 D8 3D DE 00>"},
-        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, utf8, "<00 41 30 00 00 20>", "<00 20 30 00>", "<00 41>"},
+        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, utf8, "<00 20 00 20 00 41>", "<00 20>",
+         "<00 41>"},
+        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, utf8, "<D8 3D DE 00 00 41>", "<D8 3D DE 00>",
+         "<00 41>"},
+        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, utf8, "<D8 3D DE 00 00 41>", "<D8 3D>",
+         "<D8 3D DE 00 00 41>"},
+        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, utf8, "<00 41 D8 3D DE 00>", "<D8 3D DE 00>",
+         "<00 41>"},
+        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, utf8, "<00 41 D8 3D DE 00>", "<DE 00>",
+         "<00 41 D8 3D DE 00>"},
+        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, utf8, "<00 41 30 00 00 20>", "<00 20 30 00>",
+         "<00 41>"},
     };
     for (const auto& r : rows) check_row(r);
 }
@@ -194,11 +202,13 @@ TEST_F(trim_test, trim_set_limits)
         {"LTRIM_c", p_f_sqa_fltrim_c, 30, "Invalid value of 2nd argument for function LTRIM"},
         {"LTRIM_m", p_f_sqa_fltrim_m, 30, "Invalid value of 2nd argument for function LTRIM"},
         {"LTRIM_n", p_f_sqa_fltrim_n, 60, "Invalid value of 2nd argument for function LTRIM"},
-        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, 60, "Invalid value of 2nd argument for function LTRIM"},
+        {"LTRIM_c_utf16", p_f_sqa_fltrim_c_utf16, 60,
+         "Invalid value of 2nd argument for function LTRIM"},
         {"RTRIM_c", p_f_sqa_frtrim_c, 30, "Invalid value of 2nd argument for function RTRIM"},
         {"RTRIM_m", p_f_sqa_frtrim_m, 30, "Invalid value of 2nd argument for function RTRIM"},
         {"RTRIM_n", p_f_sqa_frtrim_n, 60, "Invalid value of 2nd argument for function RTRIM"},
-        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, 60, "Invalid value of 2nd argument for function RTRIM"},
+        {"RTRIM_c_utf16", p_f_sqa_frtrim_c_utf16, 60,
+         "Invalid value of 2nd argument for function RTRIM"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.function);
@@ -258,10 +268,14 @@ TEST_F(trim_test, blanks_single_byte)
         {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "x                ", "x"},
         {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "        ", ""},
         {"RTRIMS_c", p_f_sqa_frtrims_c, utf8, "         <00>        ", "         <00>"},
-        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, utf8, "<40 40 40 40 40 40 40 40 40 C1>", "<C1>"},
-        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, utf8, "<40 40 40 40 40 40 40 C1 40>", "<C1 40>"},
-        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<C1 40 40 40 40 40 40 40 40 40>", "<C1>"},
-        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<40 C1 40 40 40 40 40 40 40>", "<40 C1>"},
+        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, utf8, "<40 40 40 40 40 40 40 40 40 C1>",
+         "<C1>"},
+        {"LTRIMS_c_ebcdik", p_f_sqa_fltrims_c_ebcdik, utf8, "<40 40 40 40 40 40 40 C1 40>",
+         "<C1 40>"},
+        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<C1 40 40 40 40 40 40 40 40 40>",
+         "<C1>"},
+        {"RTRIMS_c_ebcdik", p_f_sqa_frtrims_c_ebcdik, utf8, "<40 C1 40 40 40 40 40 40 40>",
+         "<40 C1>"},
     };
     for (const auto& r : rows) check_row(r);
 }
@@ -323,10 +337,13 @@ TEST_F(trim_test, blanks_multibyte)
         {"RTRIMS_m", p_f_sqa_frtrims_m, euc, "x<A1 A1> ", "x"},
         {"RTRIMS_m", p_f_sqa_frtrims_m, euc, "x<8F A1 A1>", "x<8F A1 A1>"},
         // UTF-16: the host's blank 00 20 and the ideographic space 30 00.
-        {"LTRIMS_c_utf16", p_f_sqa_fltrims_c_utf16, utf8, "<00 20 30 00 00 20 00 41 00 20>", "<00 41 00 20>"},
+        {"LTRIMS_c_utf16", p_f_sqa_fltrims_c_utf16, utf8, "<00 20 30 00 00 20 00 41 00 20>",
+         "<00 41 00 20>"},
         {"LTRIMS_c_utf16", p_f_sqa_fltrims_c_utf16, utf8, "<20 00 00 41>", "<20 00 00 41>"},
-        {"RTRIMS_c_utf16", p_f_sqa_frtrims_c_utf16, utf8, "<00 20 00 41 30 00 00 20>", "<00 20 00 41>"},
-        {"RTRIMS_c_utf16", p_f_sqa_frtrims_c_utf16, utf8, "<00 41 D8 00 00 20>", "<00 41 D8 00 00 20>"},
+        {"RTRIMS_c_utf16", p_f_sqa_frtrims_c_utf16, utf8, "<00 20 00 41 30 00 00 20>",
+         "<00 20 00 41>"},
+        {"RTRIMS_c_utf16", p_f_sqa_frtrims_c_utf16, utf8, "<00 41 D8 00 00 20>",
+         "<00 41 D8 00 00 20>"},
         {"RTRIMS_c_utf16", p_f_sqa_frtrims_c_utf16, utf8, "<30 00 00 20>", ""},
         // National data: the host's national blank follows the server's set.
         {"LTRIMS_n", p_f_sqa_fltrims_n, sjis, "<81 40 81 40 82 A0 81 40>", "<82 A0 81 40>"},
@@ -381,7 +398,8 @@ TEST_F(trim_test, repeated_string_keeps_characters_whole)
         {"RTRIMSTR_m", p_f_sqa_frtrimstr_m, sjis, "<81 40 81 40>", "<40 81 40>", "<81 40 81 40>"},
         {"LTRIMSTR_m", p_f_sqa_fltrimstr_m, sjis, "<81 40>x", "<81>", "<81 40>x"},
         {"LTRIMSTR_m", p_f_sqa_fltrimstr_m, sjis, "<81 40 81 40>x", "<81 40>", "x"},
-        {"LTRIMSTR_m", p_f_sqa_fltrimstr_m, sjis, "<81 40 81 40 81>x", "<81 40 81>", "<81 40 81 40 81>x"},
+        {"LTRIMSTR_m", p_f_sqa_fltrimstr_m, sjis, "<81 40 81 40 81>x", "<81 40 81>",
+         "<81 40 81 40 81>x"},
         {"LTRIMSTR_m", p_f_sqa_fltrimstr_m, sjis, "@@<81 40>", "@", "<81 40>"},
         // UTF-8.
         {"RTRIMSTR_m", p_f_sqa_frtrimstr_m, utf8, "<C3 A9>", "<A9>", "<C3 A9>"},
@@ -403,7 +421,8 @@ TEST_F(trim_test, repeated_string_keeps_characters_whole)
         {"LTRIMSTR_n", p_f_sqa_fltrimstr_n, sjis, "<81 40 81 40>x<00>", "<81 40>", "x<00>"},
         {"LTRIMSTR_n", p_f_sqa_fltrimstr_n, sjis, "<81 81 81 81>", "<81>", "<81 81 81 81>"},
         {"LTRIMSTR_n", p_f_sqa_fltrimstr_n, sjis, "<81 81 81 81>", "<81 81>", ""},
-        {"LTRIMSTR_n", p_f_sqa_fltrimstr_n, sjis, "<81 40 81 40 81 40>", "<81 40 81 40>", "<81 40>"},
+        {"LTRIMSTR_n", p_f_sqa_fltrimstr_n, sjis, "<81 40 81 40 81 40>", "<81 40 81 40>",
+         "<81 40>"},
         {"RTRIMSTR_n", p_f_sqa_frtrimstr_n, sjis, "<41 81 40 42>", "<40 42>", "<41 81>"},
         {"RTRIMSTR_n", p_f_sqa_frtrimstr_n, sjis, "<41 81 40 42>", "<81 40 42>", "<41 81 40 42>"},
         {"RTRIMSTR_n", p_f_sqa_frtrimstr_n, sjis, "<00 41 00 41>", "<00 41>", ""},
@@ -416,7 +435,7 @@ TEST_F(trim_test, repeated_string_keeps_characters_whole)
 
 struct entry {
     const char* name;
-    const char* function;  // the name in the messages
+    const char* function; // the name in the messages
     trim1_fn one;
     trim2_fn two;
 };
@@ -530,10 +549,10 @@ TEST_F(trim_test, result_area_too_small)
 {
     for (const auto& e : all_entries) {
         SCOPED_TRACE(e.name);
-        auto s = str("abcdef");  // nothing of it is trimmed
+        auto s = str("abcdef"); // nothing of it is trimmed
         auto arg = vc("z");
-        std::string message = std::string("Result data too long for returned data type in function ") +
-                              e.function;
+        std::string message =
+            std::string("Result data too long for returned data type in function ") + e.function;
         for (int capacity : {5, 0, -3}) {
             auto result = str_result(capacity);
             EXPECT_TRUE(is_failure(call_entry(e, s, arg, result, {}), message)) << capacity;
@@ -593,8 +612,9 @@ std::string call_trims(trim1_fn fn, const std::string& s)
 // members and characters that share leading bytes with them meet often.
 TEST_F(trim_test, multibyte_forms_match_a_code_point_reference)
 {
-    const char32_t pool[] = {U' ', U'a', U'b', U'@', U'\u00E9', U'\u00C3', U'\u3000', U'\u3001',
-                             U'\u3042', U'\u00A0', U'\U0001F600', U'\U0001F601', U'\u0080'};
+    const char32_t pool[] = {U' ',          U'a',          U'b',      U'@',      U'\u00E9',
+                             U'\u00C3',     U'\u3000',     U'\u3001', U'\u3042', U'\u00A0',
+                             U'\U0001F600', U'\U0001F601', U'\u0080'};
     const std::u32string blanks = U" \u3000";
     std::mt19937 rng(20240305);
     auto pick = [&] { return pool[rng() % std::size(pool)]; };
@@ -612,10 +632,14 @@ TEST_F(trim_test, multibyte_forms_match_a_code_point_reference)
         }
         std::string s8 = encode_utf8(s), set8 = encode_utf8(set);
         SCOPED_TRACE("s " + show(s8) + ", set " + show(set8));
-        EXPECT_EQ(show(call_trim(p_f_sqa_fltrim_m, s8, set8)), show(encode_utf8(strip_leading(s, set))));
-        EXPECT_EQ(show(call_trim(p_f_sqa_frtrim_m, s8, set8)), show(encode_utf8(strip_trailing(s, set))));
-        EXPECT_EQ(show(call_trims(p_f_sqa_fltrims_m, s8)), show(encode_utf8(strip_leading(s, blanks))));
-        EXPECT_EQ(show(call_trims(p_f_sqa_frtrims_m, s8)), show(encode_utf8(strip_trailing(s, blanks))));
+        EXPECT_EQ(show(call_trim(p_f_sqa_fltrim_m, s8, set8)),
+                  show(encode_utf8(strip_leading(s, set))));
+        EXPECT_EQ(show(call_trim(p_f_sqa_frtrim_m, s8, set8)),
+                  show(encode_utf8(strip_trailing(s, set))));
+        EXPECT_EQ(show(call_trims(p_f_sqa_fltrims_m, s8)),
+                  show(encode_utf8(strip_leading(s, blanks))));
+        EXPECT_EQ(show(call_trims(p_f_sqa_frtrims_m, s8)),
+                  show(encode_utf8(strip_trailing(s, blanks))));
         if (HasFailure()) break;
     }
 }
@@ -635,10 +659,14 @@ TEST_F(trim_test, single_byte_forms_match_a_code_point_reference)
         for (int k = int(rng() % 31); k > 0; --k) set += pick();
         std::string sb = encode_bytes(s), setb = encode_bytes(set);
         SCOPED_TRACE("s " + show(sb) + ", set " + show(setb));
-        EXPECT_EQ(show(call_trim(p_f_sqa_fltrim_c, sb, setb)), show(encode_bytes(strip_leading(s, set))));
-        EXPECT_EQ(show(call_trim(p_f_sqa_frtrim_c, sb, setb)), show(encode_bytes(strip_trailing(s, set))));
-        EXPECT_EQ(show(call_trims(p_f_sqa_fltrims_c, sb)), show(encode_bytes(strip_leading(s, U" "))));
-        EXPECT_EQ(show(call_trims(p_f_sqa_frtrims_c, sb)), show(encode_bytes(strip_trailing(s, U" "))));
+        EXPECT_EQ(show(call_trim(p_f_sqa_fltrim_c, sb, setb)),
+                  show(encode_bytes(strip_leading(s, set))));
+        EXPECT_EQ(show(call_trim(p_f_sqa_frtrim_c, sb, setb)),
+                  show(encode_bytes(strip_trailing(s, set))));
+        EXPECT_EQ(show(call_trims(p_f_sqa_fltrims_c, sb)),
+                  show(encode_bytes(strip_leading(s, U" "))));
+        EXPECT_EQ(show(call_trims(p_f_sqa_frtrims_c, sb)),
+                  show(encode_bytes(strip_trailing(s, U" "))));
         if (HasFailure()) break;
     }
 }

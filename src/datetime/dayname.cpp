@@ -12,9 +12,8 @@ constexpr std::string_view day_names[7] = {"Sunday",   "Monday", "Tuesday", "Wed
                                            "Thursday", "Friday", "Saturday"};
 }
 
-SQA_EXPORT void p_f_sqa_fdayname(const sqa_date* date, sqa_varchar* result,
-                                 const sqa_ind* date_ind, sqa_ind* ind, char* state, void*, void*,
-                                 sqa_message* message)
+SQA_EXPORT void p_f_sqa_fdayname(const sqa_date* date, sqa_varchar* result, const sqa_ind* date_ind,
+                                 sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "DAYNAME");
     if (call.any_null(date_ind)) return;

@@ -8,6 +8,6 @@ SQA_EXPORT void p_f_sqa_fintervaldatetimes(const sqa_varchar* first, const sqa_v
                                            const sqa_ind* second_ind, sqa_ind* ind, char* state,
                                            void*, void*, sqa_message* message)
 {
-    sqafn::interval_between<sqafn::ascii_codes>(first, second, result, first_ind, second_ind,
-                                                ind, state, message);
+    sqafn::interval_between<sqafn::ascii_codes>(first, second, result, first_ind, second_ind, ind,
+                                                state, message);
 }

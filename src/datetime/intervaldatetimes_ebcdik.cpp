@@ -3,12 +3,11 @@
 #include "datetime/timestamp_interval.hpp"
 
 SQA_EXPORT void p_f_sqa_fintervaldatetimes_ebcdik(const sqa_varchar* first,
-                                                  const sqa_varchar* second,
-                                                  sqa_interval* result, const sqa_ind* first_ind,
+                                                  const sqa_varchar* second, sqa_interval* result,
+                                                  const sqa_ind* first_ind,
                                                   const sqa_ind* second_ind, sqa_ind* ind,
-                                                  char* state, void*, void*,
-                                                  sqa_message* message)
+                                                  char* state, void*, void*, sqa_message* message)
 {
-    sqafn::interval_between<sqafn::ebcdik_codes>(first, second, result, first_ind, second_ind,
-                                                 ind, state, message);
+    sqafn::interval_between<sqafn::ebcdik_codes>(first, second, result, first_ind, second_ind, ind,
+                                                 state, message);
 }

@@ -4,8 +4,8 @@
 #include "frame/call_frame.hpp"
 
 SQA_EXPORT void p_f_sqa_fmidnightseconds(const sqa_time* time, int32_t* result,
-                                         const sqa_ind* time_ind, sqa_ind* ind, char* state,
-                                         void*, void*, sqa_message* message)
+                                         const sqa_ind* time_ind, sqa_ind* ind, char* state, void*,
+                                         void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "MIDNIGHTSECONDS");
     if (call.any_null(time_ind)) return;

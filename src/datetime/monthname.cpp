@@ -8,14 +8,14 @@
 #include "frame/text_views.hpp"
 
 namespace {
-constexpr std::string_view month_names[12] = {"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
+constexpr std::string_view month_names[12] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 }
 
 SQA_EXPORT void p_f_sqa_fmonthname(const sqa_date* date, sqa_varchar* result,
-                                   const sqa_ind* date_ind, sqa_ind* ind, char* state, void*,
-                                   void*, sqa_message* message)
+                                   const sqa_ind* date_ind, sqa_ind* ind, char* state, void*, void*,
+                                   sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "MONTHNAME");
     if (call.any_null(date_ind)) return;

@@ -9,8 +9,8 @@
 
 SQA_EXPORT void p_f_sqa_fmonthsbetween(const sqa_date* first, const sqa_date* second,
                                        double* result, const sqa_ind* first_ind,
-                                       const sqa_ind* second_ind, sqa_ind* ind, char* state,
-                                       void*, void*, sqa_message* message)
+                                       const sqa_ind* second_ind, sqa_ind* ind, char* state, void*,
+                                       void*, sqa_message* message)
 {
     using namespace sqafn;
     call_frame call(ind, state, message, "MONTHS_BETWEEN");

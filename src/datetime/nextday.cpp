@@ -4,8 +4,8 @@
 #include "frame/call_frame.hpp"
 
 SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, sqa_date* result,
-                                 const sqa_ind* date_ind, const sqa_ind* weekday_ind,
-                                 sqa_ind* ind, char* state, void*, void*, sqa_message* message)
+                                 const sqa_ind* date_ind, const sqa_ind* weekday_ind, sqa_ind* ind,
+                                 char* state, void*, void*, sqa_message* message)
 {
     using namespace sqafn;
     call_frame call(ind, state, message, "NEXT_DAY");

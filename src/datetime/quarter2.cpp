@@ -3,10 +3,9 @@
 #include "datetime/business_year.hpp"
 #include "frame/call_frame.hpp"
 
-SQA_EXPORT void p_f_sqa_fquarter2(const sqa_date* date, const int32_t* start_month,
-                                  int32_t* result, const sqa_ind* date_ind,
-                                  const sqa_ind* month_ind, sqa_ind* ind, char* state, void*,
-                                  void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fquarter2(const sqa_date* date, const int32_t* start_month, int32_t* result,
+                                  const sqa_ind* date_ind, const sqa_ind* month_ind, sqa_ind* ind,
+                                  char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "QUARTER");
     if (call.any_null(date_ind, month_ind)) return;

@@ -2,9 +2,8 @@
 // the next month (day 16 on).
 #include "datetime/month_rounding.hpp"
 
-SQA_EXPORT void p_f_sqa_froundmonth(const sqa_date* date, sqa_date* result,
-                                    const sqa_ind* date_ind, sqa_ind* ind, char* state, void*,
-                                    void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_froundmonth(const sqa_date* date, sqa_date* result, const sqa_ind* date_ind,
+                                    sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "ROUNDMONTH");
     if (call.any_null(date_ind)) return;

@@ -5,8 +5,8 @@
 
 SQA_EXPORT void p_f_sqa_froundmonth2(const sqa_date* date, const int32_t* threshold,
                                      sqa_date* result, const sqa_ind* date_ind,
-                                     const sqa_ind* threshold_ind, sqa_ind* ind, char* state,
-                                     void*, void*, sqa_message* message)
+                                     const sqa_ind* threshold_ind, sqa_ind* ind, char* state, void*,
+                                     void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "ROUNDMONTH");
     if (call.any_null(date_ind, threshold_ind)) return;

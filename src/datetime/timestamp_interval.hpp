@@ -47,8 +47,9 @@ inline bool has_form(const sqa_varchar* text) noexcept
         struct words {
             uint64_t mask[3], expected[3], digit_low[3];
         } w{};
-        const unsigned char separators[19] = {0, 0, 0, 0, C.hyphen, 0, 0, C.hyphen, 0, 0,
-                                              C.blank, 0, 0, C.colon, 0, 0, C.colon, 0, 0};
+        const unsigned char separators[19] = {0,        0, 0,       0,       C.hyphen, 0, 0,
+                                              C.hyphen, 0, 0,       C.blank, 0,        0, C.colon,
+                                              0,        0, C.colon, 0,       0};
         // Words over bytes 0-7, 8-15 and 11-18 (the last overlaps the middle).
         constexpr int start[3] = {0, 8, 11};
         for (int k = 0; k < 3; ++k) {
@@ -82,8 +83,7 @@ inline timestamp_fields decode(const char* t) noexcept
 {
     auto d = [t](int i) { return static_cast<unsigned char>(t[i]) - C.digit_zero; };
     auto two = [&](int i) { return 10 * d(i) + d(i + 1); };
-    return {1000 * d(0) + 100 * d(1) + 10 * d(2) + d(3), two(5), two(8),
-            two(11), two(14), two(17)};
+    return {1000 * d(0) + 100 * d(1) + 10 * d(2) + d(3), two(5), two(8), two(11), two(14), two(17)};
 }
 
 // The decoded date exists and the time is valid; check_time admits seconds 60
@@ -122,8 +122,11 @@ inline interval_groups decode_interval(const sqa_interval& interval) noexcept
 {
     const_packed_digits p(interval.bytes, interval_precision);
     auto d = [&p](int k) { return static_cast<int>(p.digit(k)); };
-    interval_groups g{1000 * d(0) + 100 * d(1) + 10 * d(2) + d(3), 10 * d(4) + d(5),
-                      10 * d(6) + d(7),  10 * d(8) + d(9),  10 * d(10) + d(11),
+    interval_groups g{1000 * d(0) + 100 * d(1) + 10 * d(2) + d(3),
+                      10 * d(4) + d(5),
+                      10 * d(6) + d(7),
+                      10 * d(8) + d(9),
+                      10 * d(10) + d(11),
                       10 * d(12) + d(13)};
     if (p.negative()) g = {-g.years, -g.months, -g.days, -g.hours, -g.minutes, -g.seconds};
     return g;
@@ -136,13 +139,20 @@ inline void encode_interval(const interval_groups& g, bool negative, sqa_interva
     // The 16 nibbles in order: the 0 first nibble, 14 digits, the sign.
     const unsigned nibbles[16] = {
         0,
-        unsigned(g.years / 1000), unsigned(g.years / 100 % 10), unsigned(g.years / 10 % 10),
+        unsigned(g.years / 1000),
+        unsigned(g.years / 100 % 10),
+        unsigned(g.years / 10 % 10),
         unsigned(g.years % 10),
-        unsigned(g.months / 10), unsigned(g.months % 10),
-        unsigned(g.days / 10), unsigned(g.days % 10),
-        unsigned(g.hours / 10), unsigned(g.hours % 10),
-        unsigned(g.minutes / 10), unsigned(g.minutes % 10),
-        unsigned(g.seconds / 10), unsigned(g.seconds % 10),
+        unsigned(g.months / 10),
+        unsigned(g.months % 10),
+        unsigned(g.days / 10),
+        unsigned(g.days % 10),
+        unsigned(g.hours / 10),
+        unsigned(g.hours % 10),
+        unsigned(g.minutes / 10),
+        unsigned(g.minutes % 10),
+        unsigned(g.seconds / 10),
+        unsigned(g.seconds % 10),
         negative ? sign_negative : sign_positive,
     };
     for (int i = 0; i < 8; ++i)
@@ -175,7 +185,7 @@ inline void clamp_day(timestamp_fields& t) noexcept
 inline bool add(timestamp_fields& t, const interval_groups& g) noexcept
 {
     t.year += g.years;
-    clamp_day(t);  // 2000-02-29 plus a year is 2001-02-28
+    clamp_day(t); // 2000-02-29 plus a year is 2001-02-28
 
     // The month count year * 12 + month - 1 moved by the months and split again.
     t.month += g.months;

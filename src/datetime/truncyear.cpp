@@ -2,9 +2,8 @@
 #include "datetime/calendar.hpp"
 #include "frame/call_frame.hpp"
 
-SQA_EXPORT void p_f_sqa_ftruncyear(const sqa_date* date, sqa_date* result,
-                                   const sqa_ind* date_ind, sqa_ind* ind, char* state, void*,
-                                   void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_ftruncyear(const sqa_date* date, sqa_date* result, const sqa_ind* date_ind,
+                                   sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "TRUNCYEAR");
     if (call.any_null(date_ind)) return;

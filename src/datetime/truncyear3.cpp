@@ -7,8 +7,8 @@
 SQA_EXPORT void p_f_sqa_ftruncyear3(const sqa_date* date, const int32_t* start_month,
                                     const int32_t* start_day, sqa_date* result,
                                     const sqa_ind* date_ind, const sqa_ind* month_ind,
-                                    const sqa_ind* day_ind, sqa_ind* ind, char* state, void*,
-                                    void*, sqa_message* message)
+                                    const sqa_ind* day_ind, sqa_ind* ind, char* state, void*, void*,
+                                    sqa_message* message)
 {
     using namespace sqafn;
     call_frame call(ind, state, message, "TRUNCYEAR");
@@ -23,6 +23,7 @@ SQA_EXPORT void p_f_sqa_ftruncyear3(const sqa_date* date, const int32_t* start_m
         // As an error the overflow also makes the result null.
         if (--start.year < 1) return call.overflow(true);
     }
-    if (start.month == 2 && start.day == 29 && !is_leap_year(start.year)) start = {start.year, 3, 1};
+    if (start.month == 2 && start.day == 29 && !is_leap_year(start.year))
+        start = {start.year, 3, 1};
     encode_date(*result, start);
 }

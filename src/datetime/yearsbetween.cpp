@@ -7,10 +7,9 @@
 #include "datetime/calendar.hpp"
 #include "frame/call_frame.hpp"
 
-SQA_EXPORT void p_f_sqa_fyearsbetween(const sqa_date* first, const sqa_date* second,
-                                      double* result, const sqa_ind* first_ind,
-                                      const sqa_ind* second_ind, sqa_ind* ind, char* state,
-                                      void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fyearsbetween(const sqa_date* first, const sqa_date* second, double* result,
+                                      const sqa_ind* first_ind, const sqa_ind* second_ind,
+                                      sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     using namespace sqafn;
     call_frame call(ind, state, message, "YEARS_BETWEEN");

@@ -42,7 +42,10 @@ public:
     void invalid_argument(int ordinal, std::string_view name) noexcept;
 
     void domain_error() noexcept { fail("Domain error in function ", name_); }
-    void too_long() noexcept { fail("Result data too long for returned data type in function ", name_); }
+    void too_long() noexcept
+    {
+        fail("Result data too long for returned data type in function ", name_);
+    }
 
     // An overflow happened: asks the host once. As an error, the result
     // indicator becomes -1 when null_on_error is set and stays 0 otherwise; as

@@ -28,7 +28,8 @@ int check_date(int16_t day, uint16_t month, uint16_t year) noexcept
 {
     if (static_cast<uint16_t>(year - 1) > 9998) return 0;
     if (static_cast<uint16_t>(month - 1) > 11) return 0;
-    return day >= 1 && day <= days_in_month(static_cast<int16_t>(month), static_cast<int16_t>(year));
+    return day >= 1 &&
+           day <= days_in_month(static_cast<int16_t>(month), static_cast<int16_t>(year));
 }
 
 int day_of_year(uint16_t month, uint16_t day, uint16_t year) noexcept
@@ -93,7 +94,8 @@ int compare_decimal_magnitude(const uint8_t* a, int ap, int as, const uint8_t* b
         if (x.nibble(xs) != y.nibble(ys)) return x.nibble(xs) > y.nibble(ys) ? 1 : 0;
     int f = as < bs ? as : bs;
     for (int j = 0; j < f; ++j)
-        if (x.nibble(xi + j) != y.nibble(yi + j)) return x.nibble(xi + j) > y.nibble(yi + j) ? 1 : 0;
+        if (x.nibble(xi + j) != y.nibble(yi + j))
+            return x.nibble(xi + j) > y.nibble(yi + j) ? 1 : 0;
     return as > bs ? 1 : 0;
 }
 
@@ -117,10 +119,10 @@ void clear_fraction_digits(sqa_decimal* value, int k) noexcept
 {
     decimal_view v(value);
     int p = v.precision();
-    if (k > p) k = p;  // never more digits than the value has
+    if (k > p) k = p; // never more digits than the value has
     if (k <= 0) return;
     uint8_t* bytes = v.bytes();
-    int last = p / 2;  // the byte holding the last digit and the sign
+    int last = p / 2; // the byte holding the last digit and the sign
     int first = v.nibble_of(p - k);
     int b = first >> 1;
     if (first & 1) bytes[b++] &= 0xF0;

@@ -9,7 +9,10 @@
 namespace sqafn {
 
 // The calendar has no code values; the twins answer as the ASCII routines do.
-int days_in_month_ebcdik(int16_t month, int16_t year) noexcept { return days_in_month(month, year); }
+int days_in_month_ebcdik(int16_t month, int16_t year) noexcept
+{
+    return days_in_month(month, year);
+}
 
 int check_date_ebcdik(int16_t day, uint16_t month, uint16_t year) noexcept
 {

@@ -1,7 +1,7 @@
 // Load-time entry of the library. It needs no initialisation; on Windows it
 // only declines the per-thread attach and detach notifications.
 #if defined(_WIN32)
-#include <windows.h>
+#  include <windows.h>
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {

@@ -6,9 +6,9 @@
 namespace sqafn {
 
 struct text_codes {
-    unsigned char digit_zero;  // digits are digit_zero to digit_zero + 9
+    unsigned char digit_zero; // digits are digit_zero to digit_zero + 9
     unsigned char blank;
-    unsigned char hyphen;      // also the minus sign
+    unsigned char hyphen; // also the minus sign
     unsigned char colon;
     unsigned char point;
     unsigned char plus;

@@ -4,8 +4,8 @@
 
 #include "numeric/float_result.hpp"
 
-SQA_EXPORT void p_f_sqa_fdegrees(const double* x, double* result, const sqa_ind* x_ind, sqa_ind* ind,
-                          char* state, void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fdegrees(const double* x, double* result, const sqa_ind* x_ind,
+                                 sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "DEGREES");
     if (call.any_null(x_ind)) return;

@@ -22,7 +22,7 @@ enum class order { greatest, least };
 // Ordered comparisons: a NaN never wins, so of a NaN and a number the earlier
 // argument is kept, and -0.0 ties with +0.0 (the earlier argument is kept).
 template <order O, class Number>
-    requires std::is_arithmetic_v<Number>
+requires std::is_arithmetic_v<Number>
 inline bool second_wins(Number a, Number b) noexcept
 {
     return O == order::greatest ? a < b : b < a;
@@ -123,10 +123,9 @@ inline void string2(const char* name, const sqa_string* a, const sqa_string* b, 
 }
 
 template <order O>
-inline void string3(const char* name, const sqa_string* a, const sqa_string* b,
-                    const sqa_string* c, sqa_string* result, const sqa_ind* a_ind,
-                    const sqa_ind* b_ind, const sqa_ind* c_ind, sqa_ind* ind, char* state,
-                    sqa_message* message) noexcept
+inline void string3(const char* name, const sqa_string* a, const sqa_string* b, const sqa_string* c,
+                    sqa_string* result, const sqa_ind* a_ind, const sqa_ind* b_ind,
+                    const sqa_ind* c_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
     call_frame call(ind, state, message, name);
     if (call.any_null(a_ind, b_ind, c_ind)) return;

@@ -25,7 +25,7 @@ inline void round_at(call_frame& call, int32_t x, int32_t n, int32_t m, int32_t*
     }
     int k = -n;
     int32_t unit = powers_of_ten[k], first_digit_unit = powers_of_ten[k - 1];
-    int32_t rem = x % unit;  // truncating: carries the sign of x
+    int32_t rem = x % unit; // truncating: carries the sign of x
     int64_t t = int64_t{x} - rem;
     int64_t threshold = int64_t{m} * first_digit_unit;
     int64_t rounded = t;

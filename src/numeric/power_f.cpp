@@ -6,9 +6,9 @@
 
 #include "numeric/float_result.hpp"
 
-SQA_EXPORT void p_f_sqa_fpower_f(const double* x, const double* y, double* result, const sqa_ind* x_ind,
-                               const sqa_ind* y_ind, sqa_ind* ind, char* state, void*, void*,
-                               sqa_message* message)
+SQA_EXPORT void p_f_sqa_fpower_f(const double* x, const double* y, double* result,
+                                 const sqa_ind* x_ind, const sqa_ind* y_ind, sqa_ind* ind,
+                                 char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "POWER");
     if (call.any_null(x_ind, y_ind)) return;

@@ -8,6 +8,6 @@ SQA_EXPORT void p_f_sqa_fround0_i(const int32_t* x, int32_t* result, const sqa_i
 {
     const int32_t units_place = 0;
     const sqa_ind units_place_ind = 0;
-    p_f_sqa_fround_i(x, &units_place, result, x_ind, &units_place_ind, ind, state,
-                     unread1, unread2, message);
+    p_f_sqa_fround_i(x, &units_place, result, x_ind, &units_place_ind, ind, state, unread1, unread2,
+                     message);
 }

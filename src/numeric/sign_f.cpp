@@ -1,8 +1,8 @@
 // SIGN on FLOAT: 1.0 above zero, -1.0 below it, +0.0 for either zero and NaN.
 #include "frame/call_frame.hpp"
 
-SQA_EXPORT void p_f_sqa_fsign_f(const double* x, double* result, const sqa_ind* x_ind,
-                                sqa_ind* ind, char* state, void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fsign_f(const double* x, double* result, const sqa_ind* x_ind, sqa_ind* ind,
+                                char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "SIGN");
     if (call.any_null(x_ind)) return;

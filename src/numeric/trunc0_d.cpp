@@ -8,6 +8,6 @@ SQA_EXPORT void p_f_sqa_ftrunc0_d(const sqa_decimal* x, sqa_decimal* result, con
 {
     const int32_t units_place = 0;
     const sqa_ind units_place_ind = 0;
-    p_f_sqa_ftrunc_d(x, &units_place, result, x_ind, &units_place_ind, ind, state,
-                     unread1, unread2, message);
+    p_f_sqa_ftrunc_d(x, &units_place, result, x_ind, &units_place_ind, ind, state, unread1, unread2,
+                     message);
 }

@@ -48,8 +48,10 @@ unquoted_match find_unquoted(const char* text, int length, char ch) noexcept
     // leaves the inside/outside state as the literal rules have it.
     bool inside = false;
     for (int i = 0; i < length; ++i) {
-        if (text[i] == quote) inside = !inside;
-        else if (!inside && text[i] == ch) return {i, false};
+        if (text[i] == quote)
+            inside = !inside;
+        else if (!inside && text[i] == ch)
+            return {i, false};
     }
     return {-1, inside};
 }
@@ -104,8 +106,10 @@ fraction_count count_fraction_positions(const char* body, int length) noexcept
             for (++i;; ++i) {
                 if (i >= length) return {-1, point};
                 if (body[i] != quote) continue;
-                if (i + 1 < length && body[i + 1] == quote) ++i;
-                else break;
+                if (i + 1 < length && body[i + 1] == quote)
+                    ++i;
+                else
+                    break;
             }
         } else if (c == '.') {
             if (point >= 0) return {-1, point};

@@ -66,8 +66,8 @@ unquoted_match find_unquoted(const char* text, int length, char ch) noexcept;
 // The start of every pattern: the prefix text and the sign slot, and where
 // reading goes on.
 struct edit_head {
-    text_area text;   // prefix text, then the sign slot
-    int pos = 0;      // read position after the sign mark
+    text_area text; // prefix text, then the sign slot
+    int pos = 0;    // read position after the sign mark
     bool blank_sign = false;
 };
 
@@ -84,8 +84,8 @@ inline bool is_exponent_form(const pattern_text& pat, const edit_head& head) noe
 // The exponent part: the letter, "." and one or two digits (two only up to
 // 29), then optionally one literal that ends the pattern.
 struct exponent_pattern {
-    int digits = 0;       // mantissa digits after the point, 0 to 29
-    bool upper = false;   // letter "E" rather than "e"
+    int digits = 0;     // mantissa digits after the point, 0 to 29
+    bool upper = false; // letter "E" rather than "e"
     text_area suffix;
 };
 bool read_exponent_pattern(const pattern_text& pat, int pos, exponent_pattern& ep) noexcept;

@@ -13,8 +13,8 @@ void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_v
                      char* state, sqa_message* message, text_code code) noexcept;
 
 void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar* result,
-                   const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind,
-                   char* state, sqa_message* message, text_code code) noexcept;
+                   const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind, char* state,
+                   sqa_message* message, text_code code) noexcept;
 
 void numedit_integer(const int32_t* value, const sqa_varchar* pattern, sqa_varchar* result,
                      const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind,

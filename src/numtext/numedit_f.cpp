@@ -26,11 +26,26 @@ struct float_digits {
 // -1 to leave the value to the general conversion.
 int exact_fixed(double ax, int f, char* out) noexcept
 {
-    static constexpr uint64_t pow10[20] = {
-        1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-        100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
-        10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-        100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+    static constexpr uint64_t pow10[20] = {1ull,
+                                           10ull,
+                                           100ull,
+                                           1000ull,
+                                           10000ull,
+                                           100000ull,
+                                           1000000ull,
+                                           10000000ull,
+                                           100000000ull,
+                                           1000000000ull,
+                                           10000000000ull,
+                                           100000000000ull,
+                                           1000000000000ull,
+                                           10000000000000ull,
+                                           100000000000000ull,
+                                           1000000000000000ull,
+                                           10000000000000000ull,
+                                           100000000000000000ull,
+                                           1000000000000000000ull,
+                                           10000000000000000000ull};
     if (f > 19) return -1;
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
@@ -39,13 +54,13 @@ int exact_fixed(double ax, int f, char* out) noexcept
     const uint64_t m = biased ? fraction | uint64_t{1} << 52 : fraction;
     const int e = biased ? biased - 1075 : -1074;
     using u128 = unsigned __int128;
-    const u128 scaled = static_cast<u128>(m) * pow10[f];  // below 2^117
+    const u128 scaled = static_cast<u128>(m) * pow10[f]; // below 2^117
     u128 q;
     if (e >= 0) {
         if (e > 10) return -1;
         q = scaled << e;
     } else if (-e >= 118) {
-        q = 0;  // below half a unit of the last place
+        q = 0; // below half a unit of the last place
     } else {
         const int k = -e;
         q = scaled >> k;
@@ -110,8 +125,8 @@ void format_fixed_digits(double x, int f, float_digits& store, edit_state& st) n
 // fraction section is met only after the integer section, so a value that
 // does not fit is reported as an overflow instead.
 void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar* result,
-                   const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind,
-                   char* state, sqa_message* message, text_code code) noexcept
+                   const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind, char* state,
+                   sqa_message* message, text_code code) noexcept
 {
     call_frame call(ind, state, message, "NUMEDIT");
     if (call.any_null(value_ind, pattern_ind)) return;

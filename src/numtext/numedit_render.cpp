@@ -48,8 +48,10 @@ public:
     // nothing (left mode).
     void dispose_as_blank() noexcept
     {
-        if (align_ == align_mode::blank) put(' ');
-        else if (align_ == align_mode::right) ++pad_;
+        if (align_ == align_mode::blank)
+            put(' ');
+        else if (align_ == align_mode::right)
+            ++pad_;
     }
 
     // A shown digit follows the pending run: held "9"s show as "0", and a
@@ -57,8 +59,10 @@ public:
     void flush_run() noexcept
     {
         for (int i = 0; i < pending_len_; ++i) {
-            if (st_.pending[i] == '9') put('0');
-            else put(last_is_digit() ? ',' : ' ');
+            if (st_.pending[i] == '9')
+                put('0');
+            else
+                put(last_is_digit() ? ',' : ' ');
         }
         pending_len_ = 0;
     }
@@ -125,7 +129,7 @@ static section_end render_in_direction(const char* section, int length, edit_sta
 
     section_writer w(st, integer);
     if (!integer) w.put('.');
-    bool lit = false;  // the last byte written came from a literal
+    bool lit = false; // the last byte written came from a literal
     const int step = integer ? -1 : 1;
     int i = integer ? length - 1 : 0;
     auto inside = [&](int k) { return integer ? k >= 0 : k < length; };
@@ -207,13 +211,14 @@ static int assemble_fixed(const edit_head& head, const edit_state& st, const cha
 }
 
 void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_text, int int_len,
-                   const char* frac_text, int frac_len, text_code code, sqa_varchar* result) noexcept
+                   const char* frac_text, int frac_len, text_code code,
+                   sqa_varchar* result) noexcept
 {
     // The parts are bounded by the pattern: every pattern byte yields at most
     // one byte or one front blank, and the sign slot one more.
     if (code == text_code::server) {
-        set_varchar_length(result, assemble_fixed(head, st, int_text, int_len, frac_text,
-                                                  frac_len, result->data));
+        set_varchar_length(
+            result, assemble_fixed(head, st, int_text, int_len, frac_text, frac_len, result->data));
         return;
     }
     text_area text;
@@ -281,8 +286,7 @@ void render_exponent(int n, bool upper, edit_state& st) noexcept
     }
     for (; w < n && next_frac < st.frac_len; ++w) st.put(st.frac_digits[next_frac++]);
     if (w == n) {
-        if (next_frac < st.frac_len && st.frac_digits[next_frac] >= '5')
-            e += round_mantissa(n, st);
+        if (next_frac < st.frac_len && st.frac_digits[next_frac] >= '5') e += round_mantissa(n, st);
     } else {
         for (; w < n; ++w) st.put('0');
     }
@@ -327,13 +331,14 @@ void deliver(const text_area& text, text_code code, sqa_varchar* result) noexcep
         written = written < 0 ? 0 : (written > piece ? piece : written);
         out += written;
         done += piece;
-        if (written < piece) break;  // the host stopped short: keep what it wrote
+        if (written < piece) break; // the host stopped short: keep what it wrote
     }
     set_varchar_length(result, out);
 }
 
-void render_integer_then_fraction(call_frame& call, const edit_head& head, const body_split& sections,
-                                  edit_state& st, text_code code, sqa_varchar* result) noexcept
+void render_integer_then_fraction(call_frame& call, const edit_head& head,
+                                  const body_split& sections, edit_state& st, text_code code,
+                                  sqa_varchar* result) noexcept
 {
     switch (render_section(sections.integer.data, sections.integer.len, +1, st)) {
     case section_end::pattern_fault: return call.invalid_argument(2);

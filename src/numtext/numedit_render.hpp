@@ -18,13 +18,14 @@ struct edit_state {
     int pad = 0;                    // blanks in front of the whole text (right mode)
     char pending[section_capacity]; // "9" and "," held back until a shown digit decides
     int pending_len = 0;
-    char out[section_capacity];     // the current section's text, integer section reversed
+    char out[section_capacity]; // the current section's text, integer section reversed
     int out_len = 0;
-    char* int_digits = nullptr;     // digits before the point, no leading zeros
+    char* int_digits = nullptr; // digits before the point, no leading zeros
     int int_len = 0;
-    char* frac_digits = nullptr;    // digits after the point
+    char* frac_digits = nullptr; // digits after the point
     int frac_len = 0;
-    bool fits_no_section = false;   // an infinite or NaN FLOAT: too many integer digits for any pattern
+    bool fits_no_section =
+        false; // an infinite or NaN FLOAT: too many integer digits for any pattern
 
     void put(char c) noexcept
     {
@@ -44,8 +45,8 @@ void read_alignment(const pattern_text& pat, edit_head& head, edit_state& st) no
 // How rendering a section ended.
 enum class section_end {
     done = 0,
-    pattern_fault = 1,  // a byte with no meaning, or a literal not closed in the section
-    digits_left = 2,    // integer section: the value has more integer digits than positions
+    pattern_fault = 1, // a byte with no meaning, or a literal not closed in the section
+    digits_left = 2,   // integer section: the value has more integer digits than positions
 };
 
 // Renders one section into st.out: d = +1 for the integer section (visited
@@ -61,7 +62,7 @@ struct section_text {
 // The split of a fixed-form body at its first "." outside literals.
 struct body_split {
     section_text integer;
-    section_text fraction;  // begins after the "."
+    section_text fraction; // begins after the "."
     bool has_fraction;
 };
 inline body_split split_body(const char* body, int length, int point) noexcept
@@ -75,14 +76,16 @@ inline body_split split_body(const char* body, int length, int point) noexcept
 // text; for the server code straight into the result, for EBCDIK through the
 // host's conversion. The result length is written last.
 void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_text, int int_len,
-                   const char* frac_text, int frac_len, text_code code, sqa_varchar* result) noexcept;
+                   const char* frac_text, int frac_len, text_code code,
+                   sqa_varchar* result) noexcept;
 
 // The FLOAT and INTEGER section order: the integer section (a fault in it is
 // the pattern's, digits left over are an overflow), then the fraction section
 // (a fault is the pattern's), then the fixed-form result; a failure is
 // reported through call and writes no result.
-void render_integer_then_fraction(call_frame& call, const edit_head& head, const body_split& sections,
-                                  edit_state& st, text_code code, sqa_varchar* result) noexcept;
+void render_integer_then_fraction(call_frame& call, const edit_head& head,
+                                  const body_split& sections, edit_state& st, text_code code,
+                                  sqa_varchar* result) noexcept;
 
 // DECIMAL exponent form into st.out: a mantissa of n fraction digits rounded
 // half up on the magnitude, then the exponent.

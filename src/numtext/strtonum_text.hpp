@@ -132,7 +132,7 @@ packed_status decimal_from_text(byte_span text, sqa_decimal& result) noexcept
 
 // The optional sign and the trimmed body of a FLOAT or INTEGER text.
 struct signed_text {
-    char sign;  // the sign's byte as it stands in the text, 0 without one
+    char sign; // the sign's byte as it stands in the text, 0 without one
     const char* body;
     const char* end;
     bool negative_sign(const text_codes& codes) const noexcept
@@ -166,7 +166,9 @@ template <const text_codes& C>
 bool read_float_text(byte_span text, signed_text& out) noexcept
 {
     if (!split_signed_text<C>(text, out)) return false;
-    auto exponent_letter = [](char c) { return is(c, C.exponent_upper) || is(c, C.exponent_lower); };
+    auto exponent_letter = [](char c) {
+        return is(c, C.exponent_upper) || is(c, C.exponent_lower);
+    };
     const char* b = out.body;
     const long n = out.end - b;
     if (n == 1 && is(b[0], C.point)) return false;
@@ -179,7 +181,8 @@ bool read_float_text(byte_span text, signed_text& out) noexcept
 template <const text_codes& C>
 bool read_integer_text(byte_span text, signed_text& out) noexcept
 {
-    return split_signed_text<C>(text, out) && text_rules::check_numeric_text<C>(out.body, out.end, 1) != 0;
+    return split_signed_text<C>(text, out) &&
+           text_rules::check_numeric_text<C>(out.body, out.end, 1) != 0;
 }
 
 // from_chars leaves its value alone for a number beyond a double; the text
@@ -189,7 +192,7 @@ bool read_integer_text(byte_span text, signed_text& out) noexcept
 // digit decides.
 inline double beyond_double(const char* p, const char* end) noexcept
 {
-    long place = 0;  // decimal exponent + 1 of the first significant digit
+    long place = 0; // decimal exponent + 1 of the first significant digit
     bool significant = false, after_point = false;
     for (; p < end && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.') {
@@ -256,7 +259,8 @@ inline constexpr int work_area_size = 255;
 // the host. The source is the sign and body, or the body and its zero byte,
 // as long as the body plus one. False when they do not fit the work area.
 // The host's answer is trusted only up to the capacity it was given.
-inline bool convert_to_server(const signed_text& t, char (&out)[work_area_size], int& length) noexcept
+inline bool convert_to_server(const signed_text& t, char (&out)[work_area_size],
+                              int& length) noexcept
 {
     const long body = t.end - t.body;
     if (body + (t.sign ? 1 : 0) > work_area_size - 1) return false;

@@ -94,7 +94,10 @@ inline int char_bound(int32_t charset, int defined) noexcept
 // measures each character.
 struct host_unit {
     int32_t charset;
-    int length(const char* p, const char* e) const noexcept { return host_char_length(p, e, charset); }
+    int length(const char* p, const char* e) const noexcept
+    {
+        return host_char_length(p, e, charset);
+    }
     int bound(int defined) const noexcept { return char_bound(charset, defined); }
 };
 
@@ -245,8 +248,10 @@ public:
     // Writes the length reached into the result's head.
     void commit() noexcept
     {
-        if (string_) string_->actual_length = static_cast<int16_t>(length_);
-        else set_varchar_length(varchar_, length_);
+        if (string_)
+            string_->actual_length = static_cast<int16_t>(length_);
+        else
+            set_varchar_length(varchar_, length_);
     }
 
 private:

@@ -28,10 +28,10 @@ inline int check_insert_run(int32_t start, int32_t n, int bound) noexcept
 
 // Where the pieces of an INSERTSTR result come from in the source value.
 struct insertion_plan {
-    int head = 0;         // bytes of the source kept in front
-    int blanks = 0;       // pad blanks after the head (the run lies beyond the end)
-    int tail_offset = 0;  // first byte of the source kept behind the inserted string
-    int tail = 0;         // how many bytes are kept there
+    int head = 0;        // bytes of the source kept in front
+    int blanks = 0;      // pad blanks after the head (the run lies beyond the end)
+    int tail_offset = 0; // first byte of the source kept behind the inserted string
+    int tail = 0;        // how many bytes are kept there
 };
 
 // Single-byte data: the run is found by byte offsets alone.
@@ -66,7 +66,7 @@ insertion_plan plan_by_walk(byte_span s, int start, int n, Unit unit) noexcept
             return {static_cast<int>(run - s.data), 0, static_cast<int>(p - s.data),
                     static_cast<int>(e - p)};
     }
-    if (run == nullptr) return {s.length, start - number, 0, 0};  // number - 1 characters
+    if (run == nullptr) return {s.length, start - number, 0, 0}; // number - 1 characters
     return {static_cast<int>(run - s.data), 0, 0, 0};
 }
 
@@ -80,8 +80,7 @@ inline void write_insertion(call_frame& call, result_writer& out, byte_span s, b
     if (total > out.room()) return call.too_long();
     bool fits = out.append(s.data, plan.head);
     for (int i = 0; i < plan.blanks && fits; ++i) fits = out.append(blank);
-    fits = fits && out.append(t.data, t.length) &&
-           out.append(s.data + plan.tail_offset, plan.tail);
+    fits = fits && out.append(t.data, t.length) && out.append(s.data + plan.tail_offset, plan.tail);
     if (!fits) return call.too_long();
     out.commit();
 }

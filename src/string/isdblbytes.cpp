@@ -3,8 +3,7 @@
 #include "string/char_units.hpp"
 
 SQA_EXPORT void p_f_sqa_fisdblbytes(const sqa_string* s, int32_t* result, const sqa_ind* s_ind,
-                                    sqa_ind* ind, char* state, void*, void*,
-                                    sqa_message* message)
+                                    sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "ISDBLBYTES");
     if (call.any_null(s_ind)) return;

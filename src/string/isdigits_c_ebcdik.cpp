@@ -5,8 +5,8 @@
 
 // A negative length reads as an empty value.
 SQA_EXPORT void p_f_sqa_fisdigits_c_ebcdik(const sqa_varchar* s, int32_t* result,
-                                           const sqa_ind* s_ind, sqa_ind* ind, char* state,
-                                           void*, void*, sqa_message* message)
+                                           const sqa_ind* s_ind, sqa_ind* ind, char* state, void*,
+                                           void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "ISDIGITS");
     if (call.any_null(s_ind)) return;

@@ -2,9 +2,9 @@
 // server's character set, is a single byte (so also for an empty s), else 0.
 #include "string/char_units.hpp"
 
-SQA_EXPORT void p_f_sqa_fissinglebytes(const sqa_string* s, int32_t* result,
-                                       const sqa_ind* s_ind, sqa_ind* ind, char* state, void*,
-                                       void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fissinglebytes(const sqa_string* s, int32_t* result, const sqa_ind* s_ind,
+                                       sqa_ind* ind, char* state, void*, void*,
+                                       sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "ISSINGLEBYTES");
     if (call.any_null(s_ind)) return;

@@ -4,8 +4,8 @@
 
 // The count is bounded by the most characters the defined length can hold.
 static void leftstr_cs(const sqa_string* s, const int32_t* n, sqa_string* result,
-                       const sqa_ind* s_ind, const sqa_ind* n_ind, sqa_ind* ind, char* state,
-                       void*, void*, sqa_message* message, int32_t charset)
+                       const sqa_ind* s_ind, const sqa_ind* n_ind, sqa_ind* ind, char* state, void*,
+                       void*, sqa_message* message, int32_t charset)
 {
     sqafn::call_frame call(ind, state, message, "LEFTSTR");
     if (call.any_null(s_ind, n_ind)) return;
@@ -23,10 +23,9 @@ SQA_EXPORT void p_f_sqa_fleftstr_m(const sqa_string* s, const int32_t* n, sqa_st
     leftstr_cs(s, n, result, s_ind, n_ind, ind, state, r1, r2, message, CS_SERVER);
 }
 
-SQA_EXPORT void p_f_sqa_fleftstr_c_utf16(const sqa_string* s, const int32_t* n,
-                                         sqa_string* result, const sqa_ind* s_ind,
-                                         const sqa_ind* n_ind, sqa_ind* ind, char* state,
-                                         void* r1, void* r2, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fleftstr_c_utf16(const sqa_string* s, const int32_t* n, sqa_string* result,
+                                         const sqa_ind* s_ind, const sqa_ind* n_ind, sqa_ind* ind,
+                                         char* state, void* r1, void* r2, sqa_message* message)
 {
     leftstr_cs(s, n, result, s_ind, n_ind, ind, state, r1, r2, message, CS_UTF16);
 }

@@ -2,8 +2,8 @@
 #include "string/trim.hpp"
 
 SQA_EXPORT void p_f_sqa_fltrims_c_ebcdik(const sqa_string* s, sqa_string* result,
-                                         const sqa_ind* s_ind, sqa_ind* ind, char* state,
-                                         void*, void*, sqa_message* message)
+                                         const sqa_ind* s_ind, sqa_ind* ind, char* state, void*,
+                                         void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "LTRIMS");
     if (call.any_null(s_ind)) return;

@@ -4,10 +4,9 @@
 // trimming stops, so no character is split.
 #include "string/trim.hpp"
 
-SQA_EXPORT void p_f_sqa_fltrimstr_m(const sqa_string* s, const sqa_varchar* t,
-                                    sqa_string* result, const sqa_ind* s_ind,
-                                    const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
-                                    void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fltrimstr_m(const sqa_string* s, const sqa_varchar* t, sqa_string* result,
+                                    const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
+                                    char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "LTRIMSTR");
     if (call.any_null(s_ind, t_ind)) return;

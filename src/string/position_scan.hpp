@@ -18,8 +18,8 @@ inline const char* search_bytes_portable(const char* s, int n, const char* t, in
     if (n < m) return nullptr;
     const char* const last = s + (n - m);
     while (s <= last) {
-        const void* hit = std::memchr(s, static_cast<unsigned char>(t[0]),
-                                      static_cast<size_t>(last - s + 1));
+        const void* hit =
+            std::memchr(s, static_cast<unsigned char>(t[0]), static_cast<size_t>(last - s + 1));
         if (!hit) return nullptr;
         s = static_cast<const char*>(hit);
         if (std::memcmp(s + 1, t + 1, static_cast<size_t>(m - 1)) == 0) return s;
@@ -54,7 +54,7 @@ inline int find_block(const char* s, int a, const char* t, int tl, int from, int
         if (!hit) return -1;
         int h = static_cast<int>(hit - s);
         if (step == 2 && ((h - from) & 1)) {
-            off = h + 1;  // not a place this variant tries; the next one is
+            off = h + 1; // not a place this variant tries; the next one is
             continue;
         }
         if (++count == occurrence) return h;

@@ -2,10 +2,10 @@
 // occurrence of t from byte position start on; start for an empty t.
 #include "string/position_scan.hpp"
 
-SQA_EXPORT void p_f_sqa_fposstr2_c(const sqa_string* s, const sqa_varchar* t,
-                                   const int32_t* start, int32_t* result, const sqa_ind* s_ind,
-                                   const sqa_ind* t_ind, const sqa_ind* start_ind, sqa_ind* ind,
-                                   char* state, void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fposstr2_c(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+                                   int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
+                                   const sqa_ind* start_ind, sqa_ind* ind, char* state, void*,
+                                   void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "POSSTR");
     if (call.any_null(s_ind, t_ind, start_ind)) return;

@@ -21,10 +21,10 @@ static void posstr2_cs(const sqa_string* s, const sqa_varchar* t, const int32_t*
     *result = sqafn::find_by_chars(charset, v.data, v.length, w.data, w.length, *start, 1);
 }
 
-SQA_EXPORT void p_f_sqa_fposstr2_m(const sqa_string* s, const sqa_varchar* t,
-                                   const int32_t* start, int32_t* result, const sqa_ind* s_ind,
-                                   const sqa_ind* t_ind, const sqa_ind* start_ind, sqa_ind* ind,
-                                   char* state, void* r1, void* r2, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fposstr2_m(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+                                   int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
+                                   const sqa_ind* start_ind, sqa_ind* ind, char* state, void* r1,
+                                   void* r2, sqa_message* message)
 {
     posstr2_cs(s, t, start, result, s_ind, t_ind, start_ind, ind, state, r1, r2, message,
                CS_SERVER);
@@ -36,6 +36,5 @@ SQA_EXPORT void p_f_sqa_fposstr2_c_utf16(const sqa_string* s, const sqa_varchar*
                                          const sqa_ind* start_ind, sqa_ind* ind, char* state,
                                          void* r1, void* r2, sqa_message* message)
 {
-    posstr2_cs(s, t, start, result, s_ind, t_ind, start_ind, ind, state, r1, r2, message,
-               CS_UTF16);
+    posstr2_cs(s, t, start, result, s_ind, t_ind, start_ind, ind, state, r1, r2, message, CS_UTF16);
 }

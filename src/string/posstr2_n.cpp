@@ -5,10 +5,10 @@
 
 // The start is accepted up to the defined length itself, not its half as in
 // the other forms; a start beyond the value then simply finds nothing.
-SQA_EXPORT void p_f_sqa_fposstr2_n(const sqa_string* s, const sqa_varchar* t,
-                                   const int32_t* start, int32_t* result, const sqa_ind* s_ind,
-                                   const sqa_ind* t_ind, const sqa_ind* start_ind, sqa_ind* ind,
-                                   char* state, void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fposstr2_n(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+                                   int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
+                                   const sqa_ind* start_ind, sqa_ind* ind, char* state, void*,
+                                   void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "POSSTR");
     if (call.any_null(s_ind, t_ind, start_ind)) return;

@@ -24,24 +24,23 @@ static void posstr3_cs(const sqa_string* s, const sqa_varchar* t, const int32_t*
         sqafn::find_by_chars(charset, v.data, v.length, w.data, w.length, *start, *occurrence);
 }
 
-SQA_EXPORT void p_f_sqa_fposstr3_m(const sqa_string* s, const sqa_varchar* t,
-                                   const int32_t* start, const int32_t* occurrence,
-                                   int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
-                                   const sqa_ind* start_ind, const sqa_ind* occurrence_ind,
-                                   sqa_ind* ind, char* state, void* r1, void* r2,
-                                   sqa_message* message)
+SQA_EXPORT void p_f_sqa_fposstr3_m(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+                                   const int32_t* occurrence, int32_t* result, const sqa_ind* s_ind,
+                                   const sqa_ind* t_ind, const sqa_ind* start_ind,
+                                   const sqa_ind* occurrence_ind, sqa_ind* ind, char* state,
+                                   void* r1, void* r2, sqa_message* message)
 {
-    posstr3_cs(s, t, start, occurrence, result, s_ind, t_ind, start_ind, occurrence_ind, ind,
-               state, r1, r2, message, CS_SERVER);
+    posstr3_cs(s, t, start, occurrence, result, s_ind, t_ind, start_ind, occurrence_ind, ind, state,
+               r1, r2, message, CS_SERVER);
 }
 
 SQA_EXPORT void p_f_sqa_fposstr3_c_utf16(const sqa_string* s, const sqa_varchar* t,
                                          const int32_t* start, const int32_t* occurrence,
                                          int32_t* result, const sqa_ind* s_ind,
                                          const sqa_ind* t_ind, const sqa_ind* start_ind,
-                                         const sqa_ind* occurrence_ind, sqa_ind* ind,
-                                         char* state, void* r1, void* r2, sqa_message* message)
+                                         const sqa_ind* occurrence_ind, sqa_ind* ind, char* state,
+                                         void* r1, void* r2, sqa_message* message)
 {
-    posstr3_cs(s, t, start, occurrence, result, s_ind, t_ind, start_ind, occurrence_ind, ind,
-               state, r1, r2, message, CS_UTF16);
+    posstr3_cs(s, t, start, occurrence, result, s_ind, t_ind, start_ind, occurrence_ind, ind, state,
+               r1, r2, message, CS_UTF16);
 }

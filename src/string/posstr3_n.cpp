@@ -3,11 +3,11 @@
 // offset from character start on, 0 when there are fewer; start for an empty t.
 #include "string/position_scan.hpp"
 
-SQA_EXPORT void p_f_sqa_fposstr3_n(const sqa_string* s, const sqa_varchar* t,
-                                   const int32_t* start, const int32_t* occurrence,
-                                   int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
-                                   const sqa_ind* start_ind, const sqa_ind* occurrence_ind,
-                                   sqa_ind* ind, char* state, void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_fposstr3_n(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+                                   const int32_t* occurrence, int32_t* result, const sqa_ind* s_ind,
+                                   const sqa_ind* t_ind, const sqa_ind* start_ind,
+                                   const sqa_ind* occurrence_ind, sqa_ind* ind, char* state, void*,
+                                   void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "POSSTR");
     if (call.any_null(s_ind, t_ind, start_ind, occurrence_ind)) return;
@@ -20,7 +20,6 @@ SQA_EXPORT void p_f_sqa_fposstr3_n(const sqa_string* s, const sqa_varchar* t,
         *result = *start;
         return;
     }
-    int off =
-        sqafn::find_block(v.data, v.length, w.data, w.length, 2 * *start - 2, 2, *occurrence);
+    int off = sqafn::find_block(v.data, v.length, w.data, w.length, 2 * *start - 2, 2, *occurrence);
     *result = off < 0 ? 0 : off / 2 + 1;
 }

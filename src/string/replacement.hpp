@@ -14,9 +14,9 @@
 namespace sqafn {
 
 // Longest from- and to-string, in bytes, by variant.
-inline constexpr int replace_limit_single = 255;    // _c and _m
-inline constexpr int replace_limit_national = 254;  // _n
-inline constexpr int replace_limit_utf16 = 510;     // _c_utf16
+inline constexpr int replace_limit_single = 255;   // _c and _m
+inline constexpr int replace_limit_national = 254; // _n
+inline constexpr int replace_limit_utf16 = 510;    // _c_utf16
 
 inline int replace_limit(int32_t charset) noexcept
 {

@@ -23,9 +23,9 @@ static void reversestr_cs(const sqa_string* s, sqa_string* result, const sqa_ind
     result->actual_length = static_cast<int16_t>(v.length);
 }
 
-SQA_EXPORT void p_f_sqa_freversestr_m(const sqa_string* s, sqa_string* result,
-                                      const sqa_ind* s_ind, sqa_ind* ind, char* state, void* r1,
-                                      void* r2, sqa_message* message)
+SQA_EXPORT void p_f_sqa_freversestr_m(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind,
+                                      sqa_ind* ind, char* state, void* r1, void* r2,
+                                      sqa_message* message)
 {
     reversestr_cs(s, result, s_ind, ind, state, r1, r2, message, CS_SERVER);
 }

@@ -4,9 +4,8 @@
 
 // A lone last byte of an odd-length value is moved as a unit of its own, so
 // the result has exactly the length of s.
-SQA_EXPORT void p_f_sqa_freversestr_n(const sqa_string* s, sqa_string* result,
-                                      const sqa_ind* s_ind, sqa_ind* ind, char* state, void*,
-                                      void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_freversestr_n(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind,
+                                      sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "REVERSESTR");
     if (call.any_null(s_ind)) return;

@@ -30,10 +30,9 @@ SQA_EXPORT void p_f_sqa_frightstr_m(const sqa_string* s, const int32_t* n, sqa_s
     rightstr_cs(s, n, result, s_ind, n_ind, ind, state, r1, r2, message, CS_SERVER);
 }
 
-SQA_EXPORT void p_f_sqa_frightstr_c_utf16(const sqa_string* s, const int32_t* n,
-                                          sqa_string* result, const sqa_ind* s_ind,
-                                          const sqa_ind* n_ind, sqa_ind* ind, char* state,
-                                          void* r1, void* r2, sqa_message* message)
+SQA_EXPORT void p_f_sqa_frightstr_c_utf16(const sqa_string* s, const int32_t* n, sqa_string* result,
+                                          const sqa_ind* s_ind, const sqa_ind* n_ind, sqa_ind* ind,
+                                          char* state, void* r1, void* r2, sqa_message* message)
 {
     rightstr_cs(s, n, result, s_ind, n_ind, ind, state, r1, r2, message, CS_UTF16);
 }

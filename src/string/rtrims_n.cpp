@@ -4,9 +4,8 @@
 
 // A blank of no bytes (the host gave none, or a length outside its area)
 // matches nothing, so the walk always moves back or stops.
-SQA_EXPORT void p_f_sqa_frtrims_n(const sqa_string* s, sqa_string* result,
-                                  const sqa_ind* s_ind, sqa_ind* ind, char* state,
-                                  void*, void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_frtrims_n(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind,
+                                  sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "RTRIMS");
     if (call.any_null(s_ind)) return;

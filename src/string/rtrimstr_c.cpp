@@ -2,10 +2,9 @@
 // compared as bytes. An empty t, or one longer than s, leaves s unchanged.
 #include "string/trim.hpp"
 
-SQA_EXPORT void p_f_sqa_frtrimstr_c(const sqa_string* s, const sqa_varchar* t,
-                                    sqa_string* result, const sqa_ind* s_ind,
-                                    const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
-                                    void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_frtrimstr_c(const sqa_string* s, const sqa_varchar* t, sqa_string* result,
+                                    const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
+                                    char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "RTRIMSTR");
     if (call.any_null(s_ind, t_ind)) return;

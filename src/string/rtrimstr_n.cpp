@@ -3,10 +3,9 @@
 // character is split; where a match would begin inside one, trimming stops.
 #include "string/trim.hpp"
 
-SQA_EXPORT void p_f_sqa_frtrimstr_n(const sqa_string* s, const sqa_varchar* t,
-                                    sqa_string* result, const sqa_ind* s_ind,
-                                    const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
-                                    void*, sqa_message* message)
+SQA_EXPORT void p_f_sqa_frtrimstr_n(const sqa_string* s, const sqa_varchar* t, sqa_string* result,
+                                    const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
+                                    char* state, void*, void*, sqa_message* message)
 {
     sqafn::call_frame call(ind, state, message, "RTRIMSTR");
     if (call.any_null(s_ind, t_ind)) return;

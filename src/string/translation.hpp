@@ -158,11 +158,11 @@ private:
     const char* to_end_;
     byte_span pad_{nullptr, 0};
     uint64_t single_set_[4] = {};
-    byte_span single_out_[256];  // set only where single_set_ has the byte
-    uint64_t lead_set_[4] = {};  // first bytes of the longer from-characters
+    byte_span single_out_[256]; // set only where single_set_ has the byte
+    uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
     multibyte_entry multibyte_[multibyte_capacity];
     int multibyte_count_ = 0;
-    const char* resume_from_ = nullptr;  // first longer character not in the list
+    const char* resume_from_ = nullptr; // first longer character not in the list
     const char* resume_to_ = nullptr;
 };
 

@@ -167,7 +167,7 @@ inline int trailing_repeats_on_boundaries(byte_span s, byte_span t, int32_t char
     if (cut == s.length) return cut;
     const char* e = s.end();
     int walked = 0;
-    int inside = -1;  // the last candidate that falls inside a character
+    int inside = -1; // the last candidate that falls inside a character
     for (int q = cut; q < s.length; q += t.length) {
         while (walked < q) walked += host_char_length(s.data + walked, e, charset);
         if (walked != q) inside = q;

@@ -27,8 +27,7 @@ std::string ebcdik(std::string_view ascii)
         case '+': out += '\x4E'; break;
         case 'E': out += '\xC5'; break;
         case 'e': out += '\x65'; break;
-        default:
-            out += (c >= '0' && c <= '9') ? char(0xF0 + (c - '0')) : c;
+        default: out += (c >= '0' && c <= '9') ? char(0xF0 + (c - '0')) : c;
         }
     }
     return out;
@@ -40,10 +39,11 @@ TEST(calendar, days_in_month_follows_the_gregorian_rule)
 {
     struct row {
         int month, year, days;
-    } rows[] = {{2, 1900, 28}, {2, 2000, 29}, {2, 2024, 29}, {2, 2023, 28}, {4, 2024, 30},
-                {1, 1, 31},    {12, 9999, 31}, {2, 4, 29},   {2, 400, 29},  {2, 100, 28}};
+    } rows[] = {{2, 1900, 28}, {2, 2000, 29},  {2, 2024, 29}, {2, 2023, 28}, {4, 2024, 30},
+                {1, 1, 31},    {12, 9999, 31}, {2, 4, 29},    {2, 400, 29},  {2, 100, 28}};
     for (auto r : rows) {
-        EXPECT_EQ(days_in_month(int16_t(r.month), int16_t(r.year)), r.days) << r.month << "/" << r.year;
+        EXPECT_EQ(days_in_month(int16_t(r.month), int16_t(r.year)), r.days)
+            << r.month << "/" << r.year;
         EXPECT_EQ(days_in_month_ebcdik(int16_t(r.month), int16_t(r.year)), r.days);
     }
 }
@@ -142,10 +142,10 @@ TEST(number_text, check_numeric_text_modes)
         const char* text;
         int mode, ok;
     } rows[] = {
-        {"1.5e+3", 2, 1}, {"1e", 2, 0},   {"1e+", 2, 0}, {"1.2.3", 2, 0}, {"1e3.5", 2, 0},
-        {"1e2e3", 2, 0},  {"12a", 2, 0},  {".", 2, 1},   {"e5", 2, 1},    {"1.", 2, 1},
-        {"1E-7", 2, 1},   {"1e-", 2, 0},  {"-1", 2, 0},  {"", 2, 1},      {"123", 1, 1},
-        {"1.0", 1, 0},    {"", 1, 1},     {"1e5", 1, 0}, {"12 3", 1, 0},  {"1e+5", 2, 1},
+        {"1.5e+3", 2, 1}, {"1e", 2, 0},  {"1e+", 2, 0}, {"1.2.3", 2, 0}, {"1e3.5", 2, 0},
+        {"1e2e3", 2, 0},  {"12a", 2, 0}, {".", 2, 1},   {"e5", 2, 1},    {"1.", 2, 1},
+        {"1E-7", 2, 1},   {"1e-", 2, 0}, {"-1", 2, 0},  {"", 2, 1},      {"123", 1, 1},
+        {"1.0", 1, 0},    {"", 1, 1},    {"1e5", 1, 0}, {"12 3", 1, 0},  {"1e+5", 2, 1},
     };
     for (auto r : rows) {
         SCOPED_TRACE(std::string(r.text) + " mode " + std::to_string(r.mode));
@@ -164,11 +164,12 @@ TEST(compare, chars_sort_bytewise_with_longer_after_equal_prefix)
     struct row {
         std::string a, b;
         int result;
-    } rows[] = {{"ab", "ab ", 2}, {"b", "ab", 1}, {"ab", "ab", 2}, {"", "", 2},
+    } rows[] = {{"ab", "ab ", 2}, {"b", "ab", 1},   {"ab", "ab", 2},  {"", "", 2},
                 {"a", "", 1},     {"\xFF", "a", 1}, {"abc", "abd", 2}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.a + "|" + r.b);
-        EXPECT_EQ(compare_chars(r.a.data(), int16_t(r.a.size()), r.b.data(), int16_t(r.b.size())), r.result);
+        EXPECT_EQ(compare_chars(r.a.data(), int16_t(r.a.size()), r.b.data(), int16_t(r.b.size())),
+                  r.result);
     }
 }
 
@@ -182,23 +183,19 @@ TEST(compare, decimal_magnitude)
         int result;
         int a_sign = -1, b_sign = -1;
     } rows[] = {
-        {"1.50", 5, 2, "1.5", 5, 1, 1},
-        {"1.5", 5, 1, "1.50", 5, 2, 0},
-        {"012.5", 4, 1, "12.5", 3, 1, 0},
-        {"12.5", 3, 1, "012.5", 4, 1, 0},
-        {"5", 3, 0, "5", 3, 0, 1, 0xF, 0xC},  // equal heads compare the sign nibble too
-        {"5", 3, 0, "5", 3, 0, 0, 0xC, 0xF},
-        {"-7", 3, 0, "6", 3, 0, 1},           // magnitudes only
-        {"100", 5, 0, "99.99", 6, 2, 1},
-        {"99.99", 6, 2, "100", 5, 0, 0},
-        {"0.001", 4, 3, "0.01", 3, 2, 0},
-        {"0.125", 3, 3, "0.12", 2, 2, 1},
+        {"1.50", 5, 2, "1.5", 5, 1, 1},        {"1.5", 5, 1, "1.50", 5, 2, 0},
+        {"012.5", 4, 1, "12.5", 3, 1, 0},      {"12.5", 3, 1, "012.5", 4, 1, 0},
+        {"5", 3, 0, "5", 3, 0, 1, 0xF, 0xC}, // equal heads compare the sign nibble too
+        {"5", 3, 0, "5", 3, 0, 0, 0xC, 0xF},   {"-7", 3, 0, "6", 3, 0, 1}, // magnitudes only
+        {"100", 5, 0, "99.99", 6, 2, 1},       {"99.99", 6, 2, "100", 5, 0, 0},
+        {"0.001", 4, 3, "0.01", 3, 2, 0},      {"0.125", 3, 3, "0.12", 2, 2, 1},
         {"3.14159", 10, 5, "3.1416", 9, 4, 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " vs " + r.b);
         bytes a = dec_bytes(r.a, r.ap, r.as, r.a_sign), b = dec_bytes(r.b, r.bp, r.bs, r.b_sign);
-        EXPECT_EQ(compare_decimal_magnitude(a.data() + 2, r.ap, r.as, b.data() + 2, r.bp, r.bs), r.result);
+        EXPECT_EQ(compare_decimal_magnitude(a.data() + 2, r.ap, r.as, b.data() + 2, r.bp, r.bs),
+                  r.result);
     }
 }
 
@@ -211,17 +208,16 @@ TEST(decimal, copy_rescaled_places_digits_at_the_result_scale)
         const char* expected;
         int sign = -1;
     } rows[] = {
-        {"-1.5", 2, 1, 5, 3, "01 50 0D"},
-        {"12.5", 3, 1, 3, 1, "12 5C"},
-        {"7", 1, 0, 6, 2, "00 00 70 0C"},
-        {"0.125", 3, 3, 6, 4, "00 01 25 0F", 0xF},
+        {"-1.5", 2, 1, 5, 3, "01 50 0D"}, {"12.5", 3, 1, 3, 1, "12 5C"},
+        {"7", 1, 0, 6, 2, "00 00 70 0C"}, {"0.125", 3, 3, 6, 4, "00 01 25 0F", 0xF},
         {"9", 1, 0, 2, 0, "00 9A", 0xA},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.src);
         bytes src = dec_bytes(r.src, r.sp, r.ss, r.sign);
         sqatest::area res = sqatest::dec_result(r.rp, r.rs);
-        copy_decimal_rescaled(reinterpret_cast<sqa_decimal*>(res.data()), src.data() + 2, r.sp, r.ss);
+        copy_decimal_rescaled(reinterpret_cast<sqa_decimal*>(res.data()), src.data() + 2, r.sp,
+                              r.ss);
         bytes got = res.content();
         EXPECT_EQ(hex(bytes(got.begin() + 2, got.end())), r.expected);
         EXPECT_TRUE(res.guards_intact());
@@ -253,12 +249,13 @@ TEST(decimal, clear_fraction_digits_in_place)
         {"1", 1, 0, 1, "0C"},
         {"12", 2, 0, 2, "00 0C"},
         {"0.999", 3, 3, 3, "00 0D", -1},
-        {"5.5", 2, 1, 9, "00 0C"},  // k above the precision clears every digit, no more
+        {"5.5", 2, 1, 9, "00 0C"}, // k above the precision clears every digit, no more
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.value) + " k=" + std::to_string(r.k));
         const char* v = r.value;
-        bytes b = dec_bytes(v, r.p, r.s, std::string(r.expected).find("0D") != std::string::npos ? 0xD : r.sign);
+        bytes b = dec_bytes(v, r.p, r.s,
+                            std::string(r.expected).find("0D") != std::string::npos ? 0xD : r.sign);
         sqatest::area a(b);
         clear_fraction_digits(reinterpret_cast<sqa_decimal*>(a.data()), r.k);
         bytes got = a.content();

@@ -25,13 +25,19 @@ TEST(position_scan, both_searches_agree_with_comparing_at_every_offset)
     struct row {
         std::string s, t;
     } rows[] = {
-        {"abcabc", "bc"}, {"abc", "abcd"}, {"aab", "ab"}, {"abc", "c"},
-        {"", "a"},        {"aaaa", "aa"},  {std::string("a\0b", 3), std::string("\0b", 2)},
+        {"abcabc", "bc"},
+        {"abc", "abcd"},
+        {"aab", "ab"},
+        {"abc", "c"},
+        {"", "a"},
+        {"aaaa", "aa"},
+        {std::string("a\0b", 3), std::string("\0b", 2)},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.s + " / " + r.t);
         int n = int(r.s.size()), m = int(r.t.size());
-        EXPECT_EQ(offset(sqafn::search_bytes_portable(r.s.data(), n, r.t.data(), m), r.s), naive(r.s, r.t));
+        EXPECT_EQ(offset(sqafn::search_bytes_portable(r.s.data(), n, r.t.data(), m), r.s),
+                  naive(r.s, r.t));
         EXPECT_EQ(offset(sqafn::search_bytes(r.s.data(), n, r.t.data(), m), r.s), naive(r.s, r.t));
     }
     std::mt19937 rng(99);
@@ -54,16 +60,11 @@ TEST(position_scan, find_block_tries_the_places_of_its_step)
         std::string s, t;
         int from, step, occurrence, expected;
     } rows[] = {
-        {"xabyab", "ab", 0, 2, 1, 4},  // offset 1 is odd
-        {"xabab", "ab", 0, 2, 1, -1},  // both odd
-        {"xabab", "ab", 0, 1, 1, 1},
-        {"xabab", "ab", 0, 1, 2, 3},
-        {"xaab", "ab", 0, 2, 1, 2},
-        {"xab", "ab", 0, 2, 1, -1},
-        {"aaaaaa", "aa", 2, 2, 2, 4},
-        {"aaaa", "aa", 0, 1, 3, 2},
-        {"aaaa", "aa", 0, 1, 4, -1},
-        {"abc", "c", 5, 1, 1, -1},  // from beyond the value
+        {"xabyab", "ab", 0, 2, 1, 4}, // offset 1 is odd
+        {"xabab", "ab", 0, 2, 1, -1}, // both odd
+        {"xabab", "ab", 0, 1, 1, 1},  {"xabab", "ab", 0, 1, 2, 3},  {"xaab", "ab", 0, 2, 1, 2},
+        {"xab", "ab", 0, 2, 1, -1},   {"aaaaaa", "aa", 2, 2, 2, 4}, {"aaaa", "aa", 0, 1, 3, 2},
+        {"aaaa", "aa", 0, 1, 4, -1},  {"abc", "c", 5, 1, 1, -1}, // from beyond the value
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.s + " / " + r.t + " from " + std::to_string(r.from) + " step " +
