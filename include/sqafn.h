@@ -37,17 +37,18 @@ typedef void sqa_t_ANY;
 
 #define SQA_TAIL sqa_ind*, char*, void*, void*, sqa_message*
 
-#define SQA_ENTRY0(stem, sql, R) SQA_EXPORT void p_f_sqa_f##stem(sqa_t_##R*, SQA_TAIL);
-#define SQA_ENTRY1(stem, sql, A1, R)                                                               \
+#define SQA_ENTRY0(stem, sql, variant, family, rule, flags, R)                                     \
+  SQA_EXPORT void p_f_sqa_f##stem(sqa_t_##R*, SQA_TAIL);
+#define SQA_ENTRY1(stem, sql, variant, family, rule, flags, A1, R)                                 \
   SQA_EXPORT void p_f_sqa_f##stem(const sqa_t_##A1*, sqa_t_##R*, const sqa_ind*, SQA_TAIL);
-#define SQA_ENTRY2(stem, sql, A1, A2, R)                                                           \
+#define SQA_ENTRY2(stem, sql, variant, family, rule, flags, A1, A2, R)                             \
   SQA_EXPORT void p_f_sqa_f##stem(const sqa_t_##A1*, const sqa_t_##A2*, sqa_t_##R*,                \
                                   const sqa_ind*, const sqa_ind*, SQA_TAIL);
-#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                       \
+#define SQA_ENTRY3(stem, sql, variant, family, rule, flags, A1, A2, A3, R)                         \
   SQA_EXPORT void p_f_sqa_f##stem(const sqa_t_##A1*, const sqa_t_##A2*, const sqa_t_##A3*,         \
                                   sqa_t_##R*, const sqa_ind*, const sqa_ind*, const sqa_ind*,      \
                                   SQA_TAIL);
-#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                   \
+#define SQA_ENTRY4(stem, sql, variant, family, rule, flags, A1, A2, A3, A4, R)                     \
   SQA_EXPORT void p_f_sqa_f##stem(const sqa_t_##A1*, const sqa_t_##A2*, const sqa_t_##A3*,         \
                                   const sqa_t_##A4*, sqa_t_##R*, const sqa_ind*, const sqa_ind*,   \
                                   const sqa_ind*, const sqa_ind*, SQA_TAIL);

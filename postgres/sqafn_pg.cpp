@@ -460,11 +460,13 @@ void _PG_init(void)
     static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);                       \
     return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index);                               \
   }
-#define SQA_ENTRY0(stem, sql, R) SQAFN_PG_FUNCTION(stem, vtype::R)
-#define SQA_ENTRY1(stem, sql, A1, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1)
-#define SQA_ENTRY2(stem, sql, A1, A2, R) SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2)
-#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                       \
+#define SQA_ENTRY0(stem, sql, variant, family, rule, flags, R) SQAFN_PG_FUNCTION(stem, vtype::R)
+#define SQA_ENTRY1(stem, sql, variant, family, rule, flags, A1, R)                                 \
+  SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1)
+#define SQA_ENTRY2(stem, sql, variant, family, rule, flags, A1, A2, R)                             \
+  SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2)
+#define SQA_ENTRY3(stem, sql, variant, family, rule, flags, A1, A2, A3, R)                         \
   SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3)
-#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                   \
+#define SQA_ENTRY4(stem, sql, variant, family, rule, flags, A1, A2, A3, A4, R)                     \
   SQAFN_PG_FUNCTION(stem, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
 #include "sqafn_entry_points.def"

@@ -26,12 +26,62 @@ enum class vtype {
     ANY
 };
 
+// The variant suffix of a stem; none for functions with a single form.
+enum class variant {
+    none,
+    c,
+    c_ebcdik,
+    m,
+    c_utf16,
+    n,
+    d,
+    f,
+    i,
+    dt,
+    t,
+    ebcdik,
+    d_ebcdik,
+    f_ebcdik,
+    i_ebcdik
+};
+
+enum class family {
+    math,
+    ceilfloor,
+    rounding,
+    minmax, // numeric
+    calendar,
+    interval,
+    datediff, // date and time
+    substring,
+    trim,
+    replacement,
+    translation,
+    chartest, // string
+    numedit,
+    strtonum // number and text
+};
+
+// How a caller lays out the result area (see sqafn_entry_points.def).
+enum class result_rule { FIXED, LIKE_FIRST, WIDEST, NAMED, WIDE, LONG, CHAR1, TIMESTAMP };
+
+// What a call reads besides its arguments, and how it reports.
+inline constexpr unsigned F_OVERFLOW = 1; // the host's overflow policy
+inline constexpr unsigned F_LEAP = 2;     // the leap-second flag
+inline constexpr unsigned F_CHARSET = 4;  // the server character set
+inline constexpr unsigned F_CONFIG = 8;   // the configuration block, read directly
+inline constexpr unsigned F_QUIET = 16;   // never writes the SQLSTATE or the message
+
 struct entry {
     const char* stem; // e.g. "leftstr_m"; the symbol is p_f_sqa_f + stem
     const char* sql;  // SQL function name used in messages
     int nargs;
     vtype args[4];
     vtype result;
+    variant suffix;   // the variant the stem ends in
+    family fam;       // the group of related functions it belongs to
+    result_rule rule; // how the result area is laid out
+    unsigned flags;   // what the call reads besides its arguments (F_*)
     // Calls fn (the entry point's address) with the 2n + 6 pointers in p.
     void (*invoke)(void* fn, void* const* p);
 };
@@ -39,35 +89,75 @@ struct entry {
 #define SQA_P(i, T) static_cast<T>(p[i])
 #define SQA_TAIL_AT(k)                                                                             \
   SQA_P(k, sqa_ind*), SQA_P(k + 1, char*), p[k + 2], p[k + 3], SQA_P(k + 4, sqa_message*)
-#define SQA_ENTRY0(stem, sql, R)                                                                   \
-  {#stem, sql, 0, {}, vtype::R, [](void* fn, void* const* p) {                                     \
+#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R)                                              \
+  {#stem,                                                                                          \
+   sql,                                                                                            \
+   0,                                                                                              \
+   {},                                                                                             \
+   vtype::R,                                                                                       \
+   variant::V,                                                                                     \
+   family::FAM,                                                                                    \
+   result_rule::RULE,                                                                              \
+   FLAGS,                                                                                          \
+   [](void* fn, void* const* p) {                                                                  \
    reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, sqa_t_##R*), SQA_TAIL_AT(1));         \
    }},
-#define SQA_ENTRY1(stem, sql, A1, R)                                                               \
-  {#stem, sql, 1, {vtype::A1}, vtype::R, [](void* fn, void* const* p) {                            \
+#define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
+  {#stem,                                                                                          \
+   sql,                                                                                            \
+   1,                                                                                              \
+   {vtype::A1},                                                                                    \
+   vtype::R,                                                                                       \
+   variant::V,                                                                                     \
+   family::FAM,                                                                                    \
+   result_rule::RULE,                                                                              \
+   FLAGS,                                                                                          \
+   [](void* fn, void* const* p) {                                                                  \
    reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, const sqa_t_##A1*),                   \
                                                     SQA_P(1, sqa_t_##R*),                          \
                                                     SQA_P(2, const sqa_ind*), SQA_TAIL_AT(3));     \
    }},
-#define SQA_ENTRY2(stem, sql, A1, A2, R)                                                           \
-  {#stem, sql, 2, {vtype::A1, vtype::A2}, vtype::R, [](void* fn, void* const* p) {                 \
+#define SQA_ENTRY2(stem, sql, V, FAM, RULE, FLAGS, A1, A2, R)                                      \
+  {#stem,                                                                                          \
+   sql,                                                                                            \
+   2,                                                                                              \
+   {vtype::A1, vtype::A2},                                                                         \
+   vtype::R,                                                                                       \
+   variant::V,                                                                                     \
+   family::FAM,                                                                                    \
+   result_rule::RULE,                                                                              \
+   FLAGS,                                                                                          \
+   [](void* fn, void* const* p) {                                                                  \
    reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
        SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, sqa_t_##R*),             \
        SQA_P(3, const sqa_ind*), SQA_P(4, const sqa_ind*), SQA_TAIL_AT(5));                        \
    }},
-#define SQA_ENTRY3(stem, sql, A1, A2, A3, R)                                                       \
-  {#stem, sql, 3, {vtype::A1, vtype::A2, vtype::A3}, vtype::R, [](void* fn, void* const* p) {      \
+#define SQA_ENTRY3(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, R)                                  \
+  {#stem,                                                                                          \
+   sql,                                                                                            \
+   3,                                                                                              \
+   {vtype::A1, vtype::A2, vtype::A3},                                                              \
+   vtype::R,                                                                                       \
+   variant::V,                                                                                     \
+   family::FAM,                                                                                    \
+   result_rule::RULE,                                                                              \
+   FLAGS,                                                                                          \
+   [](void* fn, void* const* p) {                                                                  \
    reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
        SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, const sqa_t_##A3*),      \
        SQA_P(3, sqa_t_##R*), SQA_P(4, const sqa_ind*), SQA_P(5, const sqa_ind*),                   \
        SQA_P(6, const sqa_ind*), SQA_TAIL_AT(7));                                                  \
    }},
-#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R)                                                   \
+#define SQA_ENTRY4(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, A4, R)                              \
   {#stem,                                                                                          \
    sql,                                                                                            \
    4,                                                                                              \
    {vtype::A1, vtype::A2, vtype::A3, vtype::A4},                                                   \
    vtype::R,                                                                                       \
+   variant::V,                                                                                     \
+   family::FAM,                                                                                    \
+   result_rule::RULE,                                                                              \
+   FLAGS,                                                                                          \
    [](void* fn, void* const* p) {                                                                  \
    reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
        SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, const sqa_t_##A3*),      \
@@ -122,12 +212,6 @@ inline int entry_index(std::string_view symbol)
 
 // GREATEST and LEAST on DATE, TIME, FLOAT and INTEGER never write the SQLSTATE
 // or the message.
-inline bool leaves_state_untouched(const entry& e)
-{
-    std::string_view sql = e.sql;
-    if (sql != "GREATEST" && sql != "LEAST") return false;
-    vtype t = e.result;
-    return t == vtype::DATE || t == vtype::TIME || t == vtype::FLOAT || t == vtype::INTEGER;
-}
+inline bool leaves_state_untouched(const entry& e) { return e.flags & F_QUIET; }
 
 } // namespace sqafn_registry

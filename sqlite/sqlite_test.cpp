@@ -1345,11 +1345,11 @@ struct listed_entry {
     int nargs;
 };
 
-#define SQA_ENTRY0(stem, sql, R) {#stem, sql, 0},
-#define SQA_ENTRY1(stem, sql, A1, R) {#stem, sql, 1},
-#define SQA_ENTRY2(stem, sql, A1, A2, R) {#stem, sql, 2},
-#define SQA_ENTRY3(stem, sql, A1, A2, A3, R) {#stem, sql, 3},
-#define SQA_ENTRY4(stem, sql, A1, A2, A3, A4, R) {#stem, sql, 4},
+#define SQA_ENTRY0(stem, sql, variant, family, rule, flags, R) {#stem, sql, 0},
+#define SQA_ENTRY1(stem, sql, variant, family, rule, flags, A1, R) {#stem, sql, 1},
+#define SQA_ENTRY2(stem, sql, variant, family, rule, flags, A1, A2, R) {#stem, sql, 2},
+#define SQA_ENTRY3(stem, sql, variant, family, rule, flags, A1, A2, A3, R) {#stem, sql, 3},
+#define SQA_ENTRY4(stem, sql, variant, family, rule, flags, A1, A2, A3, A4, R) {#stem, sql, 4},
 const listed_entry listed_entries[] = {
 #include "sqafn_entry_points.def"
 };
