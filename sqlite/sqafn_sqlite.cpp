@@ -198,17 +198,43 @@ struct settings {
     unsigned short charset = SQA_CHARSET_UTF8;
 };
 
-// Areas for character arguments and results, one set per connection: SQLite
-// runs one statement step of a connection at a time, and no call of these
-// functions runs another. A string's area has room for the widest defined
-// length, but only its head and its bytes are written, as a server would hand
-// over a column.
+// The areas of a call, one set per connection: SQLite runs one statement step
+// of a connection at a time, and no call of these functions runs another. A
+// string's area has room for the widest defined length, but only its head and
+// its bytes are written, as a server would hand over a column.
 struct call_areas {
     // Each area a multiple of 8 bytes long, so every one starts aligned for its head.
     static constexpr size_t size = (8 + string_defined_length + 7) / 8 * 8;
     alignas(8) unsigned char arg[4][size];
     alignas(8) unsigned char result[size];
+    alignas(8) unsigned char small[4][24]; // numbers, DECIMAL, DATE, TIME, interval
+    sqa_ind ind[4];
+    sqa_ind result_ind;
+    char state[5];
+    sqa_message message;
 };
+
+// The 2n + 6 pointers of each entry point's call into a connection's areas,
+// laid out once from the entry's argument types.
+struct call_frame {
+    void* p[14];
+};
+
+void lay_out_frame(const entry& e, call_areas& areas, call_frame& frame)
+{
+    int k = 0;
+    for (int i = 0; i < e.nargs; ++i) {
+        bool is_string = e.args[i] == vtype::STRING || e.args[i] == vtype::VARCHAR;
+        frame.p[k++] = is_string ? static_cast<void*>(areas.arg[i]) : areas.small[i];
+    }
+    frame.p[k++] = areas.result;
+    for (int i = 0; i < e.nargs; ++i) frame.p[k++] = &areas.ind[i];
+    frame.p[k++] = &areas.result_ind;
+    frame.p[k++] = areas.state;
+    frame.p[k++] = nullptr;
+    frame.p[k++] = nullptr;
+    frame.p[k++] = &areas.message;
+}
 
 struct connection;
 
@@ -223,6 +249,7 @@ struct connection {
     sqlite3* db = nullptr;
     settings config;
     std::unique_ptr<call_areas> areas{new call_areas};
+    std::unique_ptr<call_frame[]> frames{new call_frame[entry_count]};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
     bool plain_names = false;
@@ -355,9 +382,6 @@ int choose(const call_site& site, const group& g, int argc, const sql_value* a, 
 // The arguments in the library's layouts, and what the result layout needs to
 // know of them.
 struct arguments {
-    alignas(8) unsigned char small[4][24]; // numbers, DECIMAL, DATE, TIME, interval
-    void* at[4] = {};
-    sqa_ind ind[4] = {};
     bool text_source = false; // the first string argument is TEXT (UTF-8), not a BLOB
     bool seen_string = false;
     int first_precision = 0, first_scale = 0; // the first argument's DECIMAL
@@ -372,16 +396,15 @@ bool lay_out_arguments(const call_site& site, const entry& e, const sql_value* a
         int ordinal = i + 1;
         vtype t = e.args[i];
         bool is_string = t == vtype::STRING || t == vtype::VARCHAR;
-        args.at[i] = is_string ? areas.arg[i] : args.small[i];
+        areas.ind[i] = v.type == SQLITE_NULL ? -1 : 0;
         if (v.type == SQLITE_NULL) {
-            args.ind[i] = -1;
             if (is_string)
                 put_string(site, areas.arg[i], "", ordinal, t == vtype::STRING);
             else
-                std::memset(args.small[i], 0, 8); // a zero head: DECIMAL(0,0)
+                std::memset(areas.small[i], 0, 8); // a zero head: DECIMAL(0,0)
             continue;
         }
-        unsigned char* small = args.small[i];
+        unsigned char* small = areas.small[i];
         switch (t) {
         case vtype::FLOAT: {
             double d = 0;
@@ -600,19 +623,7 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     size_t size = 0;
     if (!lay_out_result(site, e, a, args, named, named_read, result, size)) return;
 
-    sqa_ind ind = 0;
-    char state[5];
-    sqa_message message;
-    void* p[14];
-    int k = 0;
-    for (int i = 0; i < e.nargs; ++i) p[k++] = args.at[i];
-    p[k++] = result;
-    for (int i = 0; i < e.nargs; ++i) p[k++] = &args.ind[i];
-    p[k++] = &ind;
-    p[k++] = state;
-    p[k++] = nullptr;
-    p[k++] = nullptr;
-    p[k++] = &message;
+    void* const* p = conn.frames[index].p;
 
     // The connection's settings, for this thread, where the call reads them;
     // TEXT is always UTF-8.
@@ -629,9 +640,9 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         e.invoke(fn, p);
     }
 
-    if (std::memcmp(state, "38000", 5) == 0)
-        sqlite3_result_error(ctx, message.text, message.length);
-    else if (ind < 0)
+    if (std::memcmp(areas.state, "38000", 5) == 0)
+        sqlite3_result_error(ctx, areas.message.text, areas.message.length);
+    else if (areas.result_ind < 0)
         sqlite3_result_null(ctx);
     else
         return_result(ctx, e, args, result, size);
@@ -810,6 +821,7 @@ int register_functions(sqlite3* db, char** error)
     const auto& all = groups();
     auto* conn = new connection;
     conn->db = db;
+    for (int i = 0; i < entry_count; ++i) lay_out_frame(entries[i], *conn->areas, conn->frames[i]);
     // Room for every registration, so that the addresses SQLite keeps stay put.
     conn->registrations.reserve(2 * all.size() + 8);
     {

@@ -29,13 +29,14 @@ using sqafn_sql::trimmed;
 // The widest defined length a string column can have.
 inline constexpr int string_defined_length = 32767;
 
-// One argument as SQLite holds it, read once per call.
+// One argument as SQLite holds it, read once per call; an array of them is
+// left unset beyond the call's arguments.
 struct sql_value {
-    int type = SQLITE_NULL;
-    sqlite3_int64 integer = 0;
-    double real = 0;
+    int type;
+    sqlite3_int64 integer;
+    double real;
     std::string_view bytes; // of a TEXT or BLOB
-    sqlite3_value* raw = nullptr;
+    sqlite3_value* raw;
 
     // The characters of the value: a number as SQLite writes it.
     std::string_view characters() const
@@ -50,6 +51,8 @@ inline sql_value read_value(sqlite3_value* v)
 {
     sql_value r;
     r.raw = v;
+    r.integer = 0;
+    r.real = 0;
     r.type = sqlite3_value_type(v);
     switch (r.type) {
     case SQLITE_INTEGER: r.integer = sqlite3_value_int64(v); break;
