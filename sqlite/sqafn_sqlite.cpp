@@ -881,7 +881,7 @@ void stay_loaded()
 {
     Dl_info info;
     if (dladdr(reinterpret_cast<void*>(&find_entry_points), &info) && info.dli_fname)
-        dlopen(info.dli_fname, RTLD_NOW | RTLD_NODELETE);
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 enum class names { prefixed, plain };
