@@ -624,6 +624,9 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!lay_out_result(site, e, a, args, named, named_read, result, size)) return;
 
     void* const* p = conn.frames[index].p;
+    // Some entry points never write the SQLSTATE: it must not be the last call's.
+    std::memcpy(areas.state, "00000", 5);
+    areas.result_ind = 0;
 
     // The connection's settings, for this thread, where the call reads them;
     // TEXT is always UTF-8.
