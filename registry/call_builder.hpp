@@ -181,7 +181,7 @@ public:
     // (a character value of length 0, else zero bytes: DECIMAL(0,0)).
     void set_null(int i)
     {
-        inds_[i] = SQA_IND_NULL;
+        inds_p_[i] = SQA_IND_NULL;
         vtype t = e_.args[i];
         if ((t == vtype::STRING || t == vtype::VARCHAR) && set_string(i, {})) return;
         std::memset(small_[i], 0, sizeof small_[i]);
@@ -189,7 +189,10 @@ public:
     }
     // An area laid out by the caller, passed as it is.
     void set_area(int i, void* area) { arg_[i] = area; }
-    void set_indicator(int i, sqa_ind v) { inds_[i] = v; }
+    void set_indicator(int i, sqa_ind v) { inds_p_[i] = v; }
+    // The argument indicators in an array of the caller's (nargs entries)
+    // instead of the builder's; set_null and set_indicator then write there.
+    void use_indicator_areas(sqa_ind* inds) { inds_p_ = inds; }
     void* argument(int i) const { return arg_[i]; }
 
     // ---- Result ----
@@ -256,7 +259,7 @@ public:
         int n = e_.nargs, k = 0;
         for (int i = 0; i < n; ++i) p_[k++] = arg_[i];
         p_[k++] = result_;
-        for (int i = 0; i < n; ++i) p_[k++] = &inds_[i];
+        for (int i = 0; i < n; ++i) p_[k++] = &inds_p_[i];
         p_[k++] = ind_p_;
         p_[k++] = state_p_;
         p_[k++] = unread_[0];
@@ -397,6 +400,7 @@ private:
     unsigned char* result_ = nullptr;
     size_t result_size_ = 0;
     int named_p_ = 0, named_s_ = 0;
+    sqa_ind* inds_p_ = inds_;
     sqa_ind ind_ = 0;
     char state_[5];
     sqa_message message_;
