@@ -75,8 +75,9 @@ struct call_record {
         return out;
     }
 
-    // Reads a record; entries are taken modulo the given range [first, first + count).
-    static call_record parse(const uint8_t* data, size_t size, int first = 0,
+    // Reads a record; its entry number picks among the count entries of pool
+    // (all entries when pool is null), modulo count.
+    static call_record parse(const uint8_t* data, size_t size, const int* pool = nullptr,
                              int count = entry_count)
     {
         call_record r;
@@ -84,7 +85,8 @@ struct call_record {
         auto byte = [&]() -> uint8_t { return pos < size ? data[pos++] : 0; };
         unsigned idx = byte();
         idx |= unsigned(byte()) << 8;
-        r.entry_no = first + int(idx % unsigned(count));
+        int k = int(idx % unsigned(count));
+        r.entry_no = pool ? pool[k] : k;
         r.settings = host_settings::unpack(byte());
         r.null_mask = byte();
         const entry& e = entries[r.entry_no];
