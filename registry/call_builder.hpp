@@ -18,7 +18,10 @@
 // from the text), set_decimal (packed with head), set_date, set_time,
 // set_interval, set_string, set_null, or set_area for an area the caller laid
 // out. The result: name_result(p, s) for the NAMED rule, use_result_area for an
-// area of the caller's; otherwise invoke() lays it out by the rule.
+// area of the caller's; otherwise invoke() lays it out by the rule. A caller
+// that calls the entry point itself calls lay_out_result() and then passes
+// pointers() on. The builder holds pointers into itself: it is neither copied
+// nor moved, and lives for one call.
 #pragma once
 
 #include <cstddef>
@@ -253,7 +256,8 @@ public:
         state_p_ = state;
         message_p_ = message;
     }
-    // The 2n + 6 pointers, for a caller that calls the entry point directly.
+    // The 2n + 6 pointers, for a caller that calls the entry point directly
+    // (after lay_out_result()); valid while the builder lives.
     void* const* pointers()
     {
         int n = e_.nargs, k = 0;

@@ -240,3 +240,34 @@ TEST(entry_flags, every_setting_an_answer_depends_on_is_flagged_and_every_flag_s
         std::printf("F_OVERFLOW without an overflow-policy request in any call:%s\n",
                     unshown_overflow.c_str());
 }
+
+// The other columns agree with the stems and the types: a front end relies on
+// them instead of reading names.
+TEST(entry_flags, variant_and_result_rule_agree_with_stem_and_types)
+{
+    for (const entry& e : entries) {
+        SCOPED_TRACE(e.stem);
+        std::string_view stem = e.stem;
+        size_t u = stem.find('_');
+        EXPECT_EQ(variant_name(e.suffix),
+                  u == std::string_view::npos ? std::string_view() : stem.substr(u + 1));
+        vtype r = e.result;
+        bool text_result = r == vtype::STRING || r == vtype::VARCHAR;
+        switch (e.rule) {
+        // FIXED only where the type alone sizes the result (no DECIMAL, no text).
+        case result_rule::FIXED: EXPECT_NE(fixed_size(r), 0u); break;
+        case result_rule::LIKE_FIRST:
+            EXPECT_EQ(r, vtype::DECIMAL);
+            EXPECT_EQ(e.args[0], vtype::DECIMAL);
+            break;
+        case result_rule::WIDEST:
+            for (int i = 0; i < e.nargs; ++i) EXPECT_EQ(e.args[i], r);
+            break;
+        case result_rule::NAMED: EXPECT_EQ(e.args[1], vtype::ANY); break;
+        case result_rule::WIDE: EXPECT_TRUE(text_result); break;
+        case result_rule::LONG: EXPECT_EQ(r, vtype::VARCHAR); break;
+        case result_rule::CHAR1:
+        case result_rule::TIMESTAMP: EXPECT_EQ(r, vtype::CHAR); break;
+        }
+    }
+}
