@@ -1805,6 +1805,10 @@ TEST(sqlite, sqafn_config_compares_whole_texts_and_quotes_a_short_prefix)
                        {"sqafn_version()", "'" SQAFN_VERSION "'"},
                    });
     EXPECT_EQ(d.eval("sqafn_config(" + long_key + ")"), unknown_long);
+    // A schema cannot change a setting behind the statements that read it.
+    EXPECT_EQ(d.exec("CREATE VIEW v AS SELECT sqafn_config('overflow', 'null') AS o"), "ok");
+    EXPECT_EQ(d.eval("o FROM v"), "prepare: unsafe use of sqafn_config()");
+    EXPECT_EQ(d.eval("sqafn_config('overflow')"), "'error'");
     // A quoted prefix is cut between characters, never inside one.
     EXPECT_EQ(d.eval("sqafn_config('" + std::string(31, 'k') + "é')"),
               "error: sqafn_config: unknown setting '" + std::string(31, 'k') +
