@@ -23,6 +23,7 @@ SQLITE_EXTENSION_INIT1
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -186,10 +187,62 @@ struct registration {
     const group* fn;
 };
 
+// The calls of one connection, kept from call to call: a builder per entry
+// point whose result area the list's type fixes, with its result area and
+// pointers laid out once, so that a call only sets its arguments. A DECIMAL
+// result takes its head from each call's arguments: such a call gets a
+// builder of its own every time.
+class kept_calls {
+public:
+    explicit kept_calls(call_workspace* workspace) : slots_(new slot[entry_count])
+    {
+        for (int i = 0; i < entry_count; ++i) {
+            const entry& e = entries[i];
+            if (e.result == vtype::DECIMAL || !entry_points[i]) continue;
+            call* c = new (slots_[i].bytes) call(e, entry_points[i], workspace);
+            // Character arguments live in the workspace from now on.
+            for (int a = 0; a < e.nargs; ++a)
+                if (e.args[a] == vtype::STRING || e.args[a] == vtype::VARCHAR) c->set_null(a);
+            c->lay_out_result();
+            slots_[i].pointers = c->pointers();
+            slots_[i].kept = c;
+            if (e.result == vtype::STRING) slots_[i].defined = sqa_string_defined(c->result());
+        }
+    }
+    ~kept_calls()
+    {
+        for (int i = 0; i < entry_count; ++i)
+            if (slots_[i].kept) slots_[i].kept->~call();
+    }
+    kept_calls(const kept_calls&) = delete;
+    kept_calls& operator=(const kept_calls&) = delete;
+
+    // The kept builder of an entry point, or null; its pointers.
+    call* kept(int index) const { return slots_[index].kept; }
+    void* const* pointers(int index) const { return slots_[index].pointers; }
+
+    // The result area is the workspace's, shared by all entry points: a STRING
+    // result gets its head, the defined length, again before each call.
+    void restore_result_head(int index, call_workspace& workspace) const
+    {
+        if (slots_[index].defined) sqa_store16(workspace.result.bytes, slots_[index].defined);
+    }
+
+private:
+    struct slot {
+        alignas(call) unsigned char bytes[sizeof(call)];
+        call* kept = nullptr;
+        void* const* pointers = nullptr;
+        int16_t defined = 0; // of a STRING result
+    };
+    std::unique_ptr<slot[]> slots_;
+};
+
 struct connection {
     sqlite3* db = nullptr;
     settings config;
     std::unique_ptr<call_workspace> workspace{new call_workspace};
+    kept_calls calls{workspace.get()};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
     bool plain_names = false;
@@ -336,6 +389,7 @@ bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_
             c.set_null(i);
             continue;
         }
+        c.set_indicator(i, 0); // a kept call may have had a null here before
         bool ok = true;
         switch (t) {
         case vtype::FLOAT: ok = set_float(site, c, i, v); break;
@@ -439,6 +493,36 @@ void return_result(sqlite3_context* ctx, const call& c, const argument_kinds& ki
     }
 }
 
+// Calls the entry point with the connection's settings applied to this
+// thread where it reads them (TEXT is always UTF-8), and returns its answer.
+void invoke(sqlite3_context* ctx, const connection& conn, const call& c, void* const* p,
+            const argument_kinds& kinds)
+{
+    const entry& e = c.target();
+    void* fn = entry_points[&e - entries];
+    const settings& config = conn.config;
+    unsigned short charset = kinds.text_source ? SQA_CHARSET_UTF8 : config.charset;
+    if (e.flags & F_OVERFLOW) sqa_host_set_thread_overflow_error(config.overflow_error);
+    if (e.flags & F_CHARSET) sqa_host_set_thread_server_charset(charset);
+    if (e.flags & (F_CONFIG | F_LEAP)) {
+        std::lock_guard<std::mutex> hold(configuration_block);
+        sqa_host_set_leap_seconds(config.leap_seconds);
+        sqa_host_set_server_charset(charset);
+        e.invoke(fn, p);
+    } else {
+        e.invoke(fn, p);
+    }
+
+    if (c.failed()) {
+        std::string_view m = c.message();
+        sqlite3_result_error(ctx, m.data(), int(m.size()));
+    } else if (c.is_null()) {
+        sqlite3_result_null(ctx);
+    } else {
+        return_result(ctx, c, kinds);
+    }
+}
+
 void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
@@ -462,8 +546,14 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
 
-    call c(e, fn, conn.workspace.get());
     argument_kinds kinds;
+    if (call* kept = conn.calls.kept(index)) {
+        conn.calls.restore_result_head(index, *conn.workspace);
+        if (set_arguments(site, *kept, a, kinds))
+            invoke(ctx, conn, *kept, conn.calls.pointers(index), kinds);
+        return;
+    }
+    call c(e, fn, conn.workspace.get());
     if (!set_arguments(site, c, a, kinds)) return;
     if (e.result == vtype::DECIMAL && e.rule == result_rule::NAMED &&
         !name_decimal_result(site, c, a[1], named, g.how == pick::named))
@@ -478,31 +568,7 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     default: site.refuse("no area for the result"); return;
     }
-
-    // The connection's settings, for this thread, where the call reads them;
-    // TEXT is always UTF-8.
-    const settings& config = conn.config;
-    unsigned short charset = kinds.text_source ? SQA_CHARSET_UTF8 : config.charset;
-    if (e.flags & F_OVERFLOW) sqa_host_set_thread_overflow_error(config.overflow_error);
-    if (e.flags & F_CHARSET) sqa_host_set_thread_server_charset(charset);
-    void* const* p = c.pointers();
-    if (e.flags & (F_CONFIG | F_LEAP)) {
-        std::lock_guard<std::mutex> hold(configuration_block);
-        sqa_host_set_leap_seconds(config.leap_seconds);
-        sqa_host_set_server_charset(charset);
-        e.invoke(fn, p);
-    } else {
-        e.invoke(fn, p);
-    }
-
-    if (c.failed()) {
-        std::string_view m = c.message();
-        sqlite3_result_error(ctx, m.data(), int(m.size()));
-    } else if (c.is_null()) {
-        sqlite3_result_null(ctx);
-    } else {
-        return_result(ctx, c, kinds);
-    }
+    invoke(ctx, conn, c, c.pointers(), kinds);
 }
 
 // ---- The extension's own functions ------------------------------------------------------
