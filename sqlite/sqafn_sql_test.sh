@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bin/sqafn-sql as a user runs it: a database file first, SQL after it, .open
-# in the interactive shell, shell options passed on, SQL without a database.
+# in the interactive shell, shell options passed on, SQL without a database;
+# and the sqlite3 shell's own .load of the extension.
 # Usage: sqafn_sql_test.sh EXTENSION_FILE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +36,12 @@ expect "a dot-command is not a database" "t" "$("$run" "$work/first.db" .tables 
 expect "SQLite's own round is untouched" "3000000000.0" "$("$run" "SELECT round(3000000000)" 2>&1)"
 expect "a missing extension file is named" "sqafn-sql: no extension file at $work/none.so" \
   "$(SQAFN_SQL_EXTENSION="$work/none.so" "$run" "SELECT 1" 2>&1)"
+
+# The shell's own .load, by the default entry point and by the plain one.
+expect "the shell's .load" "ab|3000000000.0" \
+  "$(sqlite3 :memory: ".load '$1'" "SELECT LEFTSTR('abc', 2), round(3000000000)" 2>&1)"
+expect "the shell's .load of the plain names" "2.350" \
+  "$(sqlite3 :memory: ".load '$1' sqlite3_sqafn_plain_init" "SELECT ROUND('2.345', 2)" 2>&1)"
 
 [ "$failures" -eq 0 ] && echo "all bin/sqafn-sql checks passed"
 exit $((failures > 0))
