@@ -110,8 +110,9 @@ public:
             inds_[i] = 0;
             p_[i] = small_[i];
             p_[n_ + 1 + i] = &inds_[i];
-            // An argument that is not read (STRTONUM's type argument) is zero bytes.
-            if (e.args[i] == vtype::ANY) std::memset(small_[i], 0, 8);
+            // An argument left unset (STRTONUM's type argument, which is not
+            // read) is zero bytes: as a DECIMAL, a head of precision 0.
+            std::memset(small_[i], 0, 8);
         }
         p_[n_] = nullptr;
         p_[2 * n_ + 1] = &ind_;
