@@ -101,16 +101,25 @@ public:
     };
 
     call(const entry& e, void* fn, call_workspace* workspace = nullptr)
-        : e_(e), fn_(fn), ws_(workspace)
+        : e_(e), fn_(fn), ws_(workspace), n_(e.nargs)
     {
         std::memcpy(state_, "00000", 5);
         message_.length = 0;
-        // An argument left unset (STRTONUM's type argument) is zero bytes.
-        std::memset(small_, 0, sizeof small_);
-        for (int i = 0; i < 4; ++i) {
+        // The pointers in their places from the start; setters change a slot.
+        for (int i = 0; i < n_; ++i) {
             inds_[i] = 0;
-            arg_[i] = small_[i];
+            p_[i] = small_[i];
+            p_[n_ + 1 + i] = &inds_[i];
+            // An argument left unset (STRTONUM's type argument, which is not
+            // read) is zero bytes: as a DECIMAL, a head of precision 0.
+            std::memset(small_[i], 0, 8);
         }
+        p_[n_] = nullptr;
+        p_[2 * n_ + 1] = &ind_;
+        p_[2 * n_ + 2] = state_;
+        p_[2 * n_ + 3] = nullptr;
+        p_[2 * n_ + 4] = nullptr;
+        p_[2 * n_ + 5] = &message_;
     }
     call(const call&) = delete;
     call& operator=(const call&) = delete;
@@ -124,24 +133,24 @@ public:
     void set_date(int i, int year, int month, int day)
     {
         sqa_date_from_fields(year, month, day, reinterpret_cast<sqa_date*>(small_[i]));
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
     }
     void set_time(int i, int hour, int minute, int second)
     {
         sqa_time_from_fields(hour, minute, second, reinterpret_cast<sqa_time*>(small_[i]));
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
     }
     // False when the interval has more than 14 digits.
     bool set_interval(int i, long long v)
     {
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
         return sqa_interval_from_int64(v, reinterpret_cast<sqa_interval*>(small_[i]));
     }
     // DECIMAL with the precision and scale the text is written in; an SQA_CODEC_
     // code (OK, MALFORMED, TOO_LONG).
     int set_decimal_text(int i, std::string_view text)
     {
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
         int rc = sqa_decimal_from_text(text.data(), text.size(), -1, 0, small_[i]);
         if (rc != SQA_CODEC_OK) small_[i][0] = small_[i][1] = 0;
         return rc;
@@ -158,7 +167,7 @@ public:
     // (SQA_DECIMAL_MAX_SIZE bytes), for a caller that writes it directly.
     unsigned char* small_area(int i)
     {
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
         return small_[i];
     }
     // A character value as the list's type of the argument lays it out: a
@@ -177,7 +186,7 @@ public:
             a.fill(2, bytes.data(), bytes.size());
             sqa_store16(a.bytes, n);
         }
-        arg_[i] = a.bytes;
+        p_[i] = a.bytes;
         return true;
     }
     // A null argument: indicator -1 and an empty value of the argument's type
@@ -188,15 +197,19 @@ public:
         vtype t = e_.args[i];
         if ((t == vtype::STRING || t == vtype::VARCHAR) && set_string(i, {})) return;
         std::memset(small_[i], 0, sizeof small_[i]);
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
     }
     // An area laid out by the caller, passed as it is.
-    void set_area(int i, void* area) { arg_[i] = area; }
+    void set_area(int i, void* area) { p_[i] = area; }
     void set_indicator(int i, sqa_ind v) { inds_p_[i] = v; }
     // The argument indicators in an array of the caller's (nargs entries)
     // instead of the builder's; set_null and set_indicator then write there.
-    void use_indicator_areas(sqa_ind* inds) { inds_p_ = inds; }
-    void* argument(int i) const { return arg_[i]; }
+    void use_indicator_areas(sqa_ind* inds)
+    {
+        inds_p_ = inds;
+        for (int i = 0; i < n_; ++i) p_[n_ + 1 + i] = &inds[i];
+    }
+    void* argument(int i) const { return p_[i]; }
 
     // ---- Result ----
 
@@ -209,7 +222,7 @@ public:
     // A result area laid out by the caller (head included); invoke() leaves it.
     void use_result_area(void* area, size_t size)
     {
-        result_ = static_cast<unsigned char*>(area);
+        p_[n_] = result_ = static_cast<unsigned char*>(area);
         result_size_ = size;
     }
     // Lays out the result area by the entry's rule, unless the caller gave one.
@@ -218,7 +231,7 @@ public:
         if (result_) return status::called;
         vtype t = e_.result;
         if (size_t n = fixed_size(t)) {
-            std::memset(small_result_, 0, n);
+            std::memset(small_result_, 0, 8);
             return keep_result(small_result_, n);
         }
         switch (t) {
@@ -245,32 +258,20 @@ public:
     // The areas the entry point never reads; null by default.
     void set_unread(void* a, void* b)
     {
-        unread_[0] = a;
-        unread_[1] = b;
+        p_[2 * n_ + 3] = a;
+        p_[2 * n_ + 4] = b;
     }
     // The result indicator, SQLSTATE and message areas of the caller's instead
     // of the builder's (which start as 0, "00000" and length 0).
     void use_state_areas(sqa_ind* ind, char* state, sqa_message* message)
     {
-        ind_p_ = ind;
-        state_p_ = state;
-        message_p_ = message;
+        p_[2 * n_ + 1] = ind_p_ = ind;
+        p_[2 * n_ + 2] = state_p_ = state;
+        p_[2 * n_ + 5] = message_p_ = message;
     }
     // The 2n + 6 pointers, for a caller that calls the entry point directly
     // (after lay_out_result()); valid while the builder lives.
-    void* const* pointers()
-    {
-        int n = e_.nargs, k = 0;
-        for (int i = 0; i < n; ++i) p_[k++] = arg_[i];
-        p_[k++] = result_;
-        for (int i = 0; i < n; ++i) p_[k++] = &inds_p_[i];
-        p_[k++] = ind_p_;
-        p_[k++] = state_p_;
-        p_[k++] = unread_[0];
-        p_[k++] = unread_[1];
-        p_[k++] = message_p_;
-        return p_;
-    }
+    void* const* pointers() const { return p_; }
     // Lays out the result and calls the entry point; anything but called means
     // the call was not made.
     status invoke()
@@ -328,7 +329,7 @@ private:
     void put(int i, const void* v, size_t n)
     {
         std::memcpy(small_[i], v, n);
-        arg_[i] = small_[i];
+        p_[i] = small_[i];
     }
     template <class T>
     T load() const
@@ -339,14 +340,14 @@ private:
     }
     status keep_result(unsigned char* r, size_t n)
     {
-        result_ = r;
+        p_[n_] = result_ = r;
         result_size_ = n;
         return status::called;
     }
     unsigned char* result_area() { return ws_ ? ws_->result.bytes : nullptr; }
 
     // Precision and scale read from the head of a DECIMAL argument.
-    int head(int i, int b) const { return static_cast<const uint8_t*>(arg_[i])[b]; }
+    int head(int i, int b) const { return static_cast<const uint8_t*>(p_[i])[b]; }
 
     status lay_out_decimal()
     {
@@ -388,7 +389,7 @@ private:
         int16_t w = 0;
         for (int i = 0; i < e_.nargs; ++i)
             if (e_.args[i] == vtype::STRING) {
-                int16_t d = sqa_string_defined(arg_[i]);
+                int16_t d = sqa_string_defined(p_[i]);
                 if (d > w) w = d;
             }
         return w;
@@ -397,7 +398,7 @@ private:
     const entry& e_;
     void* fn_;
     call_workspace* ws_;
-    void* arg_[4];
+    int n_; // arguments
     sqa_ind inds_[4];
     alignas(8) unsigned char small_[4][SQA_DECIMAL_MAX_SIZE + 2];
     alignas(8) unsigned char small_result_[SQA_DECIMAL_MAX_SIZE + 2];
@@ -411,7 +412,6 @@ private:
     sqa_ind* ind_p_ = &ind_;
     char* state_p_ = state_;
     sqa_message* message_p_ = &message_;
-    void* unread_[2] = {nullptr, nullptr};
     void* p_[14];
 };
 

@@ -273,3 +273,19 @@ TEST_F(call_builder, a_call_allocates_nothing_on_the_heap)
     }
     EXPECT_EQ(heap_allocations, before);
 }
+
+TEST_F(call_builder, an_unset_argument_is_zero_bytes_whatever_the_memory_held)
+{
+    // The builder placed in memory full of 0xFF: an unset DECIMAL argument must
+    // still read as a head of precision 0, not as DECIMAL(255,255).
+    alignas(call) unsigned char memory[sizeof(call)];
+    std::memset(memory, 0xFF, sizeof memory);
+    call* c = new (memory) call(entry_of("ceil_d"), address_of("ceil_d"));
+    ASSERT_EQ(c->invoke(), call::status::called);
+    EXPECT_EQ(c->result()[0], 1);
+    EXPECT_EQ(c->result()[1], 0);
+    EXPECT_EQ(sqatest::hex(sqatest::bytes(static_cast<uint8_t*>(c->argument(0)),
+                                          static_cast<uint8_t*>(c->argument(0)) + 8)),
+              "00 00 00 00 00 00 00 00");
+    c->~call();
+}
