@@ -274,8 +274,8 @@ TEST(sqlite, numeric_functions)
             {"ROUND(2.5, 0)", "3.0"},
             {"ROUND(-2.5, 0)", "-3.0"},
             {"ROUND(125.0, -1)", "130.0"},
-            // 2.675 is stored just below itself, and the result is the double sum 2.67 + 0.01
-            {"ROUND(2.675, 2)", "2.6799999999999997"},
+            // 2.675 reads as 2.675 and rounds to the double nearest 2.68
+            {"ROUND(2.675, 2)", "2.68"},
             {"ROUND(1.005, 2)", "1.01"},
             {"ROUND(0.0, 5)", "0.0"},
             {"ROUND(2.5, 0, 6)", "2.0"},
