@@ -302,24 +302,26 @@ decimal_digits shortest_digits(double ax)
     }
 }
 
-// Random doubles of three kinds: values as people store them (at most 12
+// Random doubles of four kinds: values as people store them (at most 12
 // significant digits, often ending in nines or a half), values of 17
-// significant digits, and values of extreme exponents (subnormal or near the
-// largest double) from random bits.
+// significant digits, values of extreme exponents (subnormal or near the
+// largest double) from random bits, and values of 13 to 16 significant digits,
+// where 15 digits stop telling every double apart.
 double random_double(std::mt19937_64& rng, int kind)
 {
     auto uniform = [&](int64_t lo, int64_t hi) {
         return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
     };
     double sign = uniform(0, 1) ? -1.0 : 1.0;
-    if (kind == 0) {
-        int digits = int(uniform(1, 12));
+    if (kind == 0 || kind == 3) {
+        int digits = kind == 0 ? int(uniform(1, 12)) : int(uniform(13, 16));
         int64_t mantissa = uniform(1, int64_t(power_of_ten(digits)) - 1);
         if (uniform(0, 1)) {
             int64_t t = int64_t(power_of_ten(int(uniform(1, digits))));
             mantissa = mantissa / t * t + (uniform(0, 1) ? t - 1 : t / 2);
         }
-        std::string text = std::to_string(mantissa) + "e" + std::to_string(uniform(-14, 6));
+        std::string text = std::to_string(mantissa) + "e" +
+                           std::to_string(kind == 0 ? uniform(-14, 6) : uniform(-24, 12));
         return sign * std::strtod(text.c_str(), nullptr);
     }
     if (kind == 1) {
@@ -343,8 +345,8 @@ TEST_F(rounding_oracle, float_forms_give_the_double_nearest_the_rounded_decimal)
     sqa_host_set_overflow_error(1);
     const char* overflow = "Overflow error in function ROUND";
     int failures = 0;
-    for (int kind = 0; kind < 3; ++kind) {
-        for (int iteration = 0; iteration < 1000 && failures < 20; ++iteration) {
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int iteration = 0; iteration < 800 && failures < 20; ++iteration) {
             double x = random_double(rng, kind);
             decimal_digits d = shortest_digits(std::fabs(x));
             int count = int(d.digits.size());

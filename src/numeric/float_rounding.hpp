@@ -29,51 +29,89 @@ inline constexpr double exact_ten_to[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// units x 10^-scale as the nearest double, when one correctly rounded product or
+// quotient of exact operands gives it: units up to 2^53 and |scale| <= 22.
+inline bool scaled_exactly(uint64_t units, int scale, double& v) noexcept
+{
+    if (units > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    v = scale >= 0 ? double(units) / exact_ten_to[scale] : double(units) * exact_ten_to[-scale];
+    return true;
+}
+
+// A finite nonzero |x| as the decimal it reads as: digits x 10^-scale.
+struct decimal {
+    uint64_t digits;
+    int scale;
+};
+
+// The decimal of at most 15 significant digits that reads as ax, if there is
+// one: no two such decimals read as the same double, so it is the shortest
+// text of ax. Scaling ax to 15 integer digits is off
+// by far less than half a unit, so rounding finds it, and reading it back
+// proves it.
+inline bool short_decimal(double ax, decimal& d) noexcept
+{
+    int binary_exponent; // ax < 2^binary_exponent
+    std::frexp(ax, &binary_exponent);
+    // At least the decimal exponent of ax's first digit.
+    int leading = int(std::floor(binary_exponent * 0.30102999566398120));
+    d.scale = 14 - leading;
+    if (d.scale < -22 || d.scale > 22) return false;
+    double scaled = d.scale >= 0 ? ax * exact_ten_to[d.scale] : ax / exact_ten_to[-d.scale];
+    if (!(scaled < 1e15)) return false;
+    d.digits = uint64_t(scaled + 0.5);
+    double back;
+    return d.digits < ten_to[15] && scaled_exactly(d.digits, d.scale, back) && back == ax;
+}
+
+inline decimal shortest_decimal(double ax) noexcept
+{
+    decimal d;
+    if (short_decimal(ax, d)) return d;
+    // Shortest scientific text: d[.ddd]e±xx, at most 17 digits.
+    char text[32];
+    const char* end =
+        std::to_chars(text, text + sizeof text, ax, std::chars_format::scientific).ptr;
+    const char* p = text;
+    d.digits = 0;
+    int count = 0;
+    for (; *p != 'e'; ++p) {
+        if (*p == '.') continue;
+        d.digits = d.digits * 10 + uint64_t(*p - '0');
+        ++count;
+    }
+    bool negative_exponent = p[1] == '-';
+    int exponent = 0;
+    for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    d.scale = count - 1 - (negative_exponent ? -exponent : exponent);
+    return d;
+}
+
 // The digits of |x| cut after place n: the kept digits as an integer count of
 // units 10^-n, and the first dropped digit (0 when only zeros are dropped), or
 // -1 when x has no digit after place n and stays as it is. x is finite and
 // nonzero.
 inline int cut_at(double x, int32_t n, uint64_t& kept) noexcept
 {
-    // Shortest scientific text: d[.ddd]e±xx, at most 17 digits.
-    char text[32];
-    const char* end =
-        std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific).ptr;
-    const char* p = text;
-    uint64_t digits = 0;
-    int count = 0;
-    for (; *p != 'e'; ++p) {
-        if (*p == '.') continue;
-        digits = digits * 10 + uint64_t(*p - '0');
-        ++count;
-    }
-    bool negative_exponent = p[1] == '-';
-    int exponent = 0;
-    for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (negative_exponent) exponent = -exponent;
-    // The last digit has place count - 1 - exponent; drop those after place n.
-    int dropped = count - 1 - exponent - n;
+    decimal d = shortest_decimal(std::fabs(x));
+    int dropped = d.scale - n;
     if (dropped <= 0) return -1;
-    if (dropped > count) {
+    if (dropped > 17) { // more than the at most 17 digits
         kept = 0;
         return 0;
     }
-    uint64_t rest = digits / ten_to[dropped - 1];
+    uint64_t rest = d.digits / ten_to[dropped - 1];
     kept = rest / 10;
     return int(rest % 10);
 }
 
-// The double nearest to ±units × 10^-n, and an infinity beyond the largest
+// The double nearest to ±units x 10^-n, and an infinity beyond the largest
 // double; zero units give +0.0.
 inline double nearest_double(bool negative, uint64_t units, int32_t n) noexcept
 {
     if (units == 0) return 0.0;
     double v;
-    if (units <= (uint64_t{1} << 53) && n >= -22 && n <= 22) {
-        // Both operands are exact, so the one rounding of the product or
-        // quotient gives the nearest double.
-        v = n >= 0 ? double(units) / exact_ten_to[n] : double(units) * exact_ten_to[-n];
-    } else {
+    if (!scaled_exactly(units, n, v)) {
         // At most 18 digits, the exponent letter and a signed exponent of 3 digits.
         char text[32];
         char* p = std::to_chars(text, text + 20, units).ptr;
