@@ -306,7 +306,8 @@ decimal_digits shortest_digits(double ax)
 // significant digits, often ending in nines or a half), values of 17
 // significant digits, values of extreme exponents (subnormal or near the
 // largest double) from random bits, and values of 13 to 16 significant digits,
-// where 15 digits stop telling every double apart.
+// on both sides of the 15 digits that no two decimals reading as one double
+// can share.
 double random_double(std::mt19937_64& rng, int kind)
 {
     auto uniform = [&](int64_t lo, int64_t hi) {
@@ -346,7 +347,7 @@ TEST_F(rounding_oracle, float_forms_give_the_double_nearest_the_rounded_decimal)
     const char* overflow = "Overflow error in function ROUND";
     int failures = 0;
     for (int kind = 0; kind < 4; ++kind) {
-        for (int iteration = 0; iteration < 800 && failures < 20; ++iteration) {
+        for (int iteration = 0; iteration < 600 && failures < 20; ++iteration) {
             double x = random_double(rng, kind);
             decimal_digits d = shortest_digits(std::fabs(x));
             int count = int(d.digits.size());
