@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions shared by install-test and deb-test. Source it with build
 # (the CMake build directory) set.
 
