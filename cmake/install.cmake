@@ -60,7 +60,7 @@ foreach(pc sqafn sqahost)
 endforeach()
 
 # The Debian package (cpack -G DEB in the build directory): everything the
-# default install holds, for the prefix /usr.
+# default install holds, for the prefix /usr (the default of cpack -G DEB).
 set(CPACK_PACKAGE_NAME sqafn)
 set(CPACK_PACKAGE_VENDOR "libsqafn developers")
 if(NOT CPACK_PACKAGE_CONTACT)
@@ -73,7 +73,6 @@ set(CPACK_PACKAGE_DESCRIPTION
 called through one C entry point per function and argument type. Includes the \
 substitute host runtime libsqahost, the headers, the CMake and pkg-config files, \
 and the SQLite extension with the shell wrapper sqafn-sql.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
@@ -85,4 +84,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sqlite3)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/postinst
     ${PROJECT_SOURCE_DIR}/cmake/deb/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# A source package (the target package_source) holds the sources alone.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build/" "/build-")
 include(CPack)
