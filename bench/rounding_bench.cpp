@@ -3,9 +3,17 @@
 // IEEE _Decimal128 quantized by libdfp's quantized128 under the matching
 // rounding mode, on the same values already in that format. The comparison is
 // built when libdfp is found and the compiler has decimal floating point.
+//
+// ROUND and TRUNC on FLOAT at two places through the entry points, side by side
+// with rounding in binary by a power of ten and fmod, and with the round trip
+// through snprintf("%.*f") and strtod, on values as people store them.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +132,130 @@ BENCHMARK_CAPTURE(entry_integral, ceil_31_6, p_f_sqa_fceil_d, 31, 6);
 BENCHMARK_CAPTURE(entry_at_place, round_15_2, p_f_sqa_fround_d, 15, 2);
 BENCHMARK_CAPTURE(entry_at_place, trunc_15_2, p_f_sqa_ftrunc_d, 15, 2);
 BENCHMARK_CAPTURE(entry_integral, ceil_15_2, p_f_sqa_fceil_d, 15, 2);
+
+// FLOAT values as people store them: 1 to 12 significant digits with 0 to 6
+// of them after the point (prices, measures, rates), half of them negative.
+std::vector<double> stored_doubles()
+{
+    std::mt19937_64 rng(2026);
+    std::vector<double> values;
+    for (size_t i = 0; i < value_count; ++i) {
+        int digits = int(rng() % 12) + 1, fraction = int(rng() % 7);
+        uint64_t mantissa = rng() % uint64_t(std::pow(10.0, digits)) + 1;
+        std::string text =
+            (rng() & 1 ? "-" : "") + std::to_string(mantissa) + "e-" + std::to_string(fraction);
+        values.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    return values;
+}
+
+// FLOAT values as arithmetic leaves them: quotients of those values, mostly
+// of 16 or 17 significant digits.
+std::vector<double> computed_doubles()
+{
+    std::vector<double> values = stored_doubles();
+    for (size_t i = 0; i < value_count; ++i) values[i] /= double(i % 7 + 3);
+    return values;
+}
+
+constexpr int32_t float_place = 2;
+
+using float2 = void (*)(const double*, const int32_t*, double*, const sqa_ind*, const sqa_ind*,
+                        sqa_ind*, char*, void*, void*, sqa_message*);
+
+void float_entry(benchmark::State& state, float2 fn,
+                 std::vector<double> (*value_set)() = stored_doubles)
+{
+    std::vector<double> values = value_set();
+    const int32_t n = float_place;
+    sqa_ind x_ind = 0, n_ind = 0, ind;
+    char sqlstate[5];
+    sqa_message message;
+    double result;
+    size_t i = 0;
+    for (auto _ : state) {
+        fn(&values[i], &n, &result, &x_ind, &n_ind, &ind, sqlstate, nullptr, nullptr, &message);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) & (value_count - 1);
+    }
+}
+
+// The reference in binary: u = 10^-n, the kept part x - fmod(x, u), one unit
+// added when the dropped part reaches half of it, corrected by the first
+// dropped decimal digit for n > 0 (the order of operations the library used
+// before it rounded the decimal digits of x).
+double first_dropped_digit(double x, double sgn, double rem, double u)
+{
+    double allowance = std::fabs(x) * 10.0 / u * 0x1p-50 + 0x1p-40;
+    if (!(allowance < 0.1)) allowance = 0.1;
+    return std::trunc(sgn * rem * 10.0 / u + allowance);
+}
+
+double binary_round(double x, int32_t n)
+{
+    if (x == 0.0) return 0.0;
+    double sgn = x < 0.0 ? -1.0 : 1.0;
+    double u = std::pow(10.0, -static_cast<double>(n));
+    double rem = std::fmod(x, u);
+    double t = x - rem;
+    double thr = 5.0 * u / 10.0 * sgn;
+    if (n > 0 && first_dropped_digit(x, sgn, rem, u) >= 5.0) rem = thr;
+    bool away = sgn > 0.0 ? rem >= thr : rem <= thr;
+    return away ? t + sgn * u : t;
+}
+
+double binary_trunc(double x, int32_t n)
+{
+    if (x == 0.0) return 0.0;
+    double sgn = x < 0.0 ? -1.0 : 1.0;
+    double u = std::pow(10.0, -static_cast<double>(n));
+    double rem = std::fmod(x, u);
+    double full = u * 10.0 / 10.0 * sgn;
+    if (n > 0 && first_dropped_digit(x, sgn, rem, u) >= 10.0) rem = full;
+    bool whole = sgn > 0.0 ? rem >= full : rem <= full;
+    return whole ? x : x - rem;
+}
+
+// The text round trip: printf rounds the binary value at n places, or, for
+// TRUNC, writes 20 places that are then cut at n; strtod reads the text back.
+double text_round(double x, int32_t n)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", n, x);
+    return std::strtod(text, nullptr);
+}
+
+double text_trunc(double x, int32_t n)
+{
+    char text[400];
+    int length = std::snprintf(text, sizeof text, "%.*f", 20, x);
+    text[length - 20 + n] = '\0';
+    return std::strtod(text, nullptr);
+}
+
+void float_reference(benchmark::State& state, double (*fn)(double, int32_t),
+                     std::vector<double> (*value_set)() = stored_doubles)
+{
+    std::vector<double> values = value_set();
+    int32_t n = float_place;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(n);
+        double result = fn(values[i], n);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) & (value_count - 1);
+    }
+}
+
+BENCHMARK_CAPTURE(float_entry, round_f, p_f_sqa_fround_f);
+BENCHMARK_CAPTURE(float_reference, round_binary, binary_round);
+BENCHMARK_CAPTURE(float_reference, round_snprintf_strtod, text_round);
+BENCHMARK_CAPTURE(float_entry, trunc_f, p_f_sqa_ftrunc_f);
+BENCHMARK_CAPTURE(float_reference, trunc_binary, binary_trunc);
+BENCHMARK_CAPTURE(float_reference, trunc_snprintf_strtod, text_trunc);
+BENCHMARK_CAPTURE(float_entry, round_f_computed, p_f_sqa_fround_f, computed_doubles);
+BENCHMARK_CAPTURE(float_reference, round_binary_computed, binary_round, computed_doubles);
+BENCHMARK_CAPTURE(float_reference, round_snprintf_strtod_computed, text_round, computed_doubles);
 
 } // namespace
 

@@ -310,8 +310,8 @@ TEST(sqlite, numeric_functions)
             {"sqafn_round(2.5, 0)", "3.0"},
             {"sqafn_round(-2.5, 0)", "-3.0"},
             {"sqafn_round(125.0, -1)", "130.0"},
-            // 2.675 is stored just below itself, and the result is the double sum 2.67 + 0.01
-            {"sqafn_round(2.675, 2)", "2.6799999999999997"},
+            // 2.675 reads as 2.675 and rounds to the double nearest 2.68
+            {"sqafn_round(2.675, 2)", "2.68"},
             {"sqafn_round(1.005, 2)", "1.01"},
             {"sqafn_round(0.0, 5)", "0.0"},
             {"sqafn_round(2.5, 0, 6)", "2.0"},

@@ -217,7 +217,7 @@ TEST(entry_flags, every_setting_an_answer_depends_on_is_flagged_and_every_flag_s
     // A missing flag fails. A flag that no call shows fails too, but for the
     // overflow policy, whose calls a tree may lack while a change that makes an
     // overflow possible is under way: those are named in the test's output.
-    std::string report, unshown_overflow;
+    std::string report;
     for (int i = 0; i < entry_count; ++i) {
         const entry& e = entries[i];
         const observation& o = seen[size_t(i)];
@@ -227,8 +227,6 @@ TEST(entry_flags, every_setting_an_answer_depends_on_is_flagged_and_every_flag_s
             if (shown && !flagged)
                 report += std::string(e.stem) + " lacks " + flag_name(f) + ", shown by " +
                           o.example[slot] + "\n";
-            else if (flagged && !shown && f == F_OVERFLOW)
-                unshown_overflow += std::string(" ") + e.stem;
             else if (flagged && !shown)
                 report +=
                     std::string(e.stem) + " carries " + flag_name(f) + " that no call shows\n";
@@ -236,9 +234,6 @@ TEST(entry_flags, every_setting_an_answer_depends_on_is_flagged_and_every_flag_s
         }
     }
     EXPECT_EQ(report, "");
-    if (!unshown_overflow.empty())
-        std::printf("F_OVERFLOW without an overflow-policy request in any call:%s\n",
-                    unshown_overflow.c_str());
 }
 
 // The other columns agree with the stems and the types: a front end relies on

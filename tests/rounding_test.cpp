@@ -530,28 +530,71 @@ TEST_F(rounding, float_values_read_as_the_rounded_decimals)
     EXPECT_EQ(sqa_host_overflow_calls(), 0u);
 }
 
-TEST_F(rounding, float_last_bit_follows_the_order_of_operations)
+TEST_F(rounding, float_results_are_the_doubles_nearest_the_decimals)
 {
-    // ROUND keeps x - fmod(x, u) and adds u to it, so the last bit is that of the
-    // sum and not the double nearest to the decimal result (scaling by 10^n and
-    // back would give that instead).
+    // The digits of x are those it reads as, and the result is the double nearest
+    // to the rounded decimal, to the last bit: neither binary error of x nor of a
+    // power of ten may show through. A zero result is +0.0.
     struct row {
+        fop op;
         double x;
-        int32_t n;
+        int32_t n, m;
         double expected;
     } rows[] = {
-        {2.675, 2, 2.6799999999999997},
-        {1.25, 1, 1.3000000000000003},
-        {1.24, 1, 1.2000000000000002},
-        {2.5, 0, 3.0},
-        {1.005, 2, 1.01},
+        {fop::round, 0.3, 1, 5, 0.3},
+        {fop::round, 0.29, 1, 5, 0.3},
+        {fop::round, 2.675, 2, 5, 2.68},
+        {fop::round, -2.675, 2, 5, -2.68},
+        {fop::round, 1.005, 2, 5, 1.01},
+        {fop::round, 1.25, 1, 5, 1.3},
+        {fop::round, 1.24, 1, 5, 1.2},
+        {fop::round, 2.5, 0, 5, 3.0},
+        {fop::round0, -2.5, 0, 5, -3.0},
+        {fop::round, 125.0, -1, 5, 130.0},
+        {fop::round, 0.30000000000000004, 16, 5, 0.3},
+        {fop::round, 0.30000000000000004, 17, 5, 0.30000000000000004},
+        {fop::round, 8.412345678, 10, 5, 8.412345678},
+        {fop::round, 59033739116.17999, 4, 5, 59033739116.18},
+        {fop::round, 9007199254740993e-5, 4, 5, 90071992547.4099},
+        {fop::round, 1.2345678901234567e300, -299, 5, 1.2e300},
+        {fop::round, 9.5e307, -307, 5, 1e308},
+        {fop::round, 1.74e308, -307, 5, 1.7e308},
+        {fop::round, 4.5e-300, 300, 5, 5e-300},
+        {fop::round, 5e-324, 323, 5, 1e-323}, // the smallest double reads as 5e-324
+        {fop::round, 1.5e-323, 323, 5, 2e-323},
+        {fop::round, -0.04, 1, 5, 0.0},
+        {fop::round, 5e-324, -307, 5, 0.0},
+        {fop::round2, 0.2, 0, 2, 1.0},
+        {fop::round2, 0.19, 0, 2, 0.0},
+        {fop::round2, -0.2, 0, 2, -1.0},
+        {fop::round2, 2.675, 2, 6, 2.67},
+        {fop::round2, 0.1991, 1, 9, 0.2},
+        {fop::trunc, 23657676077.0, 4, 0, 23657676077.0},
+        {fop::trunc, 59033739116.17999, 2, 0, 59033739116.17},
+        {fop::trunc, 8.412345678, 10, 0, 8.412345678},
+        {fop::trunc, 0.29, 1, 0, 0.2},
+        {fop::trunc, 0.3, 1, 0, 0.3},
+        {fop::trunc, 1.999, 2, 0, 1.99},
+        {fop::trunc, -123.456, 0, 0, -123.0},
+        {fop::trunc, 123.456, -1, 0, 120.0},
+        {fop::trunc, 0.58, 2, 0, 0.58},
+        {fop::trunc, 1.7976931348623157e308, -307, 0, 1.7e308},
+        {fop::trunc, 1.7976931348623157e308, 0, 0, 1.7976931348623157e308},
+        {fop::trunc, 1.5e-323, 323, 0, 1e-323},
+        {fop::trunc, 123456789012345.6, -1, 0, 123456789012340.0},
+        {fop::round, 12345678901234.56, 1, 0, 12345678901234.6},
+        {fop::trunc, 5e-324, 323, 0, 0.0},
+        {fop::trunc, -0.7, 0, 0, 0.0},
+        {fop::trunc0, -0.0, 0, 0, 0.0},
     };
     for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "op " << int(r.op) << ", x " << shown(r.x) << ", n "
+                                        << r.n << ", m " << r.m);
         area res(8);
-        EXPECT_TRUE(is_value(run(fop::round, r.x, r.n, 5, res))) << r.x;
-        EXPECT_EQ(bits(as_double(res)), bits(r.expected))
-            << r.x << " at " << r.n << " gave " << shown(as_double(res));
+        EXPECT_TRUE(is_value(run(r.op, r.x, r.n, r.m, res)));
+        EXPECT_EQ(bits(as_double(res)), bits(r.expected)) << "gave " << as_double(res);
     }
+    EXPECT_EQ(sqa_host_overflow_calls(), 0u);
 }
 
 TEST_F(rounding, float_places_thresholds_and_overflows)
@@ -574,6 +617,11 @@ TEST_F(rounding, float_places_thresholds_and_overflows)
         // Overflows: ROUND also makes the result null, CEIL and FLOOR keep 0.
         {fop::round, 1.7976931348623157e308, -307, 0, "Overflow error in function ROUND", -1},
         {fop::round2, -1.7976931348623157e308, -307, 1, "Overflow error in function ROUND", -1},
+        {fop::round, 1.75e308, -307, 0, "Overflow error in function ROUND", -1},
+        // An infinite argument rounds to itself, which is an overflow like any other.
+        {fop::round, inf, 1, 0, "Overflow error in function ROUND", -1},
+        {fop::round0, -inf, 0, 0, "Overflow error in function ROUND", -1},
+        {fop::round2, inf, -307, 9, "Overflow error in function ROUND", -1},
         {fop::ceil, inf, 0, 0, "Overflow error in function CEIL", 0},
         {fop::floor, -inf, 0, 0, "Overflow error in function FLOOR", 0},
     };
@@ -596,6 +644,29 @@ TEST_F(rounding, float_places_thresholds_and_overflows)
                 EXPECT_TRUE(std::isinf(as_double(res))) << "the infinity is kept";
             }
         }
+    }
+    // TRUNC keeps an infinity and asks nobody; a NaN stays NaN in every form.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct kept_row {
+        fop op;
+        double x;
+        int32_t n;
+    } kept_rows[] = {
+        {fop::trunc, inf, 2},   {fop::trunc0, -inf, 0}, {fop::trunc, -inf, -307},
+        {fop::round, nan, 2},   {fop::round0, -nan, 0}, {fop::round2, nan, -5},
+        {fop::trunc, nan, 323}, {fop::trunc0, nan, 0},
+    };
+    for (const auto& r : kept_rows) {
+        SCOPED_TRACE(testing::Message() << "op " << int(r.op) << ", x " << r.x << ", n " << r.n);
+        unsigned long before = sqa_host_overflow_calls();
+        area out(8);
+        EXPECT_TRUE(is_value(run(r.op, r.x, r.n, 5, out)));
+        if (std::isnan(r.x)) {
+            EXPECT_TRUE(std::isnan(as_double(out)));
+        } else {
+            EXPECT_EQ(bits(as_double(out)), bits(r.x));
+        }
+        EXPECT_EQ(sqa_host_overflow_calls(), before);
     }
     // Nulls come before the place check.
     area res(8);

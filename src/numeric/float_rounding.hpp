@@ -1,10 +1,11 @@
-// ROUND and TRUNC of a FLOAT at a decimal place n, by a power of ten and the
-// remainder of fmod, in a fixed order of operations on which the last bit of
-// the result depends: u = pow(10, -n), rem = fmod(x, u), then the kept part
-// x - rem. A dropped part whose first decimal digit decides the outcome, but
-// whose binary value falls just short, is corrected by testing that digit.
+// ROUND and TRUNC of a FLOAT at a decimal place n work on the decimal that the
+// double reads as: its shortest round-trip digits (0.3, 2.675, 23657676077).
+// The digits after place n are dropped, ROUND first deciding on the first of
+// them, and the result is the double nearest to the decimal that remains.
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -15,57 +16,148 @@ namespace sqafn::float_rounding {
 // Places from 1e307 down to the smallest subnormal powers of ten.
 inline bool place_valid(int32_t n) noexcept { return n >= -307 && n <= 323; }
 
-// First decimal digit of the dropped part rem of x, for a unit u of the last
-// kept place. A dropped part that falls short of the next digit only by the
-// binary error of x and u (a few units in the last place of x, counted in
-// tenths of u) counts as that digit. The allowance is at most a tenth of a
-// digit: a fixed tenth would also lift dropped parts such as 0.491 units, so
-// that ROUND(0.0491, 1) became 0.1 and TRUNC(0.1991, 1) kept 0.1991. The digit
-// stays a double (a NaN or huge quotient has no integer to convert to).
-inline double first_dropped_digit(double x, double sgn, double rem, double u) noexcept
+// 10^0 to 10^17: the units of up to 17 dropped digits.
+inline constexpr auto ten_to = [] {
+    std::array<uint64_t, 18> t{};
+    uint64_t v = 1;
+    for (auto& e : t) e = v, v *= 10;
+    return t;
+}();
+
+// Powers of ten that a double holds exactly.
+inline constexpr double exact_ten_to[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// units x 10^-scale as the nearest double, when one correctly rounded product or
+// quotient of exact operands gives it: units up to 2^53 and |scale| <= 22.
+inline bool scaled_exactly(uint64_t units, int scale, double& v) noexcept
 {
-    double allowance = std::fabs(x) * 10.0 / u * 0x1p-50 + 0x1p-40;
-    if (!(allowance < 0.1)) allowance = 0.1;
-    return std::trunc(sgn * rem * 10.0 / u + allowance);
+    if (units > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    v = scale >= 0 ? double(units) / exact_ten_to[scale] : double(units) * exact_ten_to[-scale];
+    return true;
 }
 
-// Rounds away from zero when the dropped part reaches m tenths of a unit
-// (m = 5 for the forms without a threshold). The result of zero is +0.0; an
-// infinite result is an overflow that also makes the result null.
-inline void round_at(call_frame& call, double x, int32_t n, double m, double* result) noexcept
+// A finite nonzero |x| as the decimal it reads as: digits x 10^-scale.
+struct decimal {
+    uint64_t digits;
+    int scale;
+};
+
+// The decimal of at most 15 significant digits that reads as ax, if there is
+// one: no two such decimals read as the same double, so it is the shortest
+// text of ax. Scaling ax to 15 integer digits is off
+// by far less than half a unit, so rounding finds it, and reading it back
+// proves it.
+inline bool short_decimal(double ax, decimal& d) noexcept
+{
+    int binary_exponent; // ax < 2^binary_exponent
+    std::frexp(ax, &binary_exponent);
+    // At least the decimal exponent of ax's first digit.
+    int leading = int(std::floor(binary_exponent * 0.30102999566398120));
+    d.scale = 14 - leading;
+    if (d.scale < -22 || d.scale > 22) return false;
+    double scaled = d.scale >= 0 ? ax * exact_ten_to[d.scale] : ax / exact_ten_to[-d.scale];
+    if (!(scaled < 1e15)) return false;
+    d.digits = uint64_t(scaled + 0.5);
+    double back;
+    return d.digits < ten_to[15] && scaled_exactly(d.digits, d.scale, back) && back == ax;
+}
+
+inline decimal shortest_decimal(double ax) noexcept
+{
+    decimal d;
+    if (short_decimal(ax, d)) return d;
+    // Shortest scientific text: d[.ddd]e±xx, at most 17 digits.
+    char text[32];
+    const char* end =
+        std::to_chars(text, text + sizeof text, ax, std::chars_format::scientific).ptr;
+    const char* p = text;
+    d.digits = 0;
+    int count = 0;
+    for (; *p != 'e'; ++p) {
+        if (*p == '.') continue;
+        d.digits = d.digits * 10 + uint64_t(*p - '0');
+        ++count;
+    }
+    bool negative_exponent = p[1] == '-';
+    int exponent = 0;
+    for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    d.scale = count - 1 - (negative_exponent ? -exponent : exponent);
+    return d;
+}
+
+// The digits of |x| cut after place n: the kept digits as an integer count of
+// units 10^-n, and the first dropped digit (0 when only zeros are dropped), or
+// -1 when x has no digit after place n and stays as it is. x is finite and
+// nonzero.
+inline int cut_at(double x, int32_t n, uint64_t& kept) noexcept
+{
+    decimal d = shortest_decimal(std::fabs(x));
+    int dropped = d.scale - n;
+    if (dropped <= 0) return -1;
+    if (dropped > 17) { // more than the at most 17 digits
+        kept = 0;
+        return 0;
+    }
+    uint64_t rest = d.digits / ten_to[dropped - 1];
+    kept = rest / 10;
+    return int(rest % 10);
+}
+
+// The double nearest to ±units x 10^-n, and an infinity beyond the largest
+// double; zero units give +0.0.
+inline double nearest_double(bool negative, uint64_t units, int32_t n) noexcept
+{
+    if (units == 0) return 0.0;
+    double v;
+    if (!scaled_exactly(units, n, v)) {
+        // At most 18 digits, the exponent letter and a signed exponent of 3 digits.
+        char text[32];
+        char* p = std::to_chars(text, text + 20, units).ptr;
+        *p++ = 'e';
+        p = std::to_chars(p, text + sizeof text, -n).ptr;
+        // The least nonzero result, 10^-323, is above the smallest double, so
+        // only an overflow is out of range.
+        if (std::from_chars(text, p, v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
+    }
+    return negative ? -v : v;
+}
+
+// Rounds away from zero when the first dropped digit is m or more (m = 5 for
+// the forms without a threshold). A zero result is +0.0; an infinite result,
+// also that of an infinite x, is an overflow that makes the result null. A NaN
+// stays NaN.
+inline void round_at(call_frame& call, double x, int32_t n, int32_t m, double* result) noexcept
 {
     if (x == 0.0) {
         *result = 0.0;
         return;
     }
-    double sgn = x < 0.0 ? -1.0 : 1.0;
-    double u = std::pow(10.0, -static_cast<double>(n));
-    double rem = std::fmod(x, u);
-    double t = x - rem;
-    double thr = m * u / 10.0 * sgn;
-    // A deciding first digit makes the dropped part count as the threshold
-    // itself; rem + (thr - rem) could round to just short of thr and undo that.
-    if (n > 0 && first_dropped_digit(x, sgn, rem, u) >= m) rem = thr;
-    bool away = sgn > 0.0 ? rem >= thr : rem <= thr;
-    store_checked(call, result, away ? t + sgn * u : t, true);
+    if (!std::isfinite(x)) return store_checked(call, result, x, true);
+    uint64_t kept;
+    int first = cut_at(x, n, kept);
+    if (first < 0) {
+        *result = x;
+        return;
+    }
+    if (first >= m) ++kept;
+    store_checked(call, result, nearest_double(x < 0.0, kept, n), true);
 }
 
-// Cuts toward zero. A dropped part that has reached a whole unit is binary
-// error of a value that already ends at the place, so x is kept as it is
-// (0.3 cut at one digit stays 0.3). Never overflows.
+// Cuts toward zero. An infinity or a NaN stays as it is; never overflows.
 inline void truncate_at(double x, int32_t n, double* result) noexcept
 {
     if (x == 0.0) {
         *result = 0.0;
         return;
     }
-    double sgn = x < 0.0 ? -1.0 : 1.0;
-    double u = std::pow(10.0, -static_cast<double>(n));
-    double rem = std::fmod(x, u);
-    double full = u * 10.0 / 10.0 * sgn;
-    if (n > 0 && first_dropped_digit(x, sgn, rem, u) >= 10.0) rem = full;
-    bool whole = sgn > 0.0 ? rem >= full : rem <= full;
-    *result = whole ? x : x - rem;
+    uint64_t kept;
+    if (!std::isfinite(x) || cut_at(x, n, kept) < 0) {
+        *result = x;
+        return;
+    }
+    *result = nearest_double(x < 0.0, kept, n);
 }
 
 } // namespace sqafn::float_rounding

@@ -1,5 +1,5 @@
 // ROUND on FLOAT at place n (-307 to 323) with threshold m (1 to 9): away from
-// zero when the dropped part reaches m tenths of the last kept unit.
+// zero when the first dropped decimal digit of x is m or more.
 #include "numeric/float_rounding.hpp"
 
 SQA_EXPORT void p_f_sqa_fround2_f(const double* x, const int32_t* n, const int32_t* m,
@@ -12,5 +12,5 @@ SQA_EXPORT void p_f_sqa_fround2_f(const double* x, const int32_t* n, const int32
     if (call.any_null(x_ind, n_ind, m_ind)) return;
     if (!fr::place_valid(*n)) return call.invalid_argument(2);
     if (*m < 1 || *m > 9) return call.invalid_argument(3);
-    fr::round_at(call, *x, *n, static_cast<double>(*m), result);
+    fr::round_at(call, *x, *n, *m, result);
 }

@@ -1,6 +1,5 @@
-// ROUND on FLOAT at place n (-307 to 323): half away from zero, with the
-// decimal correction of the first dropped digit; an infinite result is an
-// overflow that also makes the result null.
+// ROUND on FLOAT at place n (-307 to 323): the decimal digits of x rounded half
+// away from zero; an infinite result is an overflow that also makes it null.
 #include "numeric/float_rounding.hpp"
 
 SQA_EXPORT void p_f_sqa_fround_f(const double* x, const int32_t* n, double* result,
@@ -11,5 +10,5 @@ SQA_EXPORT void p_f_sqa_fround_f(const double* x, const int32_t* n, double* resu
     sqafn::call_frame call(ind, state, message, "ROUND");
     if (call.any_null(x_ind, n_ind)) return;
     if (!fr::place_valid(*n)) return call.invalid_argument(2);
-    fr::round_at(call, *x, *n, 5.0, result);
+    fr::round_at(call, *x, *n, 5, result);
 }

@@ -1,5 +1,5 @@
-// TRUNC on FLOAT at place n (-307 to 323): toward zero, keeping x when the
-// dropped part is only binary error of a whole unit. Never overflows.
+// TRUNC on FLOAT at place n (-307 to 323): the decimal digits of x after place
+// n dropped. Never overflows.
 #include "numeric/float_rounding.hpp"
 
 SQA_EXPORT void p_f_sqa_ftrunc_f(const double* x, const int32_t* n, double* result,
