@@ -77,14 +77,21 @@ inline bool uses_server_charset(const entry& e)
     return suffix_of(e) == "_m" || stem == "isdblbytes" || stem == "issinglebytes";
 }
 
-// One PostgreSQL function: schema-qualified name, argument and result types, and
-// the C symbol of its glue.
+// One PostgreSQL function: schema-qualified name, argument and result types,
+// the C symbol of its glue and whether a setting can change its result.
 struct pg_function {
     std::string schema; // "sqafn" or "@extschema@"
     std::string name;
     std::vector<pg_type> args;
     pg_type result;
     std::string symbol;
+    // sqafn.overflow or sqafn.leap_seconds reaches the result: STABLE, so that
+    // plans and indexes do not keep an answer of another setting. The server
+    // character set is the database encoding, which a database never changes,
+    // so it alone leaves a function IMMUTABLE.
+    bool reads_settings = false;
+
+    const char* volatility() const { return reads_settings ? "STABLE" : "IMMUTABLE"; }
 };
 
 inline pg_type value_type(vtype t, pg_type string_type)
@@ -111,6 +118,7 @@ inline pg_function make_function(const entry& e, std::string name, pg_type strin
         // STRTONUM's second argument is not read: it stands for the result type.
         f.args.push_back(e.args[i] == vtype::ANY ? f.result : value_type(e.args[i], string_type));
     f.symbol = std::string("sqafn_") + e.stem;
+    f.reads_settings = (e.flags & (sqafn_registry::F_OVERFLOW | sqafn_registry::F_LEAP)) != 0;
     return f;
 }
 
