@@ -450,6 +450,16 @@ void _PG_init(void)
     MarkGUCPrefixReserved("sqafn");
 }
 
+// The library's version, as the build that made this module was told it.
+extern "C" {
+PG_FUNCTION_INFO_V1(sqafn_version);
+}
+extern "C" Datum sqafn_version(PG_FUNCTION_ARGS)
+{
+    (void)fcinfo;
+    PG_RETURN_TEXT_P(cstring_to_text(SQAFN_VERSION));
+}
+
 // One version-1 function per entry point, from the entry-point list.
 #define SQAFN_PG_FUNCTION(stem, ...)                                                               \
   extern "C" {                                                                                     \
