@@ -62,6 +62,42 @@ enum class family {
     strtonum // number and text
 };
 
+// The suffix a variant adds to its stem and to a suffixed SQL name, without
+// the underscore ("c_ebcdik"); empty for none.
+constexpr std::string_view variant_name(variant v)
+{
+    constexpr std::string_view names[] = {"",  "c",      "c_ebcdik", "m",        "c_utf16",
+                                          "n", "d",      "f",        "i",        "dt",
+                                          "t", "ebcdik", "d_ebcdik", "f_ebcdik", "i_ebcdik"};
+    return names[int(v)];
+}
+
+// Variants whose character values are EBCDIK bytes.
+constexpr bool is_ebcdik(variant v)
+{
+    return v == variant::c_ebcdik || v == variant::ebcdik || v == variant::d_ebcdik ||
+           v == variant::f_ebcdik || v == variant::i_ebcdik;
+}
+
+// The four groups of families: numeric, date and time, string, number and text.
+enum class domain { numeric, datetime, string, numtext };
+
+constexpr domain domain_of(family f)
+{
+    switch (f) {
+    case family::math:
+    case family::ceilfloor:
+    case family::rounding:
+    case family::minmax: return domain::numeric;
+    case family::calendar:
+    case family::interval:
+    case family::datediff: return domain::datetime;
+    case family::numedit:
+    case family::strtonum: return domain::numtext;
+    default: return domain::string;
+    }
+}
+
 // How a caller lays out the result area (see sqafn_entry_points.def).
 enum class result_rule { FIXED, LIKE_FIRST, WIDEST, NAMED, WIDE, LONG, CHAR1, TIMESTAMP };
 
