@@ -1,0 +1,438 @@
+// Writes the function reference from the entry-point list and the description
+// file beside it, and the examples of the reference as files that the example
+// tests run through SQLite and PostgreSQL:
+//
+//   gen_reference NOTES PAGE SQLITE_EXAMPLES PG_SCRIPT PG_EXPECTED
+//
+// Signatures, names, volatility and the overflow policy come from the list;
+// the prose and the examples from NOTES. SQLite's own function names are read
+// from pragma_function_list of this machine's SQLite.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "engine_names.hpp"
+#include "function_notes.hpp"
+
+namespace {
+
+using namespace sqafn_docs;
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
+
+std::set<std::string> sqlite_builtin_names()
+{
+    sqlite3* db = nullptr;
+    std::set<std::string> names;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM pragma_function_list", -1, &st,
+                           nullptr) != SQLITE_OK)
+        fail(std::string("pragma_function_list: ") + sqlite3_errmsg(db));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names.insert(lower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+
+// Code in a table cell: a bar would end the cell.
+std::string code(const std::string& s)
+{
+    std::string out;
+    for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return s.find('`') == std::string::npos ? "`" + out + "`" : "`` " + out + " ``";
+}
+std::string cell(const std::string& s)
+{
+    std::string out;
+    for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return out;
+}
+
+std::vector<std::string> split_names(const std::string& args)
+{
+    std::vector<std::string> out;
+    std::stringstream in(args);
+    std::string item;
+    while (std::getline(in, item, ',')) out.push_back(trim(item));
+    return out;
+}
+
+std::string anchor(const std::string& name) { return lower(name); }
+
+struct setting {
+    std::string sqlite_on, sqlite_off, pg_on, pg_off;
+};
+
+// The settings an example may be run with, in each engine's words.
+const std::map<std::string, setting>& settings()
+{
+    static const std::map<std::string, setting> all = {
+        {"overflow=null",
+         {"SELECT sqafn_config('overflow', 'null');", "SELECT sqafn_config('overflow', 'error');",
+          "SET sqafn.overflow = 'null';", "RESET sqafn.overflow;"}},
+        {"leap_seconds=on",
+         {"SELECT sqafn_config('leap_seconds', 'on');",
+          "SELECT sqafn_config('leap_seconds', 'off');", "SET sqafn.leap_seconds = 'on';",
+          "RESET sqafn.leap_seconds;"}},
+        {"charset=sjis",
+         {"SELECT sqafn_config('charset', 'sjis');", "SELECT sqafn_config('charset', 'utf8');", "",
+          ""}},
+        {"charset=eucjp",
+         {"SELECT sqafn_config('charset', 'eucjp');", "SELECT sqafn_config('charset', 'utf8');", "",
+          ""}},
+    };
+    return all;
+}
+
+class reference {
+public:
+    reference(std::vector<section> notes, std::set<std::string> builtin)
+        : notes_(std::move(notes)), entries_(list_entries()), sqlite_{std::move(builtin)},
+          pg_(sqafn_pg::functions())
+    {
+        for (const list_entry& e : entries_) {
+            if (!e.variant.empty() && e.variant != "none")
+                sqlite_name_[upper(sqlite_names::suffixed(e))] = sqlite_names::suffixed(e);
+            sqlite_name_[e.sql] = sqlite_.plain(e.sql);
+        }
+        for (const auto& f : pg_) {
+            std::string qualified = f.schema == "sqafn" ? "sqafn." + f.name : f.name;
+            pg_name_[upper(f.name)] = qualified;
+        }
+    }
+
+    void write(std::ostream& page, std::ostream& sqlite_examples, std::ostream& pg_script,
+               std::ostream& pg_expected);
+
+private:
+    const section* find(const std::string& kind, const std::string& name) const
+    {
+        for (const section& s : notes_)
+            if (s.kind == kind && s.name == name) return &s;
+        return nullptr;
+    }
+    std::vector<const list_entry*> entries_of(const std::string& sql) const
+    {
+        std::vector<const list_entry*> out;
+        for (const list_entry& e : entries_)
+            if (e.sql == sql) out.push_back(&e);
+        return out;
+    }
+    const list_entry& entry_of(const std::string& symbol) const
+    {
+        for (const list_entry& e : entries_)
+            if ("sqafn_" + e.stem == symbol) return e;
+        fail("no entry for the PostgreSQL symbol " + symbol);
+    }
+    std::string engine_sql(const std::string& sql, bool pg) const;
+    void write_function(std::ostream& out, const section& s);
+    void write_examples(std::ostream& out, const section& s);
+    void collect_examples(const section& s);
+
+    std::vector<section> notes_;
+    std::vector<list_entry> entries_;
+    sqlite_names sqlite_;
+    std::vector<sqafn_pg::pg_function> pg_;
+    std::map<std::string, std::string> sqlite_name_, pg_name_; // upper-case name -> engine name
+    std::ostringstream sqlite_rows_, pg_rows_, pg_out_;
+    int pg_count_ = 0;
+};
+
+// The example's expression with each function name of the library replaced by
+// the name the engine knows it under; text inside quotes is left alone.
+std::string reference::engine_sql(const std::string& sql, bool pg) const
+{
+    const auto& names = pg ? pg_name_ : sqlite_name_;
+    std::string out;
+    size_t i = 0;
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == '\'') {
+            size_t end = sql.find('\'', i + 1);
+            if (end == std::string::npos) fail("an unclosed quote in the example " + sql);
+            out += sql.substr(i, end - i + 1);
+            i = end + 1;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t j = i;
+            while (j < sql.size() &&
+                   (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_'))
+                ++j;
+            std::string word = sql.substr(i, j - i);
+            size_t k = j;
+            while (k < sql.size() && sql[k] == ' ') ++k;
+            bool call = k < sql.size() && sql[k] == '(';
+            bool after_dot = i > 0 && sql[i - 1] == '.';
+            auto it = names.find(upper(word));
+            out += call && !after_dot && it != names.end() ? it->second : word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+void reference::write(std::ostream& page, std::ostream& sqlite_examples, std::ostream& pg_script,
+                      std::ostream& pg_expected)
+{
+    const section* head = find("page", "");
+    if (!head || !head->fields.count("title") || !head->fields.count("intro"))
+        fail("the description file needs a [page] with title and intro");
+
+    // Every SQL function of the list has a section, and every section a function.
+    std::vector<std::string> functions, families;
+    for (const list_entry& e : entries_) {
+        if (std::find(functions.begin(), functions.end(), e.sql) == functions.end())
+            functions.push_back(e.sql);
+        if (std::find(families.begin(), families.end(), e.family) == families.end())
+            families.push_back(e.family);
+    }
+    for (const section& s : notes_)
+        if (s.kind == "function" && entries_of(s.name).empty())
+            fail("line " + std::to_string(s.line) + ": [" + s.name + "] is not in the list");
+
+    page << "# " << head->fields.at("title") << "\n\n"
+         << "<!-- Generated by docs/gen_reference from include/sqafn_entry_points.def and "
+            "include/sqafn_functions.txt; edit those and rebuild. -->\n\n"
+         << head->fields.at("intro") << "\n\n";
+    for (const char* key : {"conventions", "about sqlite", "about postgres"})
+        if (head->fields.count(key)) page << head->fields.at(key) << "\n\n";
+
+    page << "## Contents\n\n";
+    for (const std::string& fam : families) {
+        const section* f = find("family", fam);
+        if (!f || !f->fields.count("title")) fail("no [family " + fam + "] with a title");
+        page << "- " << f->fields.at("title") << ":";
+        const char* sep = " ";
+        for (const std::string& fn : functions)
+            if (entries_of(fn).front()->family == fam) {
+                page << sep << "[" << fn << "](#" << anchor(fn) << ")";
+                sep = ", ";
+            }
+        page << "\n";
+    }
+    page << "\n";
+
+    for (const std::string& fam : families) {
+        const section* f = find("family", fam);
+        page << "## " << f->fields.at("title") << "\n\n";
+        if (f->fields.count("intro")) page << f->fields.at("intro") << "\n\n";
+        for (const std::string& fn : functions) {
+            if (entries_of(fn).front()->family != fam) continue;
+            const section* s = find("function", fn);
+            if (!s) fail("no section [" + fn + "] in the description file");
+            write_function(page, *s);
+        }
+    }
+    sqlite_examples << sqlite_rows_.str();
+    pg_script << "\\set QUIET on\n\\pset format unaligned\n\\pset tuples_only on\n"
+                 "\\pset null NULL\n\\set ON_ERROR_STOP off\nSET datestyle = ISO;\n"
+                 "SET client_min_messages = warning;\n"
+              << pg_rows_.str();
+    pg_expected << pg_out_.str();
+}
+
+void reference::write_function(std::ostream& out, const section& s)
+{
+    const std::vector<const list_entry*> forms = entries_of(s.name);
+    auto field = [&](const char* key, bool required) -> std::string {
+        auto it = s.fields.find(key);
+        if (it != s.fields.end()) return it->second;
+        if (required) fail("[" + s.name + "] needs '" + key + ":'");
+        return "";
+    };
+    auto names_for = [&](size_t nargs) {
+        for (const std::string& a : s.args) {
+            std::vector<std::string> names = split_names(a);
+            if (a.empty() ? nargs == 0 : names.size() == nargs)
+                return a.empty() ? std::vector<std::string>() : names;
+        }
+        fail("[" + s.name + "] needs 'args:' for " + std::to_string(nargs) + " arguments");
+    };
+
+    out << "### " << s.name << "\n\n" << field("purpose", true) << "\n\n";
+
+    // C entry points, one per variant and argument count.
+    out << "**C** (`#include \"sqafn.h\"`, every entry point takes the 2n + 6 pointers of the "
+           "calling convention)\n\n"
+        << "| entry point | variant | arguments | result | reads |\n|---|---|---|---|---|\n";
+    for (const list_entry* e : forms) {
+        std::vector<std::string> names = names_for(e->args.size());
+        std::string args;
+        for (size_t i = 0; i < e->args.size(); ++i)
+            args += (i ? ", " : "") + c_type(e->args[i]) + " " + names[i];
+        std::string layout = result_layout(e->rule);
+        out << "| `p_f_sqa_f" << e->stem << "` | " << (e->variant == "none" ? "" : e->variant)
+            << " | " << cell(args) << " | " << c_type(e->result)
+            << (layout.empty() ? "" : ", " + layout) << " | " << reads(e->flags) << " |\n";
+    }
+    out << "\n";
+
+    // SQLite: the plain name per argument count, then every suffixed name.
+    out << "**SQLite**\n\n| call | takes | gives | form | |\n|---|---|---|---|---|\n";
+    auto sqlite_row = [&](const std::string& name, const list_entry& e, bool deterministic) {
+        std::vector<std::string> names = names_for(e.args.size());
+        std::string types;
+        for (size_t i = 0; i < e.args.size(); ++i)
+            types += (i ? ", " : "") + sqlite_type(e.args[i], e);
+        std::string call = name + "(";
+        for (size_t i = 0; i < names.size(); ++i) call += (i ? ", " : "") + names[i];
+        out << "| " << code(call + ")") << " | " << cell(types) << " | " << sqlite_type(e.result, e)
+            << " | " << (e.variant == "none" ? "" : "_" + e.variant) << " | "
+            << (deterministic ? "deterministic" : "reads settings") << " |\n";
+    };
+    for (const list_entry* e : forms) {
+        if (!reached_by_plain_name(e->variant)) continue;
+        bool deterministic = true;
+        for (const list_entry* o : forms)
+            if (o->args.size() == e->args.size()) deterministic &= sqlite_deterministic(o->flags);
+        sqlite_row(sqlite_.plain(s.name), *e, deterministic);
+    }
+    for (const list_entry* e : forms)
+        if (e->variant != "none")
+            sqlite_row(sqlite_names::suffixed(*e), *e, sqlite_deterministic(e->flags));
+    out << "\n";
+
+    // PostgreSQL: the extension's functions for these entry points.
+    out << "**PostgreSQL** (all `STRICT PARALLEL SAFE`)\n\n"
+           "| function | returns | volatility |\n|---|---|---|\n";
+    for (const auto& f : pg_) {
+        const list_entry& e = entry_of(f.symbol);
+        if (e.sql != s.name) continue;
+        std::vector<std::string> names = names_for(e.args.size());
+        std::string call = (f.schema == "sqafn" ? "sqafn." : "") + f.name + "(";
+        for (size_t i = 0; i < f.args.size(); ++i)
+            call += (i ? ", " : "") + names[i] + " " + sqafn_pg::type_name(f.args[i]);
+        out << "| " << code(call + ")") << " | " << sqafn_pg::type_name(f.result) << " | "
+            << f.volatility() << " |\n";
+    }
+    out << "\n";
+
+    // The result, nulls, overflow and errors.
+    out << "**Result.** " << field("result", true)
+        << " A NULL argument gives NULL (in PostgreSQL without a call: the functions are "
+           "STRICT).\n\n";
+    std::string overflowing;
+    for (const list_entry* e : forms)
+        if (e->flags & F_OVERFLOW)
+            overflowing +=
+                (overflowing.empty() ? "" : ", ") + std::string("`p_f_sqa_f") + e->stem + "`";
+    std::string overflow = field("overflow", !overflowing.empty());
+    if (overflowing.empty() && !overflow.empty())
+        fail("[" + s.name + "] describes an overflow, but no entry point of it has F_OVERFLOW");
+    if (!overflowing.empty())
+        out << "**Overflow** (" << overflowing << "). " << overflow
+            << " By default an overflow is an error, `Overflow error in function " << s.name
+            << "`; with `sqafn_config('overflow', 'null')` (SQLite) or `SET sqafn.overflow = "
+               "'null'` (PostgreSQL) the result is NULL instead and no error is raised.\n\n";
+    if (!s.errors.empty()) {
+        out << "| message | when |\n|---|---|\n";
+        for (const std::string& err : s.errors) {
+            size_t bar = err.find(" | ");
+            std::string message = err.substr(0, bar);
+            if (message.find("function " + s.name) == std::string::npos)
+                fail("[" + s.name + "] error '" + message + "' names another function");
+            out << "| " << code(message) << " | " << cell(err.substr(bar + 3)) << " |\n";
+        }
+        out << "\nA failure is an SQLite error whose text is the message, and a PostgreSQL "
+               "ERROR with SQLSTATE 38000 and the message.\n\n";
+    }
+    if (!field("note", false).empty()) out << field("note", false) << "\n\n";
+    write_examples(out, s);
+}
+
+void reference::write_examples(std::ostream& out, const section& s)
+{
+    int in_sqlite = 0, in_pg = 0;
+    for (const example& e : s.examples) {
+        in_sqlite += e.in_sqlite;
+        in_pg += e.in_pg;
+        if (e.sql.find('\t') != std::string::npos) fail("a tab in an example of " + s.name);
+        if ((e.in_sqlite && e.sqlite.empty()) || (e.in_pg && e.pg.empty()))
+            fail("line " + std::to_string(e.line) + ": an example without its result");
+        if (e.in_pg && e.pg.find("'") == 0)
+            fail("line " + std::to_string(e.line) + ": psql prints text unquoted; (empty) is ''");
+        for (const std::string& w : e.with)
+            if (!settings().count(w) || (e.in_pg && settings().at(w).pg_on.empty()))
+                fail("line " + std::to_string(e.line) + ": unknown setting " + w);
+    }
+    if (in_sqlite < 2 || in_pg < 2) fail("[" + s.name + "] needs two examples in each engine");
+
+    out << "**Examples**\n\n";
+    for (bool pg : {false, true}) {
+        out << "| " << (pg ? "PostgreSQL" : "SQLite") << " | result |\n|---|---|\n";
+        for (const example& e : s.examples) {
+            if (!(pg ? e.in_pg : e.in_sqlite)) continue;
+            std::string prefix, suffix;
+            for (const std::string& w : e.with) {
+                prefix += (pg ? settings().at(w).pg_on : settings().at(w).sqlite_on) + " ";
+                suffix += (pg ? settings().at(w).pg_off : settings().at(w).sqlite_off) + " ";
+            }
+            std::string sql = engine_sql(e.sql, pg);
+            std::string shown = pg ? e.pg : e.sqlite;
+            out << "| " << code(prefix + "SELECT " + sql + ";") << " | " << code(shown) << " |\n";
+            if (pg) {
+                ++pg_count_;
+                std::string label = "-- example " + std::to_string(pg_count_) + " (" + s.name +
+                                    ", line " + std::to_string(e.line) + ")";
+                pg_rows_ << "\\echo '" << label << "'\n"
+                         << prefix << "\nSELECT " << sql << ";\n"
+                         << "\\if :ERROR\n\\echo error: :LAST_ERROR_SQLSTATE :LAST_ERROR_MESSAGE\n"
+                            "\\endif\n"
+                         << suffix << "\n";
+                // A documented error of the library has SQLSTATE 38000; another one names its own.
+                std::string expected = shown == "(empty)" ? "" : shown;
+                if (shown.rfind("error: ", 0) == 0)
+                    expected = "error: 38000 " + shown.substr(7);
+                else if (shown.rfind("error ", 0) == 0 && shown.size() > 12 && shown[11] == ':')
+                    expected = "error: " + shown.substr(6, 5) + " " + shown.substr(13);
+                pg_out_ << label << "\n" << expected << "\n";
+            } else {
+                std::string with;
+                for (const std::string& w : e.with) with += (with.empty() ? "" : ",") + w;
+                sqlite_rows_ << s.name << ':' << e.line << '\t' << with << '\t' << sql << '\t'
+                             << shown << '\n';
+            }
+        }
+        out << "\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: gen_reference NOTES PAGE SQLITE_EXAMPLES PG_SCRIPT "
+                             "PG_EXPECTED\n");
+        return 2;
+    }
+    try {
+        reference ref(read_notes(argv[1]), sqlite_builtin_names());
+        std::ostringstream page, sqlite_examples, pg_script, pg_expected;
+        ref.write(page, sqlite_examples, pg_script, pg_expected);
+        const std::pair<const char*, std::string> files[] = {{argv[2], page.str()},
+                                                             {argv[3], sqlite_examples.str()},
+                                                             {argv[4], pg_script.str()},
+                                                             {argv[5], pg_expected.str()}};
+        for (const auto& [path, text] : files) {
+            std::ofstream out(path, std::ios::binary);
+            out << text;
+            if (!out) throw std::runtime_error(std::string(path) + ": cannot be written");
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gen_reference: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
