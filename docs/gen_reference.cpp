@@ -132,9 +132,17 @@ private:
         fail("no entry for the PostgreSQL symbol " + symbol);
     }
     std::string engine_sql(const std::string& sql, bool pg) const;
+    std::vector<std::string> arg_names(const section& s, size_t nargs) const;
+    std::string field(const section& s, const char* key, bool required) const;
     void write_function(std::ostream& out, const section& s);
+    void write_c(std::ostream& out, const section& s,
+                 const std::vector<const list_entry*>& forms) const;
+    void write_sqlite(std::ostream& out, const section& s,
+                      const std::vector<const list_entry*>& forms) const;
+    void write_pg(std::ostream& out, const section& s) const;
+    void write_reporting(std::ostream& out, const section& s,
+                         const std::vector<const list_entry*>& forms) const;
     void write_examples(std::ostream& out, const section& s);
-    void collect_examples(const section& s);
 
     std::vector<section> notes_;
     std::vector<list_entry> entries_;
@@ -242,32 +250,44 @@ void reference::write(std::ostream& page, std::ostream& sqlite_examples, std::os
     pg_expected << pg_out_.str();
 }
 
+// The argument names of the form with nargs arguments, from the "args:" lines.
+std::vector<std::string> reference::arg_names(const section& s, size_t nargs) const
+{
+    for (const std::string& a : s.args) {
+        std::vector<std::string> names = a.empty() ? std::vector<std::string>() : split_names(a);
+        if (names.size() == nargs) return names;
+    }
+    fail("[" + s.name + "] needs 'args:' for " + std::to_string(nargs) + " arguments");
+}
+
+std::string reference::field(const section& s, const char* key, bool required) const
+{
+    auto it = s.fields.find(key);
+    if (it != s.fields.end()) return it->second;
+    if (required) fail("[" + s.name + "] needs '" + key + ":'");
+    return "";
+}
+
 void reference::write_function(std::ostream& out, const section& s)
 {
+    out << "### " << s.name << "\n\n" << field(s, "purpose", true) << "\n\n";
     const std::vector<const list_entry*> forms = entries_of(s.name);
-    auto field = [&](const char* key, bool required) -> std::string {
-        auto it = s.fields.find(key);
-        if (it != s.fields.end()) return it->second;
-        if (required) fail("[" + s.name + "] needs '" + key + ":'");
-        return "";
-    };
-    auto names_for = [&](size_t nargs) {
-        for (const std::string& a : s.args) {
-            std::vector<std::string> names = split_names(a);
-            if (a.empty() ? nargs == 0 : names.size() == nargs)
-                return a.empty() ? std::vector<std::string>() : names;
-        }
-        fail("[" + s.name + "] needs 'args:' for " + std::to_string(nargs) + " arguments");
-    };
+    write_c(out, s, forms);
+    write_sqlite(out, s, forms);
+    write_pg(out, s);
+    write_reporting(out, s, forms);
+    write_examples(out, s);
+}
 
-    out << "### " << s.name << "\n\n" << field("purpose", true) << "\n\n";
-
-    // C entry points, one per variant and argument count.
+// The library's entry points, one per variant and argument count.
+void reference::write_c(std::ostream& out, const section& s,
+                        const std::vector<const list_entry*>& forms) const
+{
     out << "**C** (`#include \"sqafn.h\"`, every entry point takes the 2n + 6 pointers of the "
            "calling convention)\n\n"
         << "| entry point | variant | arguments | result | reads |\n|---|---|---|---|---|\n";
     for (const list_entry* e : forms) {
-        std::vector<std::string> names = names_for(e->args.size());
+        std::vector<std::string> names = arg_names(s, e->args.size());
         std::string args;
         for (size_t i = 0; i < e->args.size(); ++i)
             args += (i ? ", " : "") + c_type(e->args[i]) + " " + names[i];
@@ -277,39 +297,48 @@ void reference::write_function(std::ostream& out, const section& s)
             << (layout.empty() ? "" : ", " + layout) << " | " << reads(e->flags) << " |\n";
     }
     out << "\n";
+}
 
-    // SQLite: the plain name per argument count, then every suffixed name.
+// SQLite: the plain name per argument count and the form each type picks, then
+// every suffixed name.
+void reference::write_sqlite(std::ostream& out, const section& s,
+                             const std::vector<const list_entry*>& forms) const
+{
     out << "**SQLite**\n\n| call | takes | gives | form | |\n|---|---|---|---|---|\n";
-    auto sqlite_row = [&](const std::string& name, const list_entry& e, bool deterministic) {
-        std::vector<std::string> names = names_for(e.args.size());
-        std::string types;
-        for (size_t i = 0; i < e.args.size(); ++i)
+    auto row = [&](const std::string& name, const list_entry& e, bool deterministic) {
+        std::vector<std::string> names = arg_names(s, e.args.size());
+        std::string types, call = name + "(";
+        for (size_t i = 0; i < e.args.size(); ++i) {
             types += (i ? ", " : "") + sqlite_type(e.args[i], e);
-        std::string call = name + "(";
-        for (size_t i = 0; i < names.size(); ++i) call += (i ? ", " : "") + names[i];
+            call += (i ? ", " : "") + names[i];
+        }
         out << "| " << code(call + ")") << " | " << cell(types) << " | " << sqlite_type(e.result, e)
             << " | " << (e.variant == "none" ? "" : "_" + e.variant) << " | "
             << (deterministic ? "deterministic" : "reads settings") << " |\n";
     };
     for (const list_entry* e : forms) {
         if (!reached_by_plain_name(e->variant)) continue;
+        // One SQLite function serves every form of an argument count.
         bool deterministic = true;
         for (const list_entry* o : forms)
             if (o->args.size() == e->args.size()) deterministic &= sqlite_deterministic(o->flags);
-        sqlite_row(sqlite_.plain(s.name), *e, deterministic);
+        row(sqlite_.plain(s.name), *e, deterministic);
     }
     for (const list_entry* e : forms)
         if (e->variant != "none")
-            sqlite_row(sqlite_names::suffixed(*e), *e, sqlite_deterministic(e->flags));
+            row(sqlite_names::suffixed(*e), *e, sqlite_deterministic(e->flags));
     out << "\n";
+}
 
-    // PostgreSQL: the extension's functions for these entry points.
+// PostgreSQL: the extension's functions for the entry points of this name.
+void reference::write_pg(std::ostream& out, const section& s) const
+{
     out << "**PostgreSQL** (all `STRICT PARALLEL SAFE`)\n\n"
            "| function | returns | volatility |\n|---|---|---|\n";
     for (const auto& f : pg_) {
         const list_entry& e = entry_of(f.symbol);
         if (e.sql != s.name) continue;
-        std::vector<std::string> names = names_for(e.args.size());
+        std::vector<std::string> names = arg_names(s, e.args.size());
         std::string call = (f.schema == "sqafn" ? "sqafn." : "") + f.name + "(";
         for (size_t i = 0; i < f.args.size(); ++i)
             call += (i ? ", " : "") + names[i] + " " + sqafn_pg::type_name(f.args[i]);
@@ -317,24 +346,30 @@ void reference::write_function(std::ostream& out, const section& s)
             << f.volatility() << " |\n";
     }
     out << "\n";
+}
 
-    // The result, nulls, overflow and errors.
-    out << "**Result.** " << field("result", true)
+// The result, nulls, the overflow policy both ways, and the messages.
+void reference::write_reporting(std::ostream& out, const section& s,
+                                const std::vector<const list_entry*>& forms) const
+{
+    out << "**Result.** " << field(s, "result", true)
         << " A NULL argument gives NULL (in PostgreSQL without a call: the functions are "
            "STRICT).\n\n";
-    std::string overflowing;
+    std::vector<std::string> overflowing;
     for (const list_entry* e : forms)
-        if (e->flags & F_OVERFLOW)
-            overflowing +=
-                (overflowing.empty() ? "" : ", ") + std::string("`p_f_sqa_f") + e->stem + "`";
-    std::string overflow = field("overflow", !overflowing.empty());
+        if (e->flags & F_OVERFLOW) overflowing.push_back("`p_f_sqa_f" + e->stem + "`");
+    std::string overflow = field(s, "overflow", !overflowing.empty());
     if (overflowing.empty() && !overflow.empty())
         fail("[" + s.name + "] describes an overflow, but no entry point of it has F_OVERFLOW");
-    if (!overflowing.empty())
-        out << "**Overflow** (" << overflowing << "). " << overflow
+    if (!overflowing.empty()) {
+        std::string which;
+        for (const std::string& o : overflowing) which += (which.empty() ? "" : ", ") + o;
+        if (overflowing.size() == forms.size() && forms.size() > 1) which = "every form";
+        out << "**Overflow** (" << which << "). " << overflow
             << " By default an overflow is an error, `Overflow error in function " << s.name
             << "`; with `sqafn_config('overflow', 'null')` (SQLite) or `SET sqafn.overflow = "
                "'null'` (PostgreSQL) the result is NULL instead and no error is raised.\n\n";
+    }
     if (!s.errors.empty()) {
         out << "| message | when |\n|---|---|\n";
         for (const std::string& err : s.errors) {
@@ -347,8 +382,7 @@ void reference::write_function(std::ostream& out, const section& s)
         out << "\nA failure is an SQLite error whose text is the message, and a PostgreSQL "
                "ERROR with SQLSTATE 38000 and the message.\n\n";
     }
-    if (!field("note", false).empty()) out << field("note", false) << "\n\n";
-    write_examples(out, s);
+    if (!field(s, "note", false).empty()) out << field(s, "note", false) << "\n\n";
 }
 
 void reference::write_examples(std::ostream& out, const section& s)
