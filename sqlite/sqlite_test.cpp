@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "entry_registry.hpp"
+#include "error_texts.hpp"
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <initializer_list>
@@ -23,21 +27,49 @@
 
 namespace {
 
+// What a connection starts with: the extension by its default entry point,
+// by a named one, or nothing.
+struct with {
+    const char* entry_point = nullptr;
+    bool load = true;
+};
+constexpr with without_extension{nullptr, false};
+
 class db {
 public:
-    db()
+    explicit db(with how = {})
     {
         sqlite3_open(":memory:", &db_);
         sqlite3_enable_load_extension(db_, 1);
-        char* err = nullptr;
-        if (sqlite3_load_extension(db_, SQAFN_SQLITE_EXTENSION, nullptr, &err) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot load the extension: " << (err ? err : "?");
-            sqlite3_free(err);
+        if (how.load) {
+            std::string err = load(how.entry_point);
+            if (!err.empty()) ADD_FAILURE() << "cannot load the extension: " << err;
         }
     }
     ~db() { sqlite3_close(db_); }
     db(const db&) = delete;
     db& operator=(const db&) = delete;
+
+    // Loads the extension through the C interface; the error text, empty on success.
+    std::string load(const char* entry_point = nullptr)
+    {
+        char* err = nullptr;
+        if (sqlite3_load_extension(db_, SQAFN_SQLITE_EXTENSION, entry_point, &err) == SQLITE_OK)
+            return "";
+        std::string text = err ? err : "?";
+        sqlite3_free(err);
+        return text;
+    }
+
+    // Runs statements; "ok" or "error: " and SQLite's message.
+    std::string exec(const std::string& sql)
+    {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK) return "ok";
+        std::string text = std::string("error: ") + (err ? err : "?");
+        sqlite3_free(err);
+        return text;
+    }
 
     // The first column of the first row of SELECT expr, as an SQL literal.
     std::string eval(const std::string& expr)
@@ -120,116 +152,117 @@ TEST(sqlite, numeric_functions)
         d,
         {
             // Elementary functions on FLOAT; INTEGER and numeric TEXT are taken as FLOAT.
-            {"ACOS(1.0)", "0.0"},
-            {"ACOS(-1.0)", "3.141592653589793"},
-            {"ACOS(1.0000001)", "error: Domain error in function ACOS"},
-            {"ACOS(2)", "error: Domain error in function ACOS"},
-            {"ACOS(' 1 ')", "0.0"},
-            {"ASIN(1)", "1.5707963267948966"},
-            {"ASIN(-1.5)", "error: Domain error in function ASIN"},
-            {"ATAN(1)", "0.7853981633974483"},
-            {"ATAN(0)", "0.0"},
-            {"ATAN2(1, 0)", "1.5707963267948966"},
-            {"ATAN2(0, 1)", "0.0"},
-            {"ATAN2(0, 0)", "error: Domain error in function ATAN2"},
-            {"ATAN2(0.0, -0.0)", "error: Domain error in function ATAN2"},
-            {"ATAN2(NULL, 0)", "NULL"},
-            {"COS(0)", "1.0"},
-            {"COS(NULL)", "NULL"},
-            {"COSH(0)", "1.0"},
-            {"COSH(1000)", "error: Overflow error in function COSH"},
-            {"SIN(0)", "0.0"},
-            {"SINH(0)", "0.0"},
-            {"SINH(-1000)", "error: Overflow error in function SINH"},
-            {"TAN(0)", "0.0"},
-            {"TANH(1000)", "1.0"},
-            {"DEGREES(PI())", "180.0"},
-            {"DEGREES(1e308)", "error: Overflow error in function DEGREES"},
-            {"RADIANS(180)", "3.141592653589793"},
-            {"RADIANS(1e999)", "error: Overflow error in function RADIANS"},
-            {"EXP(0)", "1.0"},
-            {"EXP(710)", "error: Overflow error in function EXP"},
-            {"EXP(-1000)", "0.0"},
-            {"LOG(1)", "0.0"},
-            {"LOG(0)", "error: Domain error in function LOG"},
-            {"LOG(-1)", "error: Domain error in function LOG"},
-            {"LOG10(100)", "2.0"},
-            {"LOG10(0)", "error: Domain error in function LOG10"},
-            {"SQRT(4)", "2.0"},
-            {"SQRT(2)", "1.4142135623730951"},
-            {"SQRT(0)", "0.0"},
-            {"SQRT(-0.0)", "0.0"},
-            {"SQRT(-1e-300)", "error: Domain error in function SQRT"},
-            {"SQRT(NULL)", "NULL"},
-            {"PI()", "3.141592653589793"},
-            {"SQRT('four')", "error: argument 1 is not a number"},
-            {"SQRT(x'04')", "error: argument 1 is not a number"},
+            {"sqafn_acos(1.0)", "0.0"},
+            {"sqafn_acos(-1.0)", "3.141592653589793"},
+            {"sqafn_acos(1.0000001)", "error: Domain error in function ACOS"},
+            {"sqafn_acos(2)", "error: Domain error in function ACOS"},
+            {"sqafn_acos(' 1 ')", "0.0"},
+            {"sqafn_asin(1)", "1.5707963267948966"},
+            {"sqafn_asin(-1.5)", "error: Domain error in function ASIN"},
+            {"sqafn_atan(1)", "0.7853981633974483"},
+            {"sqafn_atan(0)", "0.0"},
+            {"sqafn_atan2(1, 0)", "1.5707963267948966"},
+            {"sqafn_atan2(0, 1)", "0.0"},
+            {"sqafn_atan2(0, 0)", "error: Domain error in function ATAN2"},
+            {"sqafn_atan2(0.0, -0.0)", "error: Domain error in function ATAN2"},
+            {"sqafn_atan2(NULL, 0)", "NULL"},
+            {"sqafn_cos(0)", "1.0"},
+            {"sqafn_cos(NULL)", "NULL"},
+            {"sqafn_cosh(0)", "1.0"},
+            {"sqafn_cosh(1000)", "error: Overflow error in function COSH"},
+            {"sqafn_sin(0)", "0.0"},
+            {"sqafn_sinh(0)", "0.0"},
+            {"sqafn_sinh(-1000)", "error: Overflow error in function SINH"},
+            {"sqafn_tan(0)", "0.0"},
+            {"sqafn_tanh(1000)", "1.0"},
+            {"sqafn_degrees(sqafn_pi())", "180.0"},
+            {"sqafn_degrees(1e308)", "error: Overflow error in function DEGREES"},
+            {"sqafn_radians(180)", "3.141592653589793"},
+            {"sqafn_radians(1e999)", "error: Overflow error in function RADIANS"},
+            {"sqafn_exp(0)", "1.0"},
+            {"sqafn_exp(710)", "error: Overflow error in function EXP"},
+            {"sqafn_exp(-1000)", "0.0"},
+            {"sqafn_log(1)", "0.0"},
+            {"sqafn_log(0)", "error: Domain error in function LOG"},
+            {"sqafn_log(-1)", "error: Domain error in function LOG"},
+            {"sqafn_log10(100)", "2.0"},
+            {"sqafn_log10(0)", "error: Domain error in function LOG10"},
+            {"sqafn_sqrt(4)", "2.0"},
+            {"sqafn_sqrt(2)", "1.4142135623730951"},
+            {"sqafn_sqrt(0)", "0.0"},
+            {"sqafn_sqrt(-0.0)", "0.0"},
+            {"sqafn_sqrt(-1e-300)", "error: Domain error in function SQRT"},
+            {"sqafn_sqrt(NULL)", "NULL"},
+            {"sqafn_pi()", "3.141592653589793"},
+            {"sqafn_sqrt('four')", "error: SQRT: argument 1 is not a number"},
+            {"sqafn_sqrt(x'04')", "error: SQRT: argument 1 is not a number"},
 
             // POWER: two INTEGERs take the INTEGER form, REALs the FLOAT form.
-            {"POWER(2, 10)", "1024"},
+            {"sqafn_power(2, 10)", "1024"},
             // Numbers written as text take the INTEGER or the FLOAT form.
-            {"POWER('2', 3)", "8"},
-            {"POWER('+2', '3')", "8"},
+            {"sqafn_power('2', 3)", "8"},
+            {"sqafn_power('+2', '3')", "8"},
             {"LEFTSTR('abc', '+2')", "'ab'"},
             {"ADD_INTERVAL('2000-01-31 00:00:00', '+100000000')", "'2000-02-29 00:00:00'"},
-            {"POWER('2.5', 2)", "6.25"},
-            {"POWER(-2, 31)", "-2147483648"},
-            {"POWER(2, 31)", "error: Overflow error in function POWER"},
-            {"POWER(2, -1)", "0"},
-            {"POWER(-1, -3)", "-1"},
-            {"POWER(0, -1)", "error: Division by zero in function POWER"},
-            {"POWER(2.0, 0.5)", "1.4142135623730951"},
-            {"POWER(2.5, 2)", "6.25"},
-            {"POWER(2, 0.5)", "1.4142135623730951"},
-            {"POWER(4, -0.5)", "0.5"},
-            {"POWER(0.0, 0.0)", "1.0"},
-            {"POWER(0.0, -1.0)", "error: Division by zero in function POWER"},
-            {"POWER(-8.0, 1.0 / 3)", "error: Domain error in function POWER"},
-            {"POWER(10.0, 400.0)", "error: Overflow error in function POWER"},
-            {"POWER(NULL, 0)", "NULL"},
+            {"sqafn_power('2.5', 2)", "6.25"},
+            {"sqafn_power(-2, 31)", "-2147483648"},
+            {"sqafn_power(2, 31)", "error: Overflow error in function POWER"},
+            {"sqafn_power(2, -1)", "0"},
+            {"sqafn_power(-1, -3)", "-1"},
+            {"sqafn_power(0, -1)", "error: Division by zero in function POWER"},
+            {"sqafn_power(2.0, 0.5)", "1.4142135623730951"},
+            {"sqafn_power(2.5, 2)", "6.25"},
+            {"sqafn_power(2, 0.5)", "1.4142135623730951"},
+            {"sqafn_power(4, -0.5)", "0.5"},
+            {"sqafn_power(0.0, 0.0)", "1.0"},
+            {"sqafn_power(0.0, -1.0)", "error: Division by zero in function POWER"},
+            {"sqafn_power(-8.0, 1.0 / 3)", "error: Domain error in function POWER"},
+            {"sqafn_power(10.0, 400.0)", "error: Overflow error in function POWER"},
+            {"sqafn_power(NULL, 0)", "NULL"},
             {"POWER_F(2, 3)", "8.0"},
             {"POWER_I(2.0, 3)", "8"},
-            {"POWER_I(2.5, 3)", "error: argument 1 is not an integer"},
-            {"POWER(4294967296, 1)", "error: argument 1 is outside the 32-bit INTEGER range"},
+            {"POWER_I(2.5, 3)", "error: POWER: argument 1 is not an integer"},
+            {"sqafn_power(4294967296, 1)",
+             "error: POWER: argument 1 is outside the 32-bit INTEGER range"},
 
             // CEIL, FLOOR, SIGN: TEXT is a DECIMAL with the precision and scale it is written with.
-            {"CEIL('123.45')", "'124.00'"},
-            {"FLOOR('123.45')", "'123.00'"},
-            {"FLOOR('-123.45')", "'-124.00'"},
-            {"CEIL('-123.45')", "'-123.00'"},
-            {"CEIL('999.5')", "error: Overflow error in function CEIL"},
+            {"sqafn_ceil('123.45')", "'124.00'"},
+            {"sqafn_floor('123.45')", "'123.00'"},
+            {"sqafn_floor('-123.45')", "'-124.00'"},
+            {"sqafn_ceil('-123.45')", "'-123.00'"},
+            {"sqafn_ceil('999.5')", "error: Overflow error in function CEIL"},
             // Leading zeros count as digits: they leave room for the carry.
-            {"CEIL('0999.5')", "'1000.0'"},
-            {"CEIL('0.5')", "'1.0'"},
-            {"ROUND('9.5')", "error: Overflow error in function ROUND"},
-            {"ROUND('09.5')", "'10.0'"},
-            {"FLOOR('-9.9')", "error: Overflow error in function FLOOR"},
-            {"FLOOR('9.9')", "'9.0'"},
-            {"CEIL('.001')", "error: Overflow error in function CEIL"},
-            {"CEIL('-.50')", "'-0.00'"},
-            {"CEIL('.00')", "'0.00'"},
-            {"CEIL('7')", "'7'"},
-            {"CEIL('1234567890123456789012345678901234567.5')",
+            {"sqafn_ceil('0999.5')", "'1000.0'"},
+            {"sqafn_ceil('0.5')", "'1.0'"},
+            {"sqafn_round('9.5')", "error: Overflow error in function ROUND"},
+            {"sqafn_round('09.5')", "'10.0'"},
+            {"sqafn_floor('-9.9')", "error: Overflow error in function FLOOR"},
+            {"sqafn_floor('9.9')", "'9.0'"},
+            {"sqafn_ceil('.001')", "error: Overflow error in function CEIL"},
+            {"sqafn_ceil('-.50')", "'-0.00'"},
+            {"sqafn_ceil('.00')", "'0.00'"},
+            {"sqafn_ceil('7')", "'7'"},
+            {"sqafn_ceil('1234567890123456789012345678901234567.5')",
              "'1234567890123456789012345678901234568.0'"},
-            {"FLOOR('12.0')", "'12.0'"},
-            {"CEIL(2.5)", "3.0"},
-            {"FLOOR(-2.5)", "-3.0"},
-            {"CEIL(1e999)", "error: Overflow error in function CEIL"},
-            {"FLOOR(-1e999)", "error: Overflow error in function FLOOR"},
-            {"CEIL(7)", "7"},
-            {"FLOOR(-7)", "-7"},
-            {"CEIL(NULL)", "NULL"},
-            {"SIGN('.01')", "'1'"},
-            {"SIGN('-12.5')", "'-1'"},
-            {"SIGN('.00')", "'0'"},
-            {"SIGN('-0')", "'0'"},
-            {"SIGN(-3.5)", "-1.0"},
-            {"SIGN(0.0)", "0.0"},
-            {"SIGN(-0.0)", "0.0"},
-            {"SIGN(2.0)", "1.0"},
-            {"SIGN(-2147483648)", "-1"},
-            {"SIGN(0)", "0"},
-            {"SIGN(5)", "1"},
+            {"sqafn_floor('12.0')", "'12.0'"},
+            {"sqafn_ceil(2.5)", "3.0"},
+            {"sqafn_floor(-2.5)", "-3.0"},
+            {"sqafn_ceil(1e999)", "error: Overflow error in function CEIL"},
+            {"sqafn_floor(-1e999)", "error: Overflow error in function FLOOR"},
+            {"sqafn_ceil(7)", "7"},
+            {"sqafn_floor(-7)", "-7"},
+            {"sqafn_ceil(NULL)", "NULL"},
+            {"sqafn_sign('.01')", "'1'"},
+            {"sqafn_sign('-12.5')", "'-1'"},
+            {"sqafn_sign('.00')", "'0'"},
+            {"sqafn_sign('-0')", "'0'"},
+            {"sqafn_sign(-3.5)", "-1.0"},
+            {"sqafn_sign(0.0)", "0.0"},
+            {"sqafn_sign(-0.0)", "0.0"},
+            {"sqafn_sign(2.0)", "1.0"},
+            {"sqafn_sign(-2147483648)", "-1"},
+            {"sqafn_sign(0)", "0"},
+            {"sqafn_sign(5)", "1"},
             {"CEIL_D(7)", "'7'"},
             {"CEIL_D(1.25)", "'2.00'"},
             {"CEIL_F(7)", "7.0"},
@@ -240,78 +273,82 @@ TEST(sqlite, numeric_functions)
             {"SIGN_D(-4)", "'-1'"},
             {"SIGN_F(-4)", "-1.0"},
             {"SIGN_I(-4.0)", "-1"},
-            {"CEIL(x'01')", "error: CEIL: a BLOB is not a number"},
-            {"CEIL('abc')", "error: argument 1 is not a decimal number"},
-            {"CEIL('1e5')", "error: argument 1 is not a decimal number"},
-            {"CEIL('123456789012345678901234567890123456789')",
-             "error: argument 1 has more than 38 digits"},
+            {"sqafn_ceil(x'01')", "error: CEIL: a BLOB is not a number"},
+            {"sqafn_ceil('abc')", "error: CEIL: argument 1 is not a decimal number"},
+            {"sqafn_ceil('1e5')", "error: CEIL: argument 1 is not a decimal number"},
+            {"sqafn_ceil('123456789012345678901234567890123456789')",
+             "error: CEIL: argument 1 has more than 38 digits"},
 
             // ROUND and TRUNC on DECIMAL: digit by digit, the result at the argument's scale.
-            {"ROUND('123.45', 2)", "'123.45'"},
-            {"ROUND('123.45', 1)", "'123.50'"},
-            {"ROUND('123.45', 0)", "'123.00'"},
-            {"ROUND('123.45', -1)", "'120.00'"},
-            {"ROUND('123.45', -2)", "'100.00'"},
-            {"ROUND('123.45', 3)", "error: Invalid value of 2nd argument for function ROUND"},
-            {"ROUND('123.45', -3)", "error: Invalid value of 2nd argument for function ROUND"},
-            {"ROUND('-123.45', 1)", "'-123.50'"},
-            {"ROUND('123.45')", "'123.00'"},
-            {"ROUND('123.45', 1, 6)", "'123.40'"},
-            {"ROUND('123.45', 1, 0)", "error: Invalid value of 3rd argument for function ROUND"},
-            {"ROUND('123.45', 1, 10)", "error: Invalid value of 3rd argument for function ROUND"},
-            {"ROUND('950', -2)", "error: Overflow error in function ROUND"},
-            {"ROUND('949', -2)", "'900'"},
-            {"ROUND('9.995', 2)", "error: Overflow error in function ROUND"},
-            {"ROUND('.125')", "error: Invalid value of 2nd argument for function ROUND"},
-            {"TRUNC('123.45', 1)", "'123.40'"},
-            {"TRUNC('123.45', -2)", "'100.00'"},
-            {"TRUNC('123.45', 3)", "error: Invalid value of 2nd argument for function TRUNC"},
-            {"TRUNC('-9.99', 1)", "'-9.90'"},
-            {"TRUNC('123.456')", "'123.000'"},
-            {"TRUNC('.125')", "error: Invalid value of 2nd argument for function TRUNC"},
+            {"sqafn_round('123.45', 2)", "'123.45'"},
+            {"sqafn_round('123.45', 1)", "'123.50'"},
+            {"sqafn_round('123.45', 0)", "'123.00'"},
+            {"sqafn_round('123.45', -1)", "'120.00'"},
+            {"sqafn_round('123.45', -2)", "'100.00'"},
+            {"sqafn_round('123.45', 3)", "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_round('123.45', -3)",
+             "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_round('-123.45', 1)", "'-123.50'"},
+            {"sqafn_round('123.45')", "'123.00'"},
+            {"sqafn_round('123.45', 1, 6)", "'123.40'"},
+            {"sqafn_round('123.45', 1, 0)",
+             "error: Invalid value of 3rd argument for function ROUND"},
+            {"sqafn_round('123.45', 1, 10)",
+             "error: Invalid value of 3rd argument for function ROUND"},
+            {"sqafn_round('950', -2)", "error: Overflow error in function ROUND"},
+            {"sqafn_round('949', -2)", "'900'"},
+            {"sqafn_round('9.995', 2)", "error: Overflow error in function ROUND"},
+            {"sqafn_round('.125')", "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_trunc('123.45', 1)", "'123.40'"},
+            {"sqafn_trunc('123.45', -2)", "'100.00'"},
+            {"sqafn_trunc('123.45', 3)", "error: Invalid value of 2nd argument for function TRUNC"},
+            {"sqafn_trunc('-9.99', 1)", "'-9.90'"},
+            {"sqafn_trunc('123.456')", "'123.000'"},
+            {"sqafn_trunc('.125')", "error: Invalid value of 2nd argument for function TRUNC"},
             // on FLOAT
-            {"ROUND(2.5)", "3.0"},
-            {"ROUND(2.5, 0)", "3.0"},
-            {"ROUND(-2.5, 0)", "-3.0"},
-            {"ROUND(125.0, -1)", "130.0"},
+            {"sqafn_round(2.5)", "3.0"},
+            {"sqafn_round(2.5, 0)", "3.0"},
+            {"sqafn_round(-2.5, 0)", "-3.0"},
+            {"sqafn_round(125.0, -1)", "130.0"},
             // 2.675 is stored just below itself, and the result is the double sum 2.67 + 0.01
-            {"ROUND(2.675, 2)", "2.6799999999999997"},
-            {"ROUND(1.005, 2)", "1.01"},
-            {"ROUND(0.0, 5)", "0.0"},
-            {"ROUND(2.5, 0, 6)", "2.0"},
-            {"ROUND(2.5, 0, 10)", "error: Invalid value of 3rd argument for function ROUND"},
-            {"ROUND(1.7976931348623157e308, -307)", "error: Overflow error in function ROUND"},
-            {"ROUND(1.5, 324)", "error: Invalid value of 2nd argument for function ROUND"},
-            {"ROUND(1.5, -308)", "error: Invalid value of 2nd argument for function ROUND"},
-            {"TRUNC(0.29, 1)", "0.2"},
-            {"TRUNC(0.3, 1)", "0.3"},
-            {"TRUNC(1.999, 2)", "1.99"},
-            {"TRUNC(-123.456, 0)", "-123.0"},
-            {"TRUNC(123.456, -1)", "120.0"},
-            {"TRUNC(1.99)", "1.0"},
-            {"TRUNC(1.5, 324)", "error: Invalid value of 2nd argument for function TRUNC"},
+            {"sqafn_round(2.675, 2)", "2.6799999999999997"},
+            {"sqafn_round(1.005, 2)", "1.01"},
+            {"sqafn_round(0.0, 5)", "0.0"},
+            {"sqafn_round(2.5, 0, 6)", "2.0"},
+            {"sqafn_round(2.5, 0, 10)", "error: Invalid value of 3rd argument for function ROUND"},
+            {"sqafn_round(1.7976931348623157e308, -307)",
+             "error: Overflow error in function ROUND"},
+            {"sqafn_round(1.5, 324)", "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_round(1.5, -308)", "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_trunc(0.29, 1)", "0.2"},
+            {"sqafn_trunc(0.3, 1)", "0.3"},
+            {"sqafn_trunc(1.999, 2)", "1.99"},
+            {"sqafn_trunc(-123.456, 0)", "-123.0"},
+            {"sqafn_trunc(123.456, -1)", "120.0"},
+            {"sqafn_trunc(1.99)", "1.0"},
+            {"sqafn_trunc(1.5, 324)", "error: Invalid value of 2nd argument for function TRUNC"},
             // on INTEGER
-            {"ROUND(125, -1)", "130"},
-            {"ROUND(-125, -1)", "-130"},
-            {"ROUND(124, -1)", "120"},
-            {"ROUND(5, -1)", "10"},
-            {"ROUND(1999999999, -9)", "2000000000"},
-            {"ROUND(2147483647, -1)", "error: Overflow error in function ROUND"},
-            {"ROUND(-2147483648, -1)", "error: Overflow error in function ROUND"},
-            {"ROUND(5, 1)", "error: Invalid value of 2nd argument for function ROUND"},
-            {"ROUND(5, -10)", "error: Invalid value of 2nd argument for function ROUND"},
-            {"ROUND(125, -1, 6)", "120"},
-            {"ROUND(126, -1, 6)", "130"},
-            {"ROUND(7)", "7"},
-            {"TRUNC(-129, -1)", "-120"},
-            {"TRUNC(129)", "129"},
-            {"TRUNC(5, 1)", "error: Invalid value of 2nd argument for function TRUNC"},
+            {"sqafn_round(125, -1)", "130"},
+            {"sqafn_round(-125, -1)", "-130"},
+            {"sqafn_round(124, -1)", "120"},
+            {"sqafn_round(5, -1)", "10"},
+            {"sqafn_round(1999999999, -9)", "2000000000"},
+            {"sqafn_round(2147483647, -1)", "error: Overflow error in function ROUND"},
+            {"sqafn_round(-2147483648, -1)", "error: Overflow error in function ROUND"},
+            {"sqafn_round(5, 1)", "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_round(5, -10)", "error: Invalid value of 2nd argument for function ROUND"},
+            {"sqafn_round(125, -1, 6)", "120"},
+            {"sqafn_round(126, -1, 6)", "130"},
+            {"sqafn_round(7)", "7"},
+            {"sqafn_trunc(-129, -1)", "-120"},
+            {"sqafn_trunc(129)", "129"},
+            {"sqafn_trunc(5, 1)", "error: Invalid value of 2nd argument for function TRUNC"},
             // nulls come before the checks of the place and the threshold
-            {"ROUND(NULL, 1)", "NULL"},
-            {"ROUND('1.5', NULL)", "NULL"},
-            {"ROUND(5, 1, NULL)", "NULL"},
-            {"TRUNC(NULL)", "NULL"},
-            {"TRUNC(5, NULL)", "NULL"},
+            {"sqafn_round(NULL, 1)", "NULL"},
+            {"sqafn_round('1.5', NULL)", "NULL"},
+            {"sqafn_round(5, 1, NULL)", "NULL"},
+            {"sqafn_trunc(NULL)", "NULL"},
+            {"sqafn_trunc(5, NULL)", "NULL"},
             // the forms by name
             {"ROUND_D(125, -1)", "'130'"},
             {"ROUND_D(2.5)", "'3.0'"},
@@ -328,8 +365,8 @@ TEST(sqlite, numeric_functions)
             {"TRUNC_F(0.29, 1)", "0.2"},
             {"TRUNC_I(-7)", "-7"},
             {"TRUNC_I(-129, -1)", "-120"},
-            {"ROUND(1.5, 'one')", "error: argument 2 is not an integer"},
-            {"ROUND(x'01', 1)", "error: ROUND: a BLOB is not a number"},
+            {"sqafn_round(1.5, 'one')", "error: ROUND: argument 2 is not an integer"},
+            {"sqafn_round(x'01', 1)", "error: ROUND: a BLOB is not a number"},
 
             // GREATEST and LEAST take the form that all their arguments share.
             {"GREATEST(1, 2)", "2"},
@@ -393,8 +430,9 @@ TEST(sqlite, numeric_functions)
             {"LEAST_I(7, -7)", "-7"},
             {"LEAST_T('10:00:00', '09:59:59')", "'09:59:59'"},
             {"GREATEST_F(NULL, 1)", "NULL"},
-            {"GREATEST_DT('March', '2024-01-01')", "error: argument 1 is not a date 'YYYY-MM-DD'"},
-            {"GREATEST_I('x', 1)", "error: argument 1 is not an integer"},
+            {"GREATEST_DT('March', '2024-01-01')",
+             "error: GREATEST: argument 1 is not a date 'YYYY-MM-DD'"},
+            {"GREATEST_I('x', 1)", "error: GREATEST: argument 1 is not an integer"},
         });
 }
 
@@ -478,10 +516,11 @@ TEST(sqlite, datetime_functions)
              "error: Invalid value of 1st argument for function WEEKOFMONTH"},
             {"CENTURY(NULL)", "NULL"},
             {"HALF(NULL, 0)", "NULL"},
-            {"DAYNAME('March 9')", "error: argument 1 is not a date 'YYYY-MM-DD'"},
-            {"DAYNAME(20240309)", "error: argument 1 is not a date 'YYYY-MM-DD'"},
-            {"MIDNIGHTSECONDS('1:00:00')", "error: argument 1 is not a time 'HH:MM:SS'"},
-            {"HALF('2024-01-01', 'x')", "error: argument 2 is not an integer"},
+            {"DAYNAME('March 9')", "error: DAYNAME: argument 1 is not a date 'YYYY-MM-DD'"},
+            {"DAYNAME(20240309)", "error: DAYNAME: argument 1 is not a date 'YYYY-MM-DD'"},
+            {"MIDNIGHTSECONDS('1:00:00')",
+             "error: MIDNIGHTSECONDS: argument 1 is not a time 'HH:MM:SS'"},
+            {"HALF('2024-01-01', 'x')", "error: HALF: argument 2 is not an integer"},
 
             // ADD_INTERVAL: the interval is an INTEGER whose digits are the groups yyyymmddhhmmss.
             {"ADD_INTERVAL('2000-01-31 00:00:00', 100000000)", "'2000-02-29 00:00:00'"},
@@ -522,9 +561,9 @@ TEST(sqlite, datetime_functions)
             {"ADD_INTERVAL(NULL, 1)", "NULL"},
             {"ADD_INTERVAL('bad', NULL)", "NULL"},
             {"ADD_INTERVAL('2000-01-01 00:00:00', 123456789012345)",
-             "error: argument 2 has more than 14 interval digits"},
+             "error: ADD_INTERVAL: argument 2 has more than 14 interval digits"},
             {"ADD_INTERVAL('2000-01-01 00:00:00', 1.5)",
-             "error: argument 2 is not an interval yyyymmddhhmmss"},
+             "error: ADD_INTERVAL: argument 2 is not an interval yyyymmddhhmmss"},
             // EBCDIK texts: digits F0..F9, hyphen 60, blank 40, colon 7A
             {"ADD_INTERVAL_EBCDIK(x'F2F0F0F060F0F160F3F140F0F07AF0F07AF0F0', 100000000)",
              "x'F2F0F0F060F0F260F2F940F0F07AF0F07AF0F0'"},
@@ -654,10 +693,12 @@ TEST(sqlite, string_functions)
              "error: Invalid value of 2nd argument for function LEFTSTR"},
             {"LEFTSTR(NULL, 1)", "NULL"},
             {"LEFTSTR('abc', NULL)", "NULL"},
-            {"LEFTSTR('abc', 'x')", "error: argument 2 is not an integer"},
-            {"LEFTSTR('abc', 4294967296)", "error: argument 2 is outside the 32-bit INTEGER range"},
+            {"LEFTSTR('abc', 'x')", "error: LEFTSTR: argument 2 is not an integer"},
+            {"LEFTSTR('abc', 4294967296)",
+             "error: LEFTSTR: argument 2 is outside the 32-bit INTEGER range"},
             {"LEFTSTR(12345, 2)", "'12'"},
-            {"LEFTSTR(hex(zeroblob(16384)), 1)", "error: argument 1 is longer than 32767 bytes"},
+            {"LEFTSTR(hex(zeroblob(16384)), 1)",
+             "error: LEFTSTR: argument 1 is longer than 32767 bytes"},
             {"RIGHTSTR('abcdef', 2)", "'ef'"},
             {"RIGHTSTR('héllo', 4)", "'éllo'"},
             {"RIGHTSTR('abc', 10)", "'abc'"},
@@ -726,21 +767,21 @@ TEST(sqlite, string_functions)
             {"REVERSESTR(NULL)", "NULL"},
 
             // LTRIM, RTRIM with a set of characters (at most 30 bytes; 60 for _N, _C_UTF16).
-            {"LTRIM('xxabc', 'x')", "'abc'"},
-            {"LTRIM('xyxabc', 'yx')", "'abc'"},
-            {"LTRIM('abc', '')", "'abc'"},
-            {"LTRIM('aaa', 'a')", "''"},
-            {"LTRIM('ééa', 'é')", "'a'"},
-            {"LTRIM('éa', x'C3')", "'éa'"},
-            {"LTRIM('0a', hex(zeroblob(15)))", "'a'"},
-            {"LTRIM('0a', hex(zeroblob(15)) || '0')",
+            {"sqafn_ltrim('xxabc', 'x')", "'abc'"},
+            {"sqafn_ltrim('xyxabc', 'yx')", "'abc'"},
+            {"sqafn_ltrim('abc', '')", "'abc'"},
+            {"sqafn_ltrim('aaa', 'a')", "''"},
+            {"sqafn_ltrim('ééa', 'é')", "'a'"},
+            {"sqafn_ltrim('éa', x'C3')", "'éa'"},
+            {"sqafn_ltrim('0a', hex(zeroblob(15)))", "'a'"},
+            {"sqafn_ltrim('0a', hex(zeroblob(15)) || '0')",
              "error: Invalid value of 2nd argument for function LTRIM"},
-            {"RTRIM('abcxx', 'x')", "'abc'"},
-            {"RTRIM('aéé', 'é')", "'a'"},
-            {"RTRIM('éxé', 'é')", "'éx'"},
-            {"RTRIM('abc', hex(zeroblob(16)))",
+            {"sqafn_rtrim('abcxx', 'x')", "'abc'"},
+            {"sqafn_rtrim('aéé', 'é')", "'a'"},
+            {"sqafn_rtrim('éxé', 'é')", "'éx'"},
+            {"sqafn_rtrim('abc', hex(zeroblob(16)))",
              "error: Invalid value of 2nd argument for function RTRIM"},
-            {"LTRIM(x'202041', x'20')", "x'41'"},
+            {"sqafn_ltrim(x'202041', x'20')", "x'41'"},
             {"LTRIM_C(x'616162', x'61')", "x'62'"},
             {"RTRIM_C(x'412020', x'20')", "x'41'"},
             {"LTRIM_M(x'C3A9C3A961', x'C3A9')", "x'61'"},
@@ -755,7 +796,7 @@ TEST(sqlite, string_functions)
             {"RTRIM_C_UTF16(x'0041D83DDE00', x'D83DDE00')", "x'0041'"},
             {"RTRIM_C_UTF16(x'0041', hex(zeroblob(30)) || '0')",
              "error: Invalid value of 2nd argument for function RTRIM"},
-            {"LTRIM(NULL, 'x')", "NULL"},
+            {"sqafn_ltrim(NULL, 'x')", "NULL"},
 
             // LTRIMS, RTRIMS remove blanks; UTF-8 text also loses the ideographic space.
             {"LTRIMS('  x  ')", "'x  '"},
@@ -849,24 +890,24 @@ TEST(sqlite, string_functions)
             {"INSERTSTR_LONG(NULL, 1, 1, 'X')", "NULL"},
 
             // REPLACE with three and two arguments, REPLACE_LONG.
-            {"REPLACE('a-b-c', '-', '+')", "'a+b+c'"},
-            {"REPLACE('aaaaa', 'aa', 'b')", "'bba'"},
-            {"REPLACE('abc', '', 'x')", "'abc'"},
-            {"REPLACE('ab', 'abc', 'x')", "'ab'"},
-            {"REPLACE('héhé', 'é', 'e')", "'hehe'"},
-            {"REPLACE('abc', hex(zeroblob(127)) || '0', 'x')", "'abc'"},
-            {"REPLACE('abc', hex(zeroblob(128)), 'x')",
+            {"sqafn_replace('a-b-c', '-', '+')", "'a+b+c'"},
+            {"sqafn_replace('aaaaa', 'aa', 'b')", "'bba'"},
+            {"sqafn_replace('abc', '', 'x')", "'abc'"},
+            {"sqafn_replace('ab', 'abc', 'x')", "'ab'"},
+            {"sqafn_replace('héhé', 'é', 'e')", "'hehe'"},
+            {"sqafn_replace('abc', hex(zeroblob(127)) || '0', 'x')", "'abc'"},
+            {"sqafn_replace('abc', hex(zeroblob(128)), 'x')",
              "error: Invalid value of 2nd argument for function REPLACE"},
-            {"REPLACE('abc', 'b', hex(zeroblob(128)))",
+            {"sqafn_replace('abc', 'b', hex(zeroblob(128)))",
              "error: Invalid value of 3rd argument for function REPLACE"},
-            {"length(REPLACE(hex(zeroblob(8191)) || '0', '0', '11'))", "32766"},
-            {"REPLACE(hex(zeroblob(8192)), '0', '11')",
+            {"length(sqafn_replace(hex(zeroblob(8191)) || '0', '0', '11'))", "32766"},
+            {"sqafn_replace(hex(zeroblob(8192)), '0', '11')",
              "error: Result data too long for returned data type in function REPLACE"},
-            {"REPLACE('abcb', 'b')", "'ac'"},
-            {"REPLACE('a-b-c', '-')", "'abc'"},
-            {"REPLACE('abc', hex(zeroblob(128)))",
+            {"sqafn_replace('abcb', 'b')", "'ac'"},
+            {"sqafn_replace('a-b-c', '-')", "'abc'"},
+            {"sqafn_replace('abc', hex(zeroblob(128)))",
              "error: Invalid value of 2nd argument for function REPLACE"},
-            {"REPLACE(x'616161', x'61', x'62')", "x'626262'"},
+            {"sqafn_replace(x'616161', x'61', x'62')", "x'626262'"},
             {"REPLACE_C(x'616261', x'61', x'')", "x'62'"},
             {"REPLACE_C(x'616261', x'61')", "x'62'"},
             {"REPLACE_M(x'C3A961', x'C3A9', x'65')", "x'6561'"},
@@ -882,8 +923,8 @@ TEST(sqlite, string_functions)
             {"REPLACE_C_UTF16(x'0041', hex(zeroblob(255)), x'')", "x'0041'"},
             {"REPLACE_C_UTF16(x'0041', hex(zeroblob(255)) || '0', x'')",
              "error: Invalid value of 2nd argument for function REPLACE"},
-            {"REPLACE(NULL, 'a', 'b')", "NULL"},
-            {"REPLACE('abc', NULL)", "NULL"},
+            {"sqafn_replace(NULL, 'a', 'b')", "NULL"},
+            {"sqafn_replace('abc', NULL)", "NULL"},
             {"REPLACE_LONG('a-b', '-', '+')", "'a+b'"},
             {"length(REPLACE_LONG(hex(zeroblob(8000)), '0', '11'))", "32000"},
             {"REPLACE_LONG(hex(zeroblob(8000)) || '0', '0', '11')",
@@ -977,7 +1018,7 @@ TEST(sqlite, string_functions)
             {"CHR(256)", "NULL"},
             {"CHR(-1)", "NULL"},
             {"CHR(NULL)", "NULL"},
-            {"CHR('A')", "error: argument 1 is not an integer"},
+            {"CHR('A')", "error: CHR: argument 1 is not an integer"},
         });
 }
 
@@ -1218,98 +1259,99 @@ TEST(sqlite, settings_change_what_the_functions_report)
 {
     db d;
     check_table(
-        d, {
-               {"sqafn_config('overflow')", "'error'"},
-               {"sqafn_config('leap_seconds')", "'off'"},
-               {"sqafn_config('charset')", "'utf8'"},
+        d,
+        {
+            {"sqafn_config('overflow')", "'error'"},
+            {"sqafn_config('leap_seconds')", "'off'"},
+            {"sqafn_config('charset')", "'utf8'"},
 
-               // Overflow as a null result: every function that can overflow, and only those.
-               {"sqafn_config('overflow', 'null')", "'null'"},
-               {"sqafn_config('overflow')", "'null'"},
-               {"EXP(710)", "NULL"},
-               {"COSH(1000)", "NULL"},
-               {"DEGREES(1e308)", "NULL"},
-               {"POWER(0, -1)", "NULL"},
-               {"POWER(0.0, -1.0)", "NULL"},
-               {"POWER(2, 31)", "NULL"},
-               {"CEIL('999.5')", "NULL"},
-               {"FLOOR(-1e999)", "NULL"},
-               {"ROUND('950', -2)", "NULL"},
-               {"ROUND(2147483647, -1)", "NULL"},
-               {"ROUND(1.7976931348623157e308, -307)", "NULL"},
-               {"ADD_INTERVAL('9999-12-31 23:59:59', 1)", "NULL"},
-               {"NEXT_DAY('9999-12-31', 1)", "NULL"},
-               {"ROUNDMONTH('9999-12-16')", "NULL"},
-               {"TRUNCYEAR('0001-03-15', 4)", "NULL"},
-               {"NUMEDIT(12345, '9,999')", "NULL"},
-               {"NUMEDIT_D_EBCDIK('12345', x'F96BF9F9F9')", "NULL"},
-               {"STRTONUM('1e400', 'FLOAT')", "NULL"},
-               {"STRTONUM('2147483648', 'INTEGER')", "NULL"},
-               {"STRTONUM('999.995', 'DECIMAL(5,2)')", "NULL"},
-               {"ACOS(2)", "error: Domain error in function ACOS"},
-               {"ROUND('123.45', 3)", "error: Invalid value of 2nd argument for function ROUND"},
-               {"INSERTSTR('abcd', 32767, 1, 'XY')",
-                "error: Result data too long for returned data type in function INSERTSTR"},
-               {"sqafn_config('overflow', 'error')", "'error'"},
-               {"EXP(710)", "error: Overflow error in function EXP"},
+            // Overflow as a null result: every function that can overflow, and only those.
+            {"sqafn_config('overflow', 'null')", "'null'"},
+            {"sqafn_config('overflow')", "'null'"},
+            {"sqafn_exp(710)", "NULL"},
+            {"sqafn_cosh(1000)", "NULL"},
+            {"sqafn_degrees(1e308)", "NULL"},
+            {"sqafn_power(0, -1)", "NULL"},
+            {"sqafn_power(0.0, -1.0)", "NULL"},
+            {"sqafn_power(2, 31)", "NULL"},
+            {"sqafn_ceil('999.5')", "NULL"},
+            {"sqafn_floor(-1e999)", "NULL"},
+            {"sqafn_round('950', -2)", "NULL"},
+            {"sqafn_round(2147483647, -1)", "NULL"},
+            {"sqafn_round(1.7976931348623157e308, -307)", "NULL"},
+            {"ADD_INTERVAL('9999-12-31 23:59:59', 1)", "NULL"},
+            {"NEXT_DAY('9999-12-31', 1)", "NULL"},
+            {"ROUNDMONTH('9999-12-16')", "NULL"},
+            {"TRUNCYEAR('0001-03-15', 4)", "NULL"},
+            {"NUMEDIT(12345, '9,999')", "NULL"},
+            {"NUMEDIT_D_EBCDIK('12345', x'F96BF9F9F9')", "NULL"},
+            {"STRTONUM('1e400', 'FLOAT')", "NULL"},
+            {"STRTONUM('2147483648', 'INTEGER')", "NULL"},
+            {"STRTONUM('999.995', 'DECIMAL(5,2)')", "NULL"},
+            {"sqafn_acos(2)", "error: Domain error in function ACOS"},
+            {"sqafn_round('123.45', 3)", "error: Invalid value of 2nd argument for function ROUND"},
+            {"INSERTSTR('abcd', 32767, 1, 'XY')",
+             "error: Result data too long for returned data type in function INSERTSTR"},
+            {"sqafn_config('overflow', 'error')", "'error'"},
+            {"sqafn_exp(710)", "error: Overflow error in function EXP"},
 
-               // Leap seconds: seconds 60 and 61 become valid times.
-               {"sqafn_config('leap_seconds', 'on')", "'on'"},
-               {"MIDNIGHTSECONDS('23:59:60')", "86400"},
-               {"MIDNIGHTSECONDS('23:59:61')", "86401"},
-               {"MIDNIGHTSECONDS('23:59:62')",
-                "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
-               {"DATE_TIME('2000-02-29', '23:59:60')", "'2000-02-29 23:59:60'"},
-               {"ADD_INTERVAL('2000-06-30 23:59:60', 0)", "'2000-06-30 23:59:59'"},
-               {"ADD_INTERVAL('2000-06-30 23:59:60', 1)", "'2000-07-01 00:00:01'"},
-               {"INTERVAL_DATETIMES('2000-06-30 23:59:60', '2000-06-30 23:59:59')", "1"},
-               {"ADD_INTERVAL_EBCDIK(x'F2F0F0F060F0F660F3F040F2F37AF5F97AF6F0', 0)",
-                "x'F2F0F0F060F0F660F3F040F2F37AF5F97AF5F9'"},
-               {"sqafn_config('leap_seconds', 'off')", "'off'"},
-               {"MIDNIGHTSECONDS('23:59:60')",
-                "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+            // Leap seconds: seconds 60 and 61 become valid times.
+            {"sqafn_config('leap_seconds', 'on')", "'on'"},
+            {"MIDNIGHTSECONDS('23:59:60')", "86400"},
+            {"MIDNIGHTSECONDS('23:59:61')", "86401"},
+            {"MIDNIGHTSECONDS('23:59:62')",
+             "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+            {"DATE_TIME('2000-02-29', '23:59:60')", "'2000-02-29 23:59:60'"},
+            {"ADD_INTERVAL('2000-06-30 23:59:60', 0)", "'2000-06-30 23:59:59'"},
+            {"ADD_INTERVAL('2000-06-30 23:59:60', 1)", "'2000-07-01 00:00:01'"},
+            {"INTERVAL_DATETIMES('2000-06-30 23:59:60', '2000-06-30 23:59:59')", "1"},
+            {"ADD_INTERVAL_EBCDIK(x'F2F0F0F060F0F660F3F040F2F37AF5F97AF6F0', 0)",
+             "x'F2F0F0F060F0F660F3F040F2F37AF5F97AF5F9'"},
+            {"sqafn_config('leap_seconds', 'off')", "'off'"},
+            {"MIDNIGHTSECONDS('23:59:60')",
+             "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
 
-               // The server character set for the multibyte forms on BLOBs; TEXT stays UTF-8.
-               {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
-               {"ISDBLBYTES(x'82A082A2')", "0"},
-               {"sqafn_config('charset', 'sjis')", "'sjis'"},
-               {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
-               {"RIGHTSTR_M(x'4182A0', 1)", "x'82A0'"},
-               {"POSSTR_M(x'82A041', x'41')", "2"},
-               {"REVERSESTR_M(x'82A041')", "x'4182A0'"},
-               {"REPLACE_M(x'82A041', x'A041', x'58')", "x'82A041'"},
-               {"LTRIMS_M(x'8140204041')", "x'4041'"},
-               {"RTRIMS_M(x'41812081408140')", "x'418120'"},
-               {"RTRIM_M(x'4182A04282A0', x'82A0')", "x'4182A042'"},
-               {"ISDIGITS_M(x'824F8258')", "1"},
-               {"ISDIGITS_M(x'8150')", "1"},
-               {"ISDIGITS_M(x'8259')", "0"},
-               {"ISDBLBYTES(x'82A082A2')", "1"},
-               {"ISSINGLEBYTES(x'82A0')", "0"},
-               {"TRANSL_LONG_M(x'82A041', x'82A0', x'58')", "x'5841'"},
-               {"TRANSL_M(x'41', x'41', x'82A0')", "x'82A0'"},
-               {"LTRIMS_N(x'81403042')", "x'3042'"},
-               {"INSERTSTR_N(x'3042', 3, 0, x'3046')", "x'304281403046'"},
-               {"LEFTSTR('héllo', 2)", "'hé'"},
-               {"LTRIMS('" IDEO_SPACE "x')", "'x'"},
-               {"sqafn_config('charset', 'eucjp')", "'eucjp'"},
-               {"LEFTSTR_M(x'A4A241', 1)", "x'A4A2'"},
-               {"LTRIMS_M(x'A1A18140')", "x'8140'"},
-               {"LTRIMS_N(x'A1A13042')", "x'3042'"},
-               {"ISDBLBYTES(x'A4A2')", "1"},
-               {"sqafn_config('charset', 'utf8')", "'utf8'"},
-               {"LTRIMS_M(x'A1A141')", "x'A1A141'"},
+            // The server character set for the multibyte forms on BLOBs; TEXT stays UTF-8.
+            {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
+            {"ISDBLBYTES(x'82A082A2')", "0"},
+            {"sqafn_config('charset', 'sjis')", "'sjis'"},
+            {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
+            {"RIGHTSTR_M(x'4182A0', 1)", "x'82A0'"},
+            {"POSSTR_M(x'82A041', x'41')", "2"},
+            {"REVERSESTR_M(x'82A041')", "x'4182A0'"},
+            {"REPLACE_M(x'82A041', x'A041', x'58')", "x'82A041'"},
+            {"LTRIMS_M(x'8140204041')", "x'4041'"},
+            {"RTRIMS_M(x'41812081408140')", "x'418120'"},
+            {"RTRIM_M(x'4182A04282A0', x'82A0')", "x'4182A042'"},
+            {"ISDIGITS_M(x'824F8258')", "1"},
+            {"ISDIGITS_M(x'8150')", "1"},
+            {"ISDIGITS_M(x'8259')", "0"},
+            {"ISDBLBYTES(x'82A082A2')", "1"},
+            {"ISSINGLEBYTES(x'82A0')", "0"},
+            {"TRANSL_LONG_M(x'82A041', x'82A0', x'58')", "x'5841'"},
+            {"TRANSL_M(x'41', x'41', x'82A0')", "x'82A0'"},
+            {"LTRIMS_N(x'81403042')", "x'3042'"},
+            {"INSERTSTR_N(x'3042', 3, 0, x'3046')", "x'304281403046'"},
+            {"LEFTSTR('héllo', 2)", "'hé'"},
+            {"LTRIMS('" IDEO_SPACE "x')", "'x'"},
+            {"sqafn_config('charset', 'eucjp')", "'eucjp'"},
+            {"LEFTSTR_M(x'A4A241', 1)", "x'A4A2'"},
+            {"LTRIMS_M(x'A1A18140')", "x'8140'"},
+            {"LTRIMS_N(x'A1A13042')", "x'3042'"},
+            {"ISDBLBYTES(x'A4A2')", "1"},
+            {"sqafn_config('charset', 'utf8')", "'utf8'"},
+            {"LTRIMS_M(x'A1A141')", "x'A1A141'"},
 
-               // Settings the extension does not know.
-               {"sqafn_config('overflow', 'maybe')",
-                "error: sqafn_config: overflow is 'error' or 'null'"},
-               {"sqafn_config('leap_seconds', 'yes')",
-                "error: sqafn_config: leap_seconds is 'on' or 'off'"},
-               {"sqafn_config('charset', 'latin1')",
-                "error: sqafn_config: charset is 'utf8', 'sjis' or 'eucjp'"},
-               {"sqafn_config('colour', 'red')",
-                "error: sqafn_config: unknown setting 'colour' (overflow, leap_seconds, charset)"},
-           });
+            // Settings the extension does not know.
+            {"sqafn_config('overflow', 'maybe')",
+             "error: sqafn_config: overflow is 'error' or 'null'"},
+            {"sqafn_config('leap_seconds', 'yes')",
+             "error: sqafn_config: leap_seconds is 'on' or 'off'"},
+            {"sqafn_config('charset', 'latin1')",
+             "error: sqafn_config: charset is 'utf8', 'sjis' or 'eucjp'"},
+            {"sqafn_config('colour', 'red')",
+             "error: sqafn_config: unknown setting 'colour' (overflow, leap_seconds, charset)"},
+        });
 }
 
 TEST(sqlite, settings_belong_to_their_connection)
@@ -1322,13 +1364,13 @@ TEST(sqlite, settings_belong_to_their_connection)
                    });
     check_table(other, {
                            {"sqafn_config('overflow')", "'error'"},
-                           {"EXP(710)", "error: Overflow error in function EXP"},
+                           {"sqafn_exp(710)", "error: Overflow error in function EXP"},
                            {"MIDNIGHTSECONDS('23:59:60')",
                             "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
                            {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
                        });
     check_table(d, {
-                       {"EXP(710)", "NULL"},
+                       {"sqafn_exp(710)", "NULL"},
                        {"MIDNIGHTSECONDS('23:59:60')", "86400"},
                        {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
                    });
@@ -1359,6 +1401,39 @@ const listed_entry listed_entries[] = {
 #undef SQA_ENTRY3
 #undef SQA_ENTRY4
 
+// The names SQLite itself has, read from a connection without the extension.
+const std::vector<std::string>& sqlite_function_names()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        sqlite3* plain = nullptr;
+        sqlite3_open(":memory:", &plain);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, "SELECT DISTINCT lower(name) FROM pragma_function_list", -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            all.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(plain);
+        return all;
+    }();
+    return names;
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A generic name is registered as sqafn_<name> where SQLite has the name.
+std::string registered_name(const std::string& sql)
+{
+    const auto& builtin = sqlite_function_names();
+    bool taken = std::find(builtin.begin(), builtin.end(), lower(sql)) != builtin.end();
+    return taken ? "sqafn_" + lower(sql) : sql;
+}
+
 std::string null_call(const std::string& name, int nargs)
 {
     std::string call = name + "(";
@@ -1372,7 +1447,7 @@ TEST(sqlite, every_listed_function_is_callable_by_name_and_suffixed_name)
 {
     db d;
     for (const auto& e : listed_entries) {
-        std::string generic = null_call(e.sql, e.nargs);
+        std::string generic = null_call(registered_name(e.sql), e.nargs);
         if (e.nargs == 0)
             EXPECT_EQ(d.eval(generic), "3.141592653589793") << generic;
         else
@@ -1421,7 +1496,7 @@ TEST(sqlite, every_function_takes_values_of_every_kind)
     for (const auto& e : listed_entries) {
         std::string stem = e.stem;
         size_t u = stem.find('_');
-        std::vector<std::string> names{e.sql};
+        std::vector<std::string> names{registered_name(e.sql)};
         if (u != std::string::npos) {
             std::string suffixed = e.sql;
             for (char c : stem.substr(u))
@@ -1439,6 +1514,10 @@ TEST(sqlite, every_function_takes_values_of_every_kind)
                 EXPECT_NE(got.rfind("prepare:", 0), 0u) << expr.substr(0, 80) << " -> " << got;
                 if (got.rfind("error: ", 0) == 0) {
                     EXPECT_GT(got.size(), 7u) << expr.substr(0, 80);
+                    // The library's message about this function, or the
+                    // extension's own, which starts with the function's name.
+                    EXPECT_TRUE(sqafn_sqlite::is_known_error(got.substr(7), e.sql))
+                        << expr.substr(0, 80) << " -> " << got;
                 }
             }
     }
@@ -1458,7 +1537,7 @@ TEST(sqlite, two_connections_in_two_threads_keep_their_settings)
                       "sjis",
                       {
                           {"MIDNIGHTSECONDS('23:59:60')", "86400"},
-                          {"EXP(1000)", "NULL"},
+                          {"sqafn_exp(1000)", "NULL"},
                           {"LTRIMS_M(x'814041')", "x'41'"},
                           {"LEFTSTR_M(x'A4A241', 1)", "x'A4'"},
                           {"ISDBLBYTES(x'A4A2')", "0"},
@@ -1469,7 +1548,7 @@ TEST(sqlite, two_connections_in_two_threads_keep_their_settings)
                        {
                            {"MIDNIGHTSECONDS('23:59:60')",
                             "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
-                           {"EXP(1000)", "error: Overflow error in function EXP"},
+                           {"sqafn_exp(1000)", "error: Overflow error in function EXP"},
                            {"LTRIMS_M(x'814041')", "x'814041'"},
                            {"LEFTSTR_M(x'A4A241', 1)", "x'A4A2'"},
                            {"ISDBLBYTES(x'A4A2')", "1"},
@@ -1494,4 +1573,240 @@ TEST(sqlite, two_connections_in_two_threads_keep_their_settings)
     b.join();
     EXPECT_EQ(f1, "");
     EXPECT_EQ(f2, "");
+}
+
+// Loading the extension changes none of SQLite's own functions: each call
+// gives on a connection with the extension what it gives on one without.
+TEST(sqlite, sqlites_own_functions_keep_their_meaning)
+{
+    const char* calls[] = {
+        "round(3000000000)",
+        "round(2.5)",
+        "round(-1.25, 1)",
+        "POWER(2, 31)",
+        "power(2.0, 0.5)",
+        "sqrt(-1)",
+        "acos(2)",
+        "ceil(1.5)",
+        "floor(-1.5)",
+        "sign(-3)",
+        "trunc(-2.7)",
+        "exp(710)",
+        "replace('abcb', 'b', 'xy')",
+        "ltrim('  a ')",
+        "rtrim('xaxx', 'x')",
+        "pi()",
+        "log(100)",
+        "degrees(pi())",
+        "atan2(1, 0)",
+        "cosh(1000)",
+    };
+    db plain(without_extension), loaded;
+    for (const char* call : calls) EXPECT_EQ(loaded.eval(call), plain.eval(call)) << call;
+    // The library's functions of those names are there under sqafn_<name>.
+    check_table(loaded, {
+                            {"sqafn_round('2.345', 2)", "'2.350'"},
+                            {"sqafn_power(2, 31)", "error: Overflow error in function POWER"},
+                            {"sqafn_replace('abcb', 'b')", "'ac'"},
+                            {"ROUND_D('2.345', 2)", "'2.350'"},
+                            {"LEFTSTR('abc', 2)", "'ab'"},
+                        });
+}
+
+// Every generic name is registered once, under sqafn_<name> exactly where
+// SQLite already has the name, and with SQLite's determinism flag exactly
+// where no variant of the name reads a setting of the connection: SQLite
+// then refuses the function in an index and in a generated column.
+TEST(sqlite, a_function_that_reads_a_setting_is_not_deterministic)
+{
+    using namespace sqafn_registry;
+    constexpr unsigned reads_setting = F_OVERFLOW | F_LEAP | F_CHARSET | F_CONFIG;
+    db d;
+    ASSERT_EQ(d.exec("CREATE TABLE t(a, b, c, e)"), "ok");
+    for (const auto& e : entries) {
+        if (e.nargs == 0) continue;
+        std::string name = registered_name(e.sql);
+        bool reads = false;
+        for (const auto& other : entries)
+            if (std::string_view(other.sql) == e.sql && other.nargs == e.nargs)
+                reads |= (other.flags & reads_setting) != 0;
+        std::string call = name + "(";
+        for (int i = 0; i < e.nargs; ++i) call += std::string(i ? ", " : "") + "abce"[i];
+        call += ")";
+        std::string got = d.exec("CREATE INDEX ix ON t(" + call + ")");
+        if (reads) {
+            EXPECT_EQ(got, "error: non-deterministic functions prohibited in index expressions")
+                << call;
+        } else {
+            EXPECT_EQ(got, "ok") << call;
+            d.exec("DROP INDEX ix");
+        }
+    }
+    EXPECT_EQ(d.exec("CREATE TABLE g(x, y AS (sqafn_ceil(x)) STORED)"),
+              "error: non-deterministic functions prohibited in generated columns");
+    EXPECT_EQ(d.exec("CREATE INDEX part ON t(a) WHERE LEFTSTR_M(b, 1) <> ''"),
+              "error: non-deterministic functions prohibited in partial index WHERE clauses");
+    EXPECT_EQ(d.exec("CREATE TABLE fixed(s, y AS (LEFTSTR_C(s, 1)) STORED);"
+                     "INSERT INTO fixed(s) VALUES(x'4142')"),
+              "ok");
+}
+
+// The index of the issue: built with one character set, read with another,
+// it would lose rows; SQLite now refuses to build it at all.
+TEST(sqlite, an_index_cannot_depend_on_the_character_set)
+{
+    db d;
+    check_table(d, {{"sqafn_config('charset', 'utf8')", "'utf8'"}});
+    EXPECT_EQ(d.exec("CREATE TABLE t(b); INSERT INTO t VALUES(x'82A041')"), "ok");
+    EXPECT_EQ(d.exec("CREATE INDEX ix ON t(LEFTSTR_M(b, 1))"),
+              "error: non-deterministic functions prohibited in index expressions");
+    check_table(d, {
+                       {"sqafn_config('charset', 'sjis')", "'sjis'"},
+                       {"count(*) FROM t WHERE LEFTSTR_M(b, 1) = x'82A0'", "1"},
+                   });
+}
+
+TEST(sqlite, the_plain_entry_point_registers_the_plain_names_too)
+{
+    db d(with{"sqlite3_sqafn_plain_init"});
+    check_table(d, {
+                       {"ROUND('2.345', 2)", "'2.350'"},
+                       {"round(3000000000)",
+                        "error: ROUND: argument 1 is outside the 32-bit INTEGER range"},
+                       {"POWER(2, 31)", "error: Overflow error in function POWER"},
+                       {"sqafn_round('2.345', 2)", "'2.350'"},
+                       {"LTRIM_M('xxa', 'x')", "'a'"},
+                   });
+    // After the default entry point on the same connection, it adds the plain names.
+    db later;
+    check_table(later, {{"sqafn_config('overflow', 'null')", "'null'"}});
+    EXPECT_EQ(later.load("sqlite3_sqafn_plain_init"), "");
+    check_table(later, {
+                           {"POWER(2, 31)", "NULL"},
+                           {"sqafn_config('overflow')", "'null'"},
+                       });
+}
+
+TEST(sqlite, the_plain_entry_point_says_why_sqlite_refuses_it_during_a_statement)
+{
+    db d(without_extension);
+    std::string got =
+        d.eval("load_extension('" SQAFN_SQLITE_EXTENSION "', 'sqlite3_sqafn_plain_init')");
+    EXPECT_NE(got.find("refuses while a statement runs"), std::string::npos) << got;
+    EXPECT_NE(got.find(".load FILE sqlite3_sqafn_plain_init"), std::string::npos) << got;
+    // Nothing was registered, and the default entry point still loads there.
+    check_table(d, {
+                       {"round(3000000000)", "3000000000.0"},
+                       {"LEFTSTR('abc', 1)", "prepare: no such function: LEFTSTR"},
+                       {"load_extension('" SQAFN_SQLITE_EXTENSION "')", "NULL"},
+                       {"LEFTSTR('abc', 1)", "'a'"},
+                   });
+}
+
+// SELECT load_extension(...) from SQL, as any SQLite program can, and a second
+// load by either way, which keeps the connection's settings.
+TEST(sqlite, loading_from_sql_and_loading_again_keep_the_settings)
+{
+    db d(without_extension);
+    check_table(d, {
+                       {"load_extension('" SQAFN_SQLITE_EXTENSION "')", "NULL"},
+                       {"sqafn_round('1.25', 1)", "'1.30'"},
+                       {"sqafn_config('overflow', 'null')", "'null'"},
+                       {"sqafn_config('leap_seconds', 'on')", "'on'"},
+                       {"load_extension('" SQAFN_SQLITE_EXTENSION "')", "NULL"},
+                       {"sqafn_config()", "'overflow=null, leap_seconds=on, charset=utf8'"},
+                   });
+    EXPECT_EQ(d.load(), "");
+    check_table(d, {
+                       {"sqafn_config()", "'overflow=null, leap_seconds=on, charset=utf8'"},
+                       {"sqafn_exp(710)", "NULL"},
+                   });
+}
+
+TEST(sqlite, strtonum_reads_one_grammar_of_type_names)
+{
+    db d;
+    check_table(
+        d,
+        {
+            {"STRTONUM('12.345', 'NUMERIC(5,2)')", "'12.35'"},
+            {"STRTONUM('12.345', ' decimal ( 5 , 2 ) ')", "'12.35'"},
+            {"STRTONUM('12.345', 'Dec(4)')", "'12'"},
+            {"STRTONUM('0.5', 'DECIMAL(38,38)')", "'0.50000000000000000000000000000000000000'"},
+            {"STRTONUM(' 7 ', ' integer ')", "7"},
+            {"STRTONUM('7', 'DOUBLE')", "7.0"},
+            {"STRTONUM('1', 'DECIMAL(4294967301,2)')",
+             "error: STRTONUM: the result would need more than 38 digits"},
+            {"STRTONUM('1', 'DECIMAL(99999999999999999999,2)')",
+             "error: STRTONUM: the result would need more than 38 digits"},
+            {"STRTONUM('1', 'DECIMAL(39)')",
+             "error: STRTONUM: the result would need more than 38 digits"},
+            {"STRTONUM('1', 'DECIMAL(0)')",
+             "error: STRTONUM: the precision must lie between 1 and 38"},
+            {"STRTONUM('1', 'DECIMAL(5,6)')",
+             "error: STRTONUM: the scale must lie between 0 and the precision"},
+            {"STRTONUM('1', 'DECIMAL(5,99999999999)')",
+             "error: STRTONUM: the scale must lie between 0 and the precision"},
+            {"STRTONUM('1', 'DECIMAL')",
+             "error: STRTONUM: DECIMAL needs a precision: DECIMAL(p) or DECIMAL(p,s)"},
+            {"STRTONUM('1', 'DECIMAL()')", "error: STRTONUM: argument 2 is not a type: expected "
+                                           "DECIMAL(p,s), DECIMAL(p), FLOAT or INTEGER"},
+            {"STRTONUM('1', 'DECIMAL(5,2)garbage')",
+             "error: STRTONUM: argument 2 is not a type: expected DECIMAL(p,s), DECIMAL(p), FLOAT "
+             "or INTEGER"},
+            {"STRTONUM('1', 'DECIMAL(5,2))')", "error: STRTONUM: argument 2 is not a type: "
+                                               "expected DECIMAL(p,s), DECIMAL(p), FLOAT or "
+                                               "INTEGER"},
+            {"STRTONUM('1', 'DECIMAL(5,-1)')", "error: STRTONUM: argument 2 is not a type: "
+                                               "expected DECIMAL(p,s), DECIMAL(p), FLOAT or "
+                                               "INTEGER"},
+            {"STRTONUM('1', 'DECIMAL(5,2,1)')", "error: STRTONUM: argument 2 is not a type: "
+                                                "expected DECIMAL(p,s), DECIMAL(p), FLOAT or "
+                                                "INTEGER"},
+            {"STRTONUM('1', 'FLOAT(5)')", "error: STRTONUM: argument 2 is not a type: expected "
+                                          "DECIMAL(p,s), DECIMAL(p), FLOAT or INTEGER"},
+            {"STRTONUM('1', 'INTEGERS')", "error: STRTONUM: argument 2 is not a type: expected "
+                                          "DECIMAL(p,s), DECIMAL(p), FLOAT or INTEGER"},
+            {"STRTONUM('1', 'INTEGER' || char(0))",
+             "error: STRTONUM: argument 2 is not a type: expected DECIMAL(p,s), DECIMAL(p), FLOAT "
+             "or INTEGER"},
+            {"STRTONUM('1', '')", "error: STRTONUM: argument 2 is not a decimal number"},
+            {"STRTONUM('1', '(5,2)')", "error: STRTONUM: argument 2 is not a decimal number"},
+            {"STRTONUM_D('1', 'DECIMAL(5,2)x')",
+             "error: STRTONUM: argument 2 is not a type: expected DECIMAL(p,s), DECIMAL(p), FLOAT "
+             "or INTEGER"},
+            {"STRTONUM_D('1', 'DECIMAL(3,1)')", "'1.0'"},
+            {"STRTONUM_F('1', 'DECIMAL(3,1)')", "1.0"},
+        });
+}
+
+TEST(sqlite, sqafn_config_compares_whole_texts_and_quotes_a_short_prefix)
+{
+    db d;
+    const std::string long_key = "printf('%.*c', 10000000, 'k')";
+    const std::string unknown_long = "error: sqafn_config: unknown setting '" +
+                                     std::string(32, 'k') +
+                                     "'... (overflow, leap_seconds, charset)";
+    check_table(d, {
+                       {"sqafn_config('overflow' || char(0))",
+                        "error: sqafn_config: unknown setting 'overflow?' (overflow, "
+                        "leap_seconds, charset)"},
+                       {"sqafn_config('overflow', 'null' || char(0))",
+                        "error: sqafn_config: overflow is 'error' or 'null'"},
+                       {"sqafn_config('overflow')", "'error'"},
+                       {"sqafn_config('charset', 'SJIS')",
+                        "error: sqafn_config: charset is 'utf8', 'sjis' or 'eucjp'"},
+                       {"sqafn_config(x'6368617273657400')",
+                        "error: sqafn_config: unknown setting 'charset?' (overflow, "
+                        "leap_seconds, charset)"},
+                       {"sqafn_config()", "'overflow=error, leap_seconds=off, charset=utf8'"},
+                       {"sqafn_config('charset', 'eucjp')", "'eucjp'"},
+                       {"sqafn_config()", "'overflow=error, leap_seconds=off, charset=eucjp'"},
+                       {"sqafn_version()", "'" SQAFN_VERSION "'"},
+                   });
+    EXPECT_EQ(d.eval("sqafn_config(" + long_key + ")"), unknown_long);
+    // A quoted prefix is cut between characters, never inside one.
+    EXPECT_EQ(d.eval("sqafn_config('" + std::string(31, 'k') + "é')"),
+              "error: sqafn_config: unknown setting '" + std::string(31, 'k') +
+                  "'... (overflow, leap_seconds, charset)");
 }

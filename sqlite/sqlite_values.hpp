@@ -1,0 +1,335 @@
+// SQLite values read once into what the library's argument types need, without
+// allocating: numbers, decimal text, DATE 'YYYY-MM-DD', TIME 'HH:MM:SS', the
+// interval's integer form, strings in the server's layout, and the type that
+// STRTONUM's second argument names. A value of the wrong kind is refused with
+// an error "NAME: what was expected".
+#pragma once
+
+#include <sqlite3ext.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "sql_values.hpp"
+
+SQLITE_EXTENSION_INIT3
+
+namespace sqafn_sqlite {
+
+using sqafn_sql::decimal_digits;
+using sqafn_sql::trimmed;
+
+// The widest defined length a string column can have.
+inline constexpr int string_defined_length = 32767;
+
+// One argument as SQLite holds it, read once per call.
+struct sql_value {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string_view bytes; // of a TEXT or BLOB
+    sqlite3_value* raw = nullptr;
+
+    // The characters of the value: a number as SQLite writes it.
+    std::string_view characters() const
+    {
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return bytes;
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(raw));
+        return {p ? p : "", size_t(sqlite3_value_bytes(raw))};
+    }
+};
+
+inline sql_value read_value(sqlite3_value* v)
+{
+    sql_value r;
+    r.raw = v;
+    r.type = sqlite3_value_type(v);
+    switch (r.type) {
+    case SQLITE_INTEGER: r.integer = sqlite3_value_int64(v); break;
+    case SQLITE_FLOAT: r.real = sqlite3_value_double(v); break;
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        r.bytes = {p ? p : "", size_t(sqlite3_value_bytes(v))};
+        break;
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+        r.bytes = {p ? p : "", size_t(sqlite3_value_bytes(v))};
+        break;
+    }
+    default: break;
+    }
+    return r;
+}
+
+// The function a call serves, for the errors the extension raises itself:
+// every one reads "NAME: what was expected".
+struct call_site {
+    sqlite3_context* ctx;
+    const char* name;
+
+    __attribute__((format(printf, 2, 3))) bool refuse(const char* what, ...) const
+    {
+        char text[256];
+        int n = std::snprintf(text, sizeof text, "%s: ", name);
+        va_list args;
+        va_start(args, what);
+        std::vsnprintf(text + n, sizeof text - size_t(n), what, args);
+        va_end(args);
+        sqlite3_result_error(ctx, text, -1);
+        return false;
+    }
+};
+
+inline bool as_double(const call_site& site, const sql_value& v, int ordinal, double& out)
+{
+    switch (v.type) {
+    case SQLITE_INTEGER: out = double(v.integer); return true;
+    case SQLITE_FLOAT: out = v.real; return true;
+    case SQLITE_TEXT: {
+        // SQLite's text ends in a NUL, so strtod reads it in place; the
+        // number must fill the text but for its blanks.
+        std::string_view t = trimmed(v.bytes);
+        char* end = nullptr;
+        out = std::strtod(t.data(), &end);
+        if (!t.empty() && end == t.data() + t.size()) return true;
+        break;
+    }
+    default: break;
+    }
+    return site.refuse("argument %d is not a number", ordinal);
+}
+
+// An integer text, blanks around it and a plus sign allowed.
+inline bool integer_text(std::string_view t, long long& x)
+{
+    t = trimmed(t);
+    if (t.size() > 1 && t[0] == '+') t.remove_prefix(1); // from_chars takes no plus sign
+    auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+inline bool as_int32(const call_site& site, const sql_value& v, int ordinal, int32_t& out)
+{
+    long long x = 0;
+    switch (v.type) {
+    case SQLITE_INTEGER: x = v.integer; break;
+    case SQLITE_FLOAT:
+        if (v.real != std::floor(v.real) || !(std::fabs(v.real) < 4e9))
+            return site.refuse("argument %d is not an integer", ordinal);
+        x = static_cast<long long>(v.real);
+        break;
+    case SQLITE_TEXT:
+        if (!integer_text(v.bytes, x)) return site.refuse("argument %d is not an integer", ordinal);
+        break;
+    default: return site.refuse("argument %d is not an integer", ordinal);
+    }
+    if (x < INT32_MIN || x > INT32_MAX)
+        return site.refuse("argument %d is outside the 32-bit INTEGER range", ordinal);
+    out = int32_t(x);
+    return true;
+}
+
+// A number as DECIMAL digits: an INTEGER as its digits, a REAL as the shortest
+// plain text that reads back as it, a TEXT as written.
+inline bool as_decimal(const call_site& site, const sql_value& v, int ordinal, decimal_digits& d)
+{
+    char buf[512];
+    std::string_view text;
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        text = std::string_view(
+            buf, size_t(std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v.integer))));
+        break;
+    case SQLITE_FLOAT: {
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, v.real, std::chars_format::fixed);
+        if (r.ec != std::errc())
+            return site.refuse("argument %d is too large for a DECIMAL", ordinal);
+        text = std::string_view(buf, size_t(r.ptr - buf));
+        break;
+    }
+    case SQLITE_TEXT: text = v.bytes; break;
+    default: return site.refuse("argument %d is a BLOB, not a decimal number", ordinal);
+    }
+    if (!sqafn_sql::parse_decimal(text, d))
+        return site.refuse("argument %d is not a decimal number", ordinal);
+    if (d.count > 38) return site.refuse("argument %d has more than 38 digits", ordinal);
+    return true;
+}
+
+// Whether a TEXT has the shape, 'd' standing for a digit.
+inline bool has_shape(const sql_value& v, std::string_view shape)
+{
+    if (v.type != SQLITE_TEXT || v.bytes.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !(v.bytes[i] >= '0' && v.bytes[i] <= '9') : v.bytes[i] != shape[i])
+            return false;
+    return true;
+}
+
+inline constexpr std::string_view date_shape = "dddd-dd-dd", time_shape = "dd:dd:dd";
+
+// DATE 'YYYY-MM-DD' or TIME 'HH:MM:SS' as packed digit pairs; the library
+// judges whether the date or time exists.
+inline bool as_date_or_time(const call_site& site, const sql_value& v, int ordinal, bool is_date,
+                            unsigned char* out)
+{
+    if (!has_shape(v, is_date ? date_shape : time_shape))
+        return site.refuse(is_date ? "argument %d is not a date 'YYYY-MM-DD'"
+                                   : "argument %d is not a time 'HH:MM:SS'",
+                           ordinal);
+    const char* t = v.bytes.data();
+    for (size_t i = 0, k = 0; i + 1 < v.bytes.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') continue;
+        out[k++] = static_cast<unsigned char>(((t[i] - '0') << 4) | (t[i + 1] - '0'));
+        ++i;
+    }
+    return true;
+}
+
+inline bool as_interval(const call_site& site, const sql_value& v, int ordinal,
+                        unsigned char out[8])
+{
+    long long x = 0;
+    if (v.type == SQLITE_INTEGER)
+        x = v.integer;
+    else if (v.type != SQLITE_TEXT || !integer_text(v.bytes, x))
+        return site.refuse("argument %d is not an interval yyyymmddhhmmss", ordinal);
+    if (!sqafn_sql::pack_interval(x, out))
+        return site.refuse("argument %d has more than 14 interval digits", ordinal);
+    return true;
+}
+
+// A string in the server's layout in area: the defined length where the
+// layout has one (STRING, not VARCHAR), the actual length, the bytes.
+inline bool put_string(const call_site& site, unsigned char* area, std::string_view bytes,
+                       int ordinal, bool with_defined_length)
+{
+    if (bytes.size() > size_t(string_defined_length))
+        return site.refuse("argument %d is longer than %d bytes", ordinal, string_defined_length);
+    int16_t actual = int16_t(bytes.size()), defined = string_defined_length;
+    unsigned char* q = area;
+    if (with_defined_length) {
+        std::memcpy(q, &defined, 2);
+        q += 2;
+    }
+    std::memcpy(q, &actual, 2);
+    std::memcpy(q + 2, bytes.data(), bytes.size());
+    return true;
+}
+
+// ---- The type STRTONUM's second argument names ---------------------------------
+
+enum class number_form { decimal, floating, integer };
+
+struct target_type {
+    number_form form = number_form::integer;
+    int precision = 0, scale = 0;
+};
+
+// Reads a type name, case-insensitive, blanks allowed around every token:
+//   INTEGER | INT | FLOAT | REAL | DOUBLE
+//   DECIMAL '(' p [ ',' s ] ')'   (NUMERIC and DEC the same)
+// A number that does not fit is kept at 1000, which every check then refuses.
+class type_name_reader {
+public:
+    explicit type_name_reader(std::string_view text) : t_(text) {}
+
+    bool read(const call_site& site, target_type& out)
+    {
+        static constexpr const char* expected =
+            "argument 2 is not a type: expected DECIMAL(p,s), DECIMAL(p), FLOAT or INTEGER";
+        std::string_view word = next_word();
+        if (is(word, "INTEGER") || is(word, "INT")) {
+            out.form = number_form::integer;
+        } else if (is(word, "FLOAT") || is(word, "REAL") || is(word, "DOUBLE")) {
+            out.form = number_form::floating;
+        } else if (is(word, "DECIMAL") || is(word, "NUMERIC") || is(word, "DEC")) {
+            out.form = number_form::decimal;
+            if (!take('('))
+                return site.refuse("DECIMAL needs a precision: DECIMAL(p) or DECIMAL(p,s)");
+            int p = 0, s = 0;
+            if (!number(p)) return site.refuse("%s", expected);
+            if (take(',') && !number(s)) return site.refuse("%s", expected);
+            if (!take(')')) return site.refuse("%s", expected);
+            if (!at_end()) return site.refuse("%s", expected);
+            if (p > 38) return site.refuse("the result would need more than 38 digits");
+            if (p < 1) return site.refuse("the precision must lie between 1 and 38");
+            if (s > p) return site.refuse("the scale must lie between 0 and the precision");
+            out.precision = p;
+            out.scale = s;
+            return true;
+        } else {
+            return site.refuse("%s", expected);
+        }
+        if (!at_end()) return site.refuse("%s", expected);
+        return true;
+    }
+
+private:
+    static bool is(std::string_view word, std::string_view name)
+    {
+        if (word.size() != name.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(word[i])) != name[i]) return false;
+        return true;
+    }
+    void blanks()
+    {
+        while (k_ < t_.size() && t_[k_] == ' ') ++k_;
+    }
+    std::string_view next_word()
+    {
+        blanks();
+        size_t start = k_;
+        while (k_ < t_.size() && std::isalpha(static_cast<unsigned char>(t_[k_]))) ++k_;
+        return t_.substr(start, k_ - start);
+    }
+    bool take(char c)
+    {
+        blanks();
+        if (k_ < t_.size() && t_[k_] == c) return ++k_, true;
+        return false;
+    }
+    bool number(int& out)
+    {
+        blanks();
+        size_t start = k_;
+        out = 0;
+        for (; k_ < t_.size() && t_[k_] >= '0' && t_[k_] <= '9'; ++k_)
+            out = out >= 1000 ? 1000 : out * 10 + (t_[k_] - '0');
+        return k_ > start;
+    }
+    bool at_end()
+    {
+        blanks();
+        return k_ == t_.size();
+    }
+
+    std::string_view t_;
+    size_t k_ = 0;
+};
+
+// STRTONUM's second argument as TEXT: a type name, or a decimal number whose
+// precision and scale as written are the target's.
+inline bool target_of_text(const call_site& site, const sql_value& v, target_type& out)
+{
+    std::string_view t = trimmed(v.bytes);
+    if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])))
+        return type_name_reader(t).read(site, out);
+    decimal_digits d;
+    if (!as_decimal(site, v, 2, d)) return false;
+    out.form = number_form::decimal;
+    out.precision = d.count;
+    out.scale = d.scale;
+    return true;
+}
+
+} // namespace sqafn_sqlite
