@@ -87,13 +87,6 @@ const char* suffix_name(variant v)
     return "";
 }
 
-// EBCDIK forms read and write EBCDIK bytes: their character results are BLOBs.
-bool is_ebcdik(variant v)
-{
-    return v == variant::c_ebcdik || v == variant::ebcdik || v == variant::d_ebcdik ||
-           v == variant::f_ebcdik || v == variant::i_ebcdik;
-}
-
 // How a generic name picks its entry point from the argument values.
 enum class pick {
     only,    // one variant
