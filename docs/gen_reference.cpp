@@ -4,6 +4,9 @@
 //
 //   gen_reference NOTES PAGE SQLITE_EXAMPLES PG_SCRIPT PG_EXPECTED
 //
+// SQLITE_EXAMPLES also lists the SQLite functions the page documents, with
+// their determinism, for the test to compare with what the extension registers.
+//
 // Signatures, names, volatility and the overflow policy come from the list;
 // the prose and the examples from NOTES. SQLite's own function names are read
 // from pragma_function_list of this machine's SQLite.
@@ -138,7 +141,7 @@ private:
     void write_c(std::ostream& out, const section& s,
                  const std::vector<const list_entry*>& forms) const;
     void write_sqlite(std::ostream& out, const section& s,
-                      const std::vector<const list_entry*>& forms) const;
+                      const std::vector<const list_entry*>& forms);
     void write_pg(std::ostream& out, const section& s) const;
     void write_reporting(std::ostream& out, const section& s,
                          const std::vector<const list_entry*>& forms) const;
@@ -302,7 +305,7 @@ void reference::write_c(std::ostream& out, const section& s,
 // SQLite: the plain name per argument count and the form each type picks, then
 // every suffixed name.
 void reference::write_sqlite(std::ostream& out, const section& s,
-                             const std::vector<const list_entry*>& forms) const
+                             const std::vector<const list_entry*>& forms)
 {
     out << "**SQLite**\n\n| call | takes | gives | form | |\n|---|---|---|---|---|\n";
     auto row = [&](const std::string& name, const list_entry& e, bool deterministic) {
@@ -312,6 +315,8 @@ void reference::write_sqlite(std::ostream& out, const section& s,
             types += (i ? ", " : "") + sqlite_type(e.args[i], e);
             call += (i ? ", " : "") + names[i];
         }
+        sqlite_rows_ << "function\t" << name << '\t' << e.args.size() << '\t'
+                     << (deterministic ? "deterministic" : "reads settings") << '\n';
         out << "| " << code(call + ")") << " | " << cell(types) << " | " << sqlite_type(e.result, e)
             << " | " << (e.variant == "none" ? "" : "_" + e.variant) << " | "
             << (deterministic ? "deterministic" : "reads settings") << " |\n";
@@ -434,8 +439,8 @@ void reference::write_examples(std::ostream& out, const section& s)
             } else {
                 std::string with;
                 for (const std::string& w : e.with) with += (with.empty() ? "" : ",") + w;
-                sqlite_rows_ << s.name << ':' << e.line << '\t' << with << '\t' << sql << '\t'
-                             << shown << '\n';
+                sqlite_rows_ << "example\t" << s.name << ':' << e.line << '\t' << with << '\t'
+                             << sql << '\t' << shown << '\n';
             }
         }
         out << "\n";
