@@ -1,5 +1,5 @@
-# Fails when the committed function reference differs from what the generator
-# writes, and shows the difference.
+# Fails when a committed page of the function reference differs from what the
+# generator writes, and shows the difference.
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${GENERATED} ${COMMITTED}
   RESULT_VARIABLE differs)
 if(differs)
@@ -7,7 +7,7 @@ if(differs)
   if(DIFF)
     execute_process(COMMAND ${DIFF} -u ${COMMITTED} ${GENERATED})
   endif()
-  message(FATAL_ERROR "docs/functions.md is not what the generator writes from "
+  message(FATAL_ERROR "${COMMITTED} is not what the generator writes from "
     "include/sqafn_functions.txt and the entry-point list; regenerate it with\n"
     "  cmake --build ${BUILD_DIR} --target update_reference")
 endif()
