@@ -1,6 +1,6 @@
 // Writes the function reference (a Markdown page and a manual page) from the
-// entry-point list and the description file beside it, and the examples of the reference as files that the example
-// tests run through SQLite and PostgreSQL:
+// entry-point list and the description file beside it, and its examples as
+// files that the example tests run through SQLite and PostgreSQL:
 //
 //   gen_reference NOTES PAGE MAN_PAGE SQLITE_EXAMPLES PG_SCRIPT PG_EXPECTED
 //
