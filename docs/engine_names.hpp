@@ -100,8 +100,12 @@ inline bool bytes_variant(const std::string& v)
     return v == "c" || v == "n" || v == "c_utf16" || v.find("ebcdik") != std::string::npos;
 }
 
-inline std::string sqlite_type(const std::string& t, const list_entry& e)
+// The SQLite type of an argument or result of the entry; text_too: the
+// single-byte form also takes TEXT (and gives back what it took).
+inline std::string sqlite_type(const std::string& t, const list_entry& e, bool text_too)
 {
+    bool string = t == "STRING" || t == "VARCHAR";
+    if (string && e.variant == "c" && text_too) return "TEXT or BLOB";
     if (t == "FLOAT") return "REAL";
     if (t == "INTEGER") return "INTEGER";
     if (t == "DECIMAL" || t == "DECIMAL1") return "TEXT decimal";
@@ -129,10 +133,11 @@ inline std::string reads(unsigned flags)
     return out;
 }
 
-inline std::string result_layout(const std::string& rule)
+inline std::string result_layout(const std::string& rule, const std::string& result)
 {
     if (rule == "LIKE_FIRST") return "precision and scale of argument 1";
-    if (rule == "WIDEST") return "wide enough for every argument";
+    if (rule == "WIDEST")
+        return result == "DECIMAL" || result == "STRING" ? "wide enough for every argument" : "";
     if (rule == "NAMED") return "the type argument 2 names";
     if (rule == "WIDE") return "up to 32767 bytes";
     if (rule == "LONG") return "up to 32000 bytes";

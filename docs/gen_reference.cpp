@@ -331,7 +331,7 @@ void reference::write_c(std::ostream& out, const section& s,
         std::string args;
         for (size_t i = 0; i < e->args.size(); ++i)
             args += (i ? ", " : "") + c_type(e->args[i]) + " " + names[i];
-        std::string layout = result_layout(e->rule);
+        std::string layout = result_layout(e->rule, e->result);
         out << "| `p_f_sqa_f" << e->stem << "` | " << (e->variant == "none" ? "" : e->variant)
             << " | " << cell(args) << " | " << c_type(e->result)
             << (layout.empty() ? "" : ", " + layout) << " | " << reads(e->flags) << " |\n";
@@ -345,30 +345,36 @@ void reference::write_sqlite(std::ostream& out, const section& s,
                              const std::vector<const list_entry*>& forms)
 {
     out << "**SQLite**\n\n| call | takes | gives | form | |\n|---|---|---|---|---|\n";
-    auto row = [&](const std::string& name, const list_entry& e, bool deterministic) {
+    auto row = [&](const std::string& name, const list_entry& e, bool deterministic,
+                   bool text_too) {
         std::vector<std::string> names = arg_names(s, e.args.size());
         std::string types, call = name + "(";
         for (size_t i = 0; i < e.args.size(); ++i) {
-            types += (i ? ", " : "") + sqlite_type(e.args[i], e);
+            types += (i ? ", " : "") + sqlite_type(e.args[i], e, text_too);
             call += (i ? ", " : "") + names[i];
         }
         sqlite_rows_ << "function\t" << name << '\t' << e.args.size() << '\t'
                      << (deterministic ? "deterministic" : "reads settings") << '\n';
-        out << "| " << code(call + ")") << " | " << cell(types) << " | " << sqlite_type(e.result, e)
-            << " | " << (e.variant == "none" ? "" : "_" + e.variant) << " | "
+        out << "| " << code(call + ")") << " | " << cell(types) << " | "
+            << sqlite_type(e.result, e, text_too) << " | "
+            << (e.variant == "none" ? "" : "_" + e.variant) << " | "
             << (deterministic ? "deterministic" : "reads settings") << " |\n";
     };
     for (const list_entry* e : forms) {
         if (!reached_by_plain_name(e->variant)) continue;
-        // One SQLite function serves every form of an argument count.
-        bool deterministic = true;
+        // One SQLite function serves every form of an argument count; where it
+        // has a multibyte form, TEXT goes there and only a BLOB to the single-byte one.
+        bool deterministic = true, has_m = false;
         for (const list_entry* o : forms)
-            if (o->args.size() == e->args.size()) deterministic &= sqlite_deterministic(o->flags);
-        row(sqlite_.plain(s.name), *e, deterministic);
+            if (o->args.size() == e->args.size()) {
+                deterministic &= sqlite_deterministic(o->flags);
+                has_m |= o->variant == "m";
+            }
+        row(sqlite_.plain(s.name), *e, deterministic, !has_m);
     }
     for (const list_entry* e : forms)
         if (e->variant != "none")
-            row(sqlite_names::suffixed(*e), *e, sqlite_deterministic(e->flags));
+            row(sqlite_names::suffixed(*e), *e, sqlite_deterministic(e->flags), true);
     out << "\n";
 }
 
