@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sqafn.h"
+#include "sqafn_codec.h"
 #include "sqahost_control.h"
 
 namespace {
@@ -26,13 +27,12 @@ const std::vector<sample>& samples()
         std::mt19937 rng(1234);
         std::uniform_int_distribution<int> any(0, 3652058);
         std::vector<sample> out(1024);
-        auto bcd = [](int x) { return uint8_t(((x / 10) << 4) | (x % 10)); };
         for (auto& s : out) {
             year_month_day ymd{sys_days{year{1} / 1 / 1} + days{any(rng)}};
             s.year = int(ymd.year());
             s.month = int(unsigned(ymd.month()));
             s.day = int(unsigned(ymd.day()));
-            s.packed = {{bcd(s.year / 100), bcd(s.year % 100), bcd(s.month), bcd(s.day)}};
+            sqa_date_from_fields(s.year, s.month, s.day, &s.packed);
         }
         return out;
     }();

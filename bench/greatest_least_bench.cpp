@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sqafn.h"
+#include "sqafn_codec.h"
 
 namespace {
 
@@ -90,15 +91,9 @@ decimal_set random_decimals(int p, int s)
     set.bytes.assign((value_count + 2) * decimal_set::slot, 0);
     for (size_t i = 0; i < value_count + 2; ++i) {
         uint8_t* d = set.bytes.data() + i * decimal_set::slot;
-        d[0] = static_cast<uint8_t>(p);
-        d[1] = static_cast<uint8_t>(s);
-        int first = (p % 2) ? 0 : 1;
-        for (int k = 0; k < p; ++k) {
-            int nibble = first + k;
-            unsigned digit = rng() % 10;
-            d[2 + nibble / 2] |= static_cast<uint8_t>((nibble & 1) ? digit : digit << 4);
-        }
-        d[2 + p / 2] |= (rng() & 1) ? 0xD : 0xC;
+        uint8_t digits[SQA_DECIMAL_MAX_DIGITS];
+        for (int k = 0; k < p; ++k) digits[k] = uint8_t(rng() % 10);
+        sqa_decimal_pack(d, p, s, digits, (rng() & 1) ? 0xD : 0xC);
     }
     return set;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sqafn.h"
+#include "sqafn_codec.h"
 #include "sqahost_control.h"
 
 namespace {
@@ -42,11 +43,8 @@ const std::vector<sample>& samples()
             gmtime_r(&t, &tm);
             char buf[20];
             std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-            int16_t len = 19;
-            std::memcpy(a.bytes, &len, 2);
-            std::memcpy(a.bytes + 2, buf, 20);
+            sqa_varchar_put(a.bytes, buf, 19);
         };
-        auto bcd = [](int x) { return uint8_t(((x / 10) << 4) | (x % 10)); };
         for (auto& s : out) {
             put(s.first, any(rng));
             put(s.second, any(rng));
@@ -54,11 +52,8 @@ const std::vector<sample>& samples()
             s.hours = group(rng);
             s.minutes = group(rng);
             s.seconds = group(rng);
-            s.interval = {{0x00, 0x00, 0x00, bcd(s.days / 10),
-                           uint8_t((s.days % 10) << 4 | s.hours / 10),
-                           uint8_t((s.hours % 10) << 4 | s.minutes / 10),
-                           uint8_t((s.minutes % 10) << 4 | s.seconds / 10),
-                           uint8_t((s.seconds % 10) << 4 | 0xC)}};
+            sqa_interval_from_int64(
+                s.days * 1000000LL + s.hours * 10000 + s.minutes * 100 + s.seconds, &s.interval);
         }
         return out;
     }();

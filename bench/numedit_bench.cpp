@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sqafn.h"
+#include "sqafn_codec.h"
 #include "sqahost_control.h"
 
 namespace {
@@ -39,17 +40,13 @@ struct decimal15 {
 decimal15 pack(long long c)
 {
     decimal15 d{};
-    d.bytes[0] = 15;
-    d.bytes[1] = 2;
     unsigned long long m = c < 0 ? (unsigned long long)(-c) : (unsigned long long)c;
-    // Digit k is nibble k; the sign is the last nibble.
-    unsigned nib[16];
-    nib[15] = c < 0 ? 0xD : 0xC;
+    uint8_t digits[15];
     for (int k = 14; k >= 0; --k) {
-        nib[k] = unsigned(m % 10);
+        digits[k] = uint8_t(m % 10);
         m /= 10;
     }
-    for (int i = 0; i < 8; ++i) d.bytes[2 + i] = uint8_t(nib[2 * i] << 4 | nib[2 * i + 1]);
+    sqa_decimal_pack(d.bytes, 15, 2, digits, c < 0 ? 0xD : 0xC);
     return d;
 }
 
@@ -61,8 +58,7 @@ struct varchar_area {
 varchar_area pattern()
 {
     varchar_area p{};
-    p.length = int16_t(std::strlen(pattern_text));
-    std::memcpy(p.data, pattern_text, size_t(p.length));
+    sqa_varchar_put(&p, pattern_text, uint16_t(std::strlen(pattern_text)));
     return p;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sqafn.h"
+#include "sqafn_codec.h"
 #include "sqahost_control.h"
 
 #if defined(SQAFN_HAVE_LIBDFP)
@@ -33,9 +34,7 @@ struct text_arg {
 text_arg make_arg(const std::string& s)
 {
     text_arg a{};
-    int16_t len = int16_t(s.size());
-    std::memcpy(a.bytes, &len, 2);
-    std::memcpy(a.bytes + 2, s.data(), s.size());
+    sqa_varchar_put(a.bytes, s.data(), uint16_t(s.size()));
     a.c_text = s;
     return a;
 }

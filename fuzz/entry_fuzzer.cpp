@@ -1,4 +1,5 @@
-// libFuzzer target over the entry points of one family. The input is a call
+// libFuzzer target over the entry points of one group of families (numeric,
+// datetime, string, numtext: the list's family column). The input is a call
 // record: it picks the entry point, the host settings and the null indicators
 // and gives the raw bytes of every argument and of the result area, so heads
 // may be malformed in every way. A run fails on any sanitizer report and on any
@@ -7,58 +8,65 @@
 // not one of the library's patterns with its exact byte count.
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "call_record.hpp"
 
 namespace {
 
-struct family {
-    int first = 0, count = 0;
-    void* address[sqatest::entry_count] = {};
+using namespace sqafn_registry;
+
+struct target {
+    int count = 0;
+    int pool[entry_count] = {}; // the entries of the group, in list order
+    void* address[entry_count] = {};
 };
 
-family fam;
+target group;
 
-// Families as ranges of the entry-point list, by their first entry points.
-void select_family(const char* name)
+void select_group(std::string_view name)
 {
-    struct range {
-        const char* name;
-        const char* first;
-        const char* next;
-    } ranges[] = {
-        {"numeric", "p_f_sqa_facos", "p_f_sqa_fcentury"},
-        {"datetime", "p_f_sqa_fcentury", "p_f_sqa_fleftstr_c"},
-        {"string", "p_f_sqa_fleftstr_c", "p_f_sqa_fnumedit_d"},
-        {"numtext", "p_f_sqa_fnumedit_d", nullptr},
-    };
-    for (const auto& r : ranges) {
-        if (std::string_view(r.name) != name) continue;
-        fam.first = sqatest::entry_index(r.first);
-        int next = r.next ? sqatest::entry_index(r.next) : sqatest::entry_count;
-        fam.count = next - fam.first;
-    }
-    if (fam.count <= 0) {
-        std::fprintf(stderr, "unknown family %s\n", name);
+    constexpr struct {
+        std::string_view name;
+        domain d;
+    } names[] = {{"numeric", domain::numeric},
+                 {"datetime", domain::datetime},
+                 {"string", domain::string},
+                 {"numtext", domain::numtext}};
+    const domain* chosen = nullptr;
+    for (const auto& n : names)
+        if (n.name == name) chosen = &n.d;
+    if (!chosen) {
+        std::fprintf(stderr,
+                     "entry_fuzzer: unknown family group '%.*s'; expected numeric, "
+                     "datetime, string or numtext\n",
+                     int(name.size()), name.data());
         std::abort();
     }
-    for (int i = 0; i < sqatest::entry_count; ++i)
-        fam.address[i] = sqatest::entry_address(sqatest::entries[i]);
+    for (int i = 0; i < entry_count; ++i) {
+        group.address[i] = entry_address(entries[i]);
+        if (domain_of(entries[i].fam) == *chosen) group.pool[group.count++] = i;
+    }
+    if (group.count == 0) {
+        std::fprintf(stderr, "entry_fuzzer: no entry points in group '%.*s'\n", int(name.size()),
+                     name.data());
+        std::abort();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    select_family(SQAFN_FUZZ_FAMILY);
+    select_group(SQAFN_FUZZ_FAMILY);
     sqa_host_reset();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto record = sqatest::call_record::parse(data, size, fam.first, fam.count);
-    void* fn = fam.address[record.entry_no];
+    auto record = sqatest::call_record::parse(data, size, group.pool, group.count);
+    void* fn = group.address[record.entry_no];
     if (!fn) return 0;
     record.settings.apply();
     auto out = sqatest::replay(record, fn);

@@ -18,7 +18,10 @@
 // from the text), set_decimal (packed with head), set_date, set_time,
 // set_interval, set_string, set_null, or set_area for an area the caller laid
 // out. The result: name_result(p, s) for the NAMED rule, use_result_area for an
-// area of the caller's; otherwise invoke() lays it out by the rule.
+// area of the caller's; otherwise invoke() lays it out by the rule. A caller
+// that calls the entry point itself calls lay_out_result() and then passes
+// pointers() on. The builder holds pointers into itself: it is neither copied
+// nor moved, and lives for one call.
 #pragma once
 
 #include <cstddef>
@@ -181,7 +184,7 @@ public:
     // (a character value of length 0, else zero bytes: DECIMAL(0,0)).
     void set_null(int i)
     {
-        inds_[i] = SQA_IND_NULL;
+        inds_p_[i] = SQA_IND_NULL;
         vtype t = e_.args[i];
         if ((t == vtype::STRING || t == vtype::VARCHAR) && set_string(i, {})) return;
         std::memset(small_[i], 0, sizeof small_[i]);
@@ -189,7 +192,10 @@ public:
     }
     // An area laid out by the caller, passed as it is.
     void set_area(int i, void* area) { arg_[i] = area; }
-    void set_indicator(int i, sqa_ind v) { inds_[i] = v; }
+    void set_indicator(int i, sqa_ind v) { inds_p_[i] = v; }
+    // The argument indicators in an array of the caller's (nargs entries)
+    // instead of the builder's; set_null and set_indicator then write there.
+    void use_indicator_areas(sqa_ind* inds) { inds_p_ = inds; }
     void* argument(int i) const { return arg_[i]; }
 
     // ---- Result ----
@@ -250,13 +256,14 @@ public:
         state_p_ = state;
         message_p_ = message;
     }
-    // The 2n + 6 pointers, for a caller that calls the entry point directly.
+    // The 2n + 6 pointers, for a caller that calls the entry point directly
+    // (after lay_out_result()); valid while the builder lives.
     void* const* pointers()
     {
         int n = e_.nargs, k = 0;
         for (int i = 0; i < n; ++i) p_[k++] = arg_[i];
         p_[k++] = result_;
-        for (int i = 0; i < n; ++i) p_[k++] = &inds_[i];
+        for (int i = 0; i < n; ++i) p_[k++] = &inds_p_[i];
         p_[k++] = ind_p_;
         p_[k++] = state_p_;
         p_[k++] = unread_[0];
@@ -397,6 +404,7 @@ private:
     unsigned char* result_ = nullptr;
     size_t result_size_ = 0;
     int named_p_ = 0, named_s_ = 0;
+    sqa_ind* inds_p_ = inds_;
     sqa_ind ind_ = 0;
     char state_[5];
     sqa_message message_;

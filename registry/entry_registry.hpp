@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "sqafn.h"
 
@@ -122,85 +123,37 @@ struct entry {
     void (*invoke)(void* fn, void* const* p);
 };
 
-#define SQA_P(i, T) static_cast<T>(p[i])
-#define SQA_TAIL_AT(k)                                                                             \
-  SQA_P(k, sqa_ind*), SQA_P(k + 1, char*), p[k + 2], p[k + 3], SQA_P(k + 4, sqa_message*)
-#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R)                                              \
-  {#stem,                                                                                          \
-   sql,                                                                                            \
-   0,                                                                                              \
-   {},                                                                                             \
-   vtype::R,                                                                                       \
-   variant::V,                                                                                     \
-   family::FAM,                                                                                    \
-   result_rule::RULE,                                                                              \
-   FLAGS,                                                                                          \
-   [](void* fn, void* const* p) {                                                                  \
-   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, sqa_t_##R*), SQA_TAIL_AT(1));         \
-   }},
+// Calls an entry point of type F with the pointers p, each cast to its parameter.
+template <class F>
+struct thunk;
+template <class... P>
+struct thunk<void (*)(P...)> {
+    static void call(void* fn, void* const* p)
+    {
+        call_with(fn, p, std::index_sequence_for<P...>{});
+    }
+    template <size_t... I>
+    static void call_with(void* fn, void* const* p, std::index_sequence<I...>)
+    {
+        reinterpret_cast<void (*)(P...)>(fn)(static_cast<P>(p[I])...);
+    }
+};
+
+#define SQA_ROW(stem, sql, N, V, FAM, RULE, FLAGS, R, ...)                                         \
+  {#stem,       sql,                                                                               \
+   N,           {__VA_ARGS__},                                                                     \
+   vtype::R,    variant::V,                                                                        \
+   family::FAM, result_rule::RULE,                                                                 \
+   FLAGS,       &thunk<decltype(&p_f_sqa_f##stem)>::call},
+#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R) SQA_ROW(stem, sql, 0, V, FAM, RULE, FLAGS, R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
-  {#stem,                                                                                          \
-   sql,                                                                                            \
-   1,                                                                                              \
-   {vtype::A1},                                                                                    \
-   vtype::R,                                                                                       \
-   variant::V,                                                                                     \
-   family::FAM,                                                                                    \
-   result_rule::RULE,                                                                              \
-   FLAGS,                                                                                          \
-   [](void* fn, void* const* p) {                                                                  \
-   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(SQA_P(0, const sqa_t_##A1*),                   \
-                                                    SQA_P(1, sqa_t_##R*),                          \
-                                                    SQA_P(2, const sqa_ind*), SQA_TAIL_AT(3));     \
-   }},
+  SQA_ROW(stem, sql, 1, V, FAM, RULE, FLAGS, R, vtype::A1)
 #define SQA_ENTRY2(stem, sql, V, FAM, RULE, FLAGS, A1, A2, R)                                      \
-  {#stem,                                                                                          \
-   sql,                                                                                            \
-   2,                                                                                              \
-   {vtype::A1, vtype::A2},                                                                         \
-   vtype::R,                                                                                       \
-   variant::V,                                                                                     \
-   family::FAM,                                                                                    \
-   result_rule::RULE,                                                                              \
-   FLAGS,                                                                                          \
-   [](void* fn, void* const* p) {                                                                  \
-   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
-       SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, sqa_t_##R*),             \
-       SQA_P(3, const sqa_ind*), SQA_P(4, const sqa_ind*), SQA_TAIL_AT(5));                        \
-   }},
+  SQA_ROW(stem, sql, 2, V, FAM, RULE, FLAGS, R, vtype::A1, vtype::A2)
 #define SQA_ENTRY3(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, R)                                  \
-  {#stem,                                                                                          \
-   sql,                                                                                            \
-   3,                                                                                              \
-   {vtype::A1, vtype::A2, vtype::A3},                                                              \
-   vtype::R,                                                                                       \
-   variant::V,                                                                                     \
-   family::FAM,                                                                                    \
-   result_rule::RULE,                                                                              \
-   FLAGS,                                                                                          \
-   [](void* fn, void* const* p) {                                                                  \
-   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
-       SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, const sqa_t_##A3*),      \
-       SQA_P(3, sqa_t_##R*), SQA_P(4, const sqa_ind*), SQA_P(5, const sqa_ind*),                   \
-       SQA_P(6, const sqa_ind*), SQA_TAIL_AT(7));                                                  \
-   }},
+  SQA_ROW(stem, sql, 3, V, FAM, RULE, FLAGS, R, vtype::A1, vtype::A2, vtype::A3)
 #define SQA_ENTRY4(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, A4, R)                              \
-  {#stem,                                                                                          \
-   sql,                                                                                            \
-   4,                                                                                              \
-   {vtype::A1, vtype::A2, vtype::A3, vtype::A4},                                                   \
-   vtype::R,                                                                                       \
-   variant::V,                                                                                     \
-   family::FAM,                                                                                    \
-   result_rule::RULE,                                                                              \
-   FLAGS,                                                                                          \
-   [](void* fn, void* const* p) {                                                                  \
-   reinterpret_cast<decltype(&p_f_sqa_f##stem)>(fn)(                                               \
-       SQA_P(0, const sqa_t_##A1*), SQA_P(1, const sqa_t_##A2*), SQA_P(2, const sqa_t_##A3*),      \
-       SQA_P(3, const sqa_t_##A4*), SQA_P(4, sqa_t_##R*), SQA_P(5, const sqa_ind*),                \
-       SQA_P(6, const sqa_ind*), SQA_P(7, const sqa_ind*), SQA_P(8, const sqa_ind*),               \
-       SQA_TAIL_AT(9));                                                                            \
-   }},
+  SQA_ROW(stem, sql, 4, V, FAM, RULE, FLAGS, R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
 
 inline const entry entries[] = {
 #include "sqafn_entry_points.def"
@@ -211,8 +164,7 @@ inline const entry entries[] = {
 #undef SQA_ENTRY2
 #undef SQA_ENTRY3
 #undef SQA_ENTRY4
-#undef SQA_TAIL_AT
-#undef SQA_P
+#undef SQA_ROW
 
 inline constexpr int entry_count = int(sizeof entries / sizeof entries[0]);
 

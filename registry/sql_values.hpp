@@ -17,28 +17,6 @@ inline std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// The sign and the digits before and after the point of [+|-]digits[.digits]
-// with blanks around it; false for anything else.
-inline bool split_decimal(std::string_view s, bool& negative, std::string_view& integer_part,
-                          std::string_view& fraction_part)
-{
-    s = trimmed(s);
-    negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    size_t dot = s.find('.');
-    integer_part = s.substr(0, dot);
-    fraction_part = dot == std::string_view::npos ? "" : s.substr(dot + 1);
-    if (integer_part.empty() && fraction_part.empty()) return false;
-    for (char c : integer_part)
-        if (c < '0' || c > '9') return false;
-    for (char c : fraction_part)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // A decimal number in plain notation: its digits as written, leading zeros
 // included (so '09.5' leaves room for a carry that '9.5' has not), the scale,
 // and the sign. The precision is digits.size().
@@ -51,93 +29,63 @@ struct decimal_text {
 // Reads [+|-]digits[.digits] with blanks around it; false for anything else.
 inline bool parse_decimal(std::string_view s, decimal_text& out)
 {
-    std::string_view ip, fp;
-    if (!split_decimal(s, out.negative, ip, fp)) return false;
+    s = trimmed(s);
+    out.negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        out.negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    size_t dot = s.find('.');
+    std::string_view ip = s.substr(0, dot),
+                     fp = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+    if (ip.empty() && fp.empty()) return false;
+    for (char c : ip)
+        if (c < '0' || c > '9') return false;
+    for (char c : fp)
+        if (c < '0' || c > '9') return false;
     out.digits = std::string(ip) + std::string(fp);
+    if (out.digits.empty()) out.digits = "0";
     out.scale = int(fp.size());
     return true;
 }
 
-// The same number in a fixed area of at most 38 digits, for callers that must
-// not allocate; count is the number of digits as written, which may exceed
-// the 38 kept.
-struct decimal_digits {
-    bool negative = false;
-    int count = 0;
-    int scale = 0;
-    char digits[38] = {};
-    std::string_view view() const { return {digits, size_t(count > 38 ? 38 : count)}; }
-};
-
-inline bool parse_decimal(std::string_view s, decimal_digits& out)
-{
-    std::string_view ip, fp;
-    if (!split_decimal(s, out.negative, ip, fp)) return false;
-    out.count = int(ip.size() + fp.size());
-    out.scale = int(fp.size());
-    size_t k = 0;
-    for (std::string_view part : {ip, fp})
-        for (char c : part)
-            if (k < sizeof out.digits) out.digits[k++] = c;
-    return true;
-}
-
-// The packed DECIMAL with head of precision p and scale s into out (2 + p / 2 + 1
-// bytes): p / 2 + 1 bytes of digit nibbles (an even precision starts with a
-// filler nibble) and the sign nibble. The digits are right-aligned at scale s;
-// the caller makes sure that they fit (scale <= s and digits.size() - scale <=
-// p - s, p <= 38).
-inline void pack_decimal_into(bool negative, std::string_view digits, int scale, int p, int s,
-                              unsigned char* out)
-{
-    out[0] = static_cast<unsigned char>(p);
-    out[1] = static_cast<unsigned char>(s);
-    int nibbles = 2 * (p / 2) + 2, first = (p & 1) ? 0 : 1;
-    // Digit k of the written digits lands at nibble first + k + lead.
-    int lead = (p - s) - (int(digits.size()) - scale);
-    unsigned nib[40] = {};
-    for (int k = 0; k < int(digits.size()); ++k)
-        nib[first + lead + k] = unsigned(digits[size_t(k)] - '0');
-    nib[nibbles - 1] = negative ? 0xD : 0xC;
-    for (int i = 0; i < nibbles; i += 2)
-        out[2 + i / 2] = static_cast<unsigned char>((nib[i] << 4) | nib[i + 1]);
-}
-
-// The same bytes as a string, for callers that keep them so.
+// Bytes of a packed DECIMAL with head: precision p, scale s, then p / 2 + 1
+// bytes of digit nibbles (an even precision starts with a filler nibble) and
+// the sign nibble. The value is right-aligned at scale s; the caller makes sure
+// that it fits (d.scale <= s and d.digits.size() - d.scale <= p - s, p <= 38).
 inline std::string pack_decimal(const decimal_text& d, int p, int s)
 {
-    unsigned char b[2 + 20];
-    pack_decimal_into(d.negative, d.digits, d.scale, p, s, b);
-    return std::string(reinterpret_cast<const char*>(b), size_t(2 + p / 2 + 1));
+    std::string digits = d.digits + std::string(size_t(s - d.scale), '0');
+    digits = std::string(size_t(p) - digits.size(), '0') + digits;
+    std::string b{char(p), char(s)};
+    int nibbles = 2 * (p / 2) + 2, first = (p & 1) ? 0 : 1;
+    unsigned nib[40] = {};
+    for (int k = 0; k < p; ++k) nib[first + k] = unsigned(digits[size_t(k)] - '0');
+    nib[nibbles - 1] = d.negative ? 0xD : 0xC;
+    for (int i = 0; i < nibbles; i += 2) b += char((nib[i] << 4) | nib[i + 1]);
+    return b;
 }
 
 // Plain decimal text of a packed DECIMAL with head, at its scale ("-12.50",
-// "0.00"), into out (room for decimal_text_capacity bytes); returns its length.
-// A scale above the precision is read as the precision; a nibble above 9 is
-// read as 9, so that any bytes give a number.
-inline constexpr int decimal_text_capacity = 1 + 255 + 1 + 1;
-inline int decimal_text_into(const unsigned char* d, char* out)
+// "0.00"). A scale above the precision is read as the precision; a nibble
+// above 9 is read as 9, so that any bytes give a number.
+inline std::string decimal_result_text(const unsigned char* d)
 {
     int p = d[0], s = d[1] > d[0] ? d[0] : d[1];
     const unsigned char* q = d + 2;
     int first = (p & 1) ? 0 : 1;
     auto nib = [&](int i) { return unsigned((i & 1) ? (q[i / 2] & 0xF) : (q[i / 2] >> 4)); };
-    auto digit = [&](int k) { return char('0' + (nib(first + k) > 9 ? 9 : nib(first + k))); };
-    int n = 0;
-    if (nib(2 * (p / 2) + 1) == 0xD) out[n++] = '-';
-    int k = 0;
-    while (k < p - s - 1 && digit(k) == '0') ++k; // leading zeros, but one integer digit
-    if (k == p - s) out[n++] = '0';
-    for (; k < p - s; ++k) out[n++] = digit(k);
-    if (s > 0) out[n++] = '.';
-    for (; k < p; ++k) out[n++] = digit(k);
-    return n;
-}
-
-inline std::string decimal_result_text(const unsigned char* d)
-{
-    char t[decimal_text_capacity];
-    return std::string(t, size_t(decimal_text_into(d, t)));
+    std::string ip, fp;
+    for (int k = 0; k < p; ++k) {
+        char c = char('0' + (nib(first + k) > 9 ? 9 : nib(first + k)));
+        (k < p - s ? ip : fp) += c;
+    }
+    size_t nz = ip.find_first_not_of('0');
+    ip = nz == std::string::npos ? "0" : ip.substr(nz);
+    std::string out = nib(2 * (p / 2) + 1) == 0xD ? "-" : "";
+    out += ip;
+    if (s > 0) out += "." + fp;
+    return out;
 }
 
 // The value of the one-byte packed DECIMAL(1,0) that SIGN returns on a DECIMAL.

@@ -30,6 +30,7 @@ SQLITE_EXTENSION_INIT1
 
 #include "entry_registry.hpp"
 #include "sqahost_control.h"
+#include "call_builder.hpp"
 #include "sqlite_values.hpp"
 
 #ifndef SQAFN_VERSION
@@ -63,28 +64,6 @@ form form_of(variant v)
     case variant::t: return form_t;
     default: return form_count; // reached only by its suffixed name
     }
-}
-
-const char* suffix_name(variant v)
-{
-    switch (v) {
-    case variant::none: return "";
-    case variant::c: return "_C";
-    case variant::c_ebcdik: return "_C_EBCDIK";
-    case variant::m: return "_M";
-    case variant::c_utf16: return "_C_UTF16";
-    case variant::n: return "_N";
-    case variant::d: return "_D";
-    case variant::f: return "_F";
-    case variant::i: return "_I";
-    case variant::dt: return "_DT";
-    case variant::t: return "_T";
-    case variant::ebcdik: return "_EBCDIK";
-    case variant::d_ebcdik: return "_D_EBCDIK";
-    case variant::f_ebcdik: return "_F_EBCDIK";
-    case variant::i_ebcdik: return "_I_EBCDIK";
-    }
-    return "";
 }
 
 // How a generic name picks its entry point from the argument values.
@@ -157,7 +136,9 @@ const std::vector<group>& groups()
             const entry& e = entries[i];
             if (e.suffix == variant::none) continue;
             group one;
-            one.name = std::string(e.sql) + suffix_name(e.suffix);
+            one.name = std::string(e.sql) + "_";
+            for (char c : variant_name(e.suffix))
+                one.name += char(std::toupper(static_cast<unsigned char>(c)));
             one.sql = e.sql;
             one.nargs = e.nargs;
             one.suffixed = true;
@@ -191,17 +172,10 @@ struct settings {
     unsigned short charset = SQA_CHARSET_UTF8;
 };
 
-// Areas for character arguments and results, one set per connection: SQLite
-// runs one statement step of a connection at a time, and no call of these
-// functions runs another. A string's area has room for the widest defined
-// length, but only its head and its bytes are written, as a server would hand
-// over a column.
-struct call_areas {
-    // Each area a multiple of 8 bytes long, so every one starts aligned for its head.
-    static constexpr size_t size = (8 + string_defined_length + 7) / 8 * 8;
-    alignas(8) unsigned char arg[4][size];
-    alignas(8) unsigned char result[size];
-};
+// The character areas of a call, one set per connection: SQLite runs one
+// statement step of a connection at a time, and no call of these functions
+// runs another.
+using sqafn_registry::call_workspace;
 
 struct connection;
 
@@ -215,7 +189,7 @@ struct registration {
 struct connection {
     sqlite3* db = nullptr;
     settings config;
-    std::unique_ptr<call_areas> areas{new call_areas};
+    std::unique_ptr<call_workspace> workspace{new call_workspace};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
     bool plain_names = false;
@@ -295,8 +269,8 @@ int by_all(const group& g, int argc, const sql_value* a)
         all_date &= has_shape(a[i], date_shape);
         all_time &= has_shape(a[i], time_shape);
         // Numbers of any kind among decimal texts compare as DECIMAL, not as characters.
-        decimal_digits d;
-        all_dec &= k != SQLITE_TEXT || sqafn_sql::parse_decimal(a[i].bytes, d);
+        sqa_decimal_text d;
+        all_dec &= k != SQLITE_TEXT || sqa_decimal_parse(a[i].bytes.data(), a[i].bytes.size(), &d);
     }
     if (all_int) return g.forms[form_i];
     if (all_num) return g.forms[form_f];
@@ -345,217 +319,120 @@ int choose(const call_site& site, const group& g, int argc, const sql_value* a, 
 
 // ---- Calling -------------------------------------------------------------------------
 
-// The arguments in the library's layouts, and what the result layout needs to
-// know of them.
-struct arguments {
-    alignas(8) unsigned char small[4][24]; // numbers, DECIMAL, DATE, TIME, interval
-    void* at[4] = {};
-    sqa_ind ind[4] = {};
-    bool text_source = false; // the first string argument is TEXT (UTF-8), not a BLOB
+// What the result needs to know of the arguments: whether character data came
+// as TEXT (UTF-8) or as a BLOB.
+struct argument_kinds {
+    bool text_source = false; // the first string argument is TEXT, not a BLOB
     bool seen_string = false;
-    int first_precision = 0, first_scale = 0; // the first argument's DECIMAL
-    int widest_integer = 0, widest_scale = 0; // over all DECIMAL arguments
 };
 
-bool lay_out_arguments(const call_site& site, const entry& e, const sql_value* a, call_areas& areas,
-                       arguments& args)
+bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_kinds& kinds)
 {
+    const entry& e = c.target();
     for (int i = 0; i < e.nargs; ++i) {
         const sql_value& v = a[i];
-        int ordinal = i + 1;
         vtype t = e.args[i];
-        bool is_string = t == vtype::STRING || t == vtype::VARCHAR;
-        args.at[i] = is_string ? areas.arg[i] : args.small[i];
         if (v.type == SQLITE_NULL) {
-            args.ind[i] = -1;
-            if (is_string)
-                put_string(site, areas.arg[i], "", ordinal, t == vtype::STRING);
-            else
-                std::memset(args.small[i], 0, 8); // a zero head: DECIMAL(0,0)
+            c.set_null(i);
             continue;
         }
-        unsigned char* small = args.small[i];
+        bool ok = true;
         switch (t) {
-        case vtype::FLOAT: {
-            double d = 0;
-            if (!as_double(site, v, ordinal, d)) return false;
-            std::memcpy(small, &d, sizeof d);
-            break;
-        }
-        case vtype::INTEGER: {
-            int32_t x = 0;
-            if (!as_int32(site, v, ordinal, x)) return false;
-            std::memcpy(small, &x, sizeof x);
-            break;
-        }
-        case vtype::DECIMAL: {
-            decimal_digits d;
-            if (!as_decimal(site, v, ordinal, d)) return false;
-            sqafn_sql::pack_decimal_into(d.negative, d.view(), d.scale, d.count, d.scale, small);
-            args.widest_scale = std::max(args.widest_scale, d.scale);
-            args.widest_integer = std::max(args.widest_integer, d.count - d.scale);
-            if (i == 0) {
-                args.first_precision = d.count;
-                args.first_scale = d.scale;
-            }
-            break;
-        }
+        case vtype::FLOAT: ok = set_float(site, c, i, v); break;
+        case vtype::INTEGER: ok = set_integer(site, c, i, v); break;
+        case vtype::DECIMAL: ok = set_decimal(site, c, i, v); break;
         case vtype::DATE:
-        case vtype::TIME:
-            if (!as_date_or_time(site, v, ordinal, t == vtype::DATE, small)) return false;
-            break;
-        case vtype::INTERVAL:
-            if (!as_interval(site, v, ordinal, small)) return false;
-            break;
+        case vtype::TIME: ok = set_date_or_time(site, c, i, v, t == vtype::DATE); break;
+        case vtype::INTERVAL: ok = set_interval(site, c, i, v); break;
         case vtype::STRING:
         case vtype::VARCHAR:
-            if (!args.seen_string) args.text_source = v.type != SQLITE_BLOB;
-            args.seen_string = true;
-            if (!put_string(site, areas.arg[i], v.characters(), ordinal, t == vtype::STRING))
-                return false;
+            if (!kinds.seen_string) kinds.text_source = v.type != SQLITE_BLOB;
+            kinds.seen_string = true;
+            ok = set_string(site, c, i, v.characters());
             break;
-        default: std::memset(small, 0, 8); break; // an argument the entry point does not read
+        default: break; // an argument the entry point does not read stays zero
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The precision and scale argument 2 names for a DECIMAL result of the NAMED
+// rule: a type name or a number written in them (NULL: DECIMAL(1,0)).
+bool name_decimal_result(const call_site& site, call& c, const sql_value& v, target_type named,
+                         bool named_read)
+{
+    if (!named_read) {
+        if (v.type == SQLITE_TEXT) {
+            if (!target_of_text(site, v, named)) return false;
+        } else if (v.type == SQLITE_NULL) {
+            named = {number_form::decimal, 1, 0};
+        } else if (!decimal_layout_of(site, v, 2, named.precision, named.scale)) {
+            return false;
         }
     }
+    c.name_result(named.precision, named.scale);
     return true;
 }
 
-// The precision and scale of a DECIMAL result.
-bool decimal_result_head(const call_site& site, const entry& e, const sql_value* a,
-                         const arguments& args, target_type named, bool named_read,
-                         unsigned char* result)
-{
-    int p = args.first_precision, s = args.first_scale;
-    if (e.rule == result_rule::WIDEST) {
-        s = args.widest_scale;
-        p = args.widest_integer + args.widest_scale;
-    } else if (e.rule == result_rule::NAMED) {
-        if (!named_read) {
-            const sql_value& v = a[1];
-            if (v.type == SQLITE_TEXT) {
-                if (!target_of_text(site, v, named)) return false;
-            } else if (v.type == SQLITE_NULL) {
-                named = {number_form::decimal, 1, 0};
-            } else {
-                decimal_digits d;
-                if (!as_decimal(site, v, 2, d)) return false;
-                named = {number_form::decimal, d.count, d.scale};
-            }
-        }
-        p = named.precision;
-        s = named.scale;
-    }
-    if (p < 1) p = 1;
-    if (p > 38) return site.refuse("the result would need more than 38 digits");
-    result[0] = static_cast<unsigned char>(p);
-    result[1] = static_cast<unsigned char>(s);
-    return true;
-}
-
-// The result area, with its head where the layout has one; its usable size.
-bool lay_out_result(const call_site& site, const entry& e, const sql_value* a,
-                    const arguments& args, const target_type& named, bool named_read,
-                    unsigned char* result, size_t& size)
-{
-    std::memset(result, 0, 32);
-    size = 8;
-    switch (e.result) {
-    case vtype::INTEGER:
-    case vtype::DATE: size = 4; break;
-    case vtype::TIME: size = 3; break;
-    case vtype::DECIMAL1: size = 1; break;
-    case vtype::CHAR: size = e.rule == result_rule::CHAR1 ? 1 : SQA_TIMESTAMP_LENGTH; break;
-    case vtype::STRING: {
-        size = 4 + size_t(string_defined_length);
-        int16_t d = string_defined_length;
-        std::memcpy(result, &d, 2);
-        break;
-    }
-    case vtype::VARCHAR:
-        size = 2 + size_t(e.rule == result_rule::LONG ? SQA_LONG_RESULT_CAPACITY
-                                                      : string_defined_length);
-        break;
-    case vtype::DECIMAL:
-        if (!decimal_result_head(site, e, a, args, named, named_read, result)) return false;
-        size = 2 + size_t(result[0] / 2 + 1);
-        break;
-    default: break;
-    }
-    return true;
-}
-
-void result_bytes(sqlite3_context* ctx, const unsigned char* bytes, int n, bool as_text)
+void result_bytes(sqlite3_context* ctx, std::string_view bytes, bool as_text)
 {
     if (as_text)
-        sqlite3_result_text(ctx, reinterpret_cast<const char*>(bytes), n, SQLITE_TRANSIENT);
+        sqlite3_result_text(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
     else
-        sqlite3_result_blob(ctx, bytes, n, SQLITE_TRANSIENT);
+        sqlite3_result_blob(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
 // The result as an SQLite value: numbers as numbers, DECIMAL, DATE and TIME
 // as text, character data as TEXT where it came from TEXT, else as a BLOB.
-void return_result(sqlite3_context* ctx, const entry& e, const arguments& args,
-                   const unsigned char* result, size_t size)
+void return_result(sqlite3_context* ctx, const call& c, const argument_kinds& kinds)
 {
+    const entry& e = c.target();
     bool ebcdik = is_ebcdik(e.suffix);
+    const unsigned char* result = c.result();
     switch (e.result) {
-    case vtype::FLOAT: {
-        double d;
-        std::memcpy(&d, result, 8);
-        sqlite3_result_double(ctx, d);
-        break;
-    }
-    case vtype::INTEGER: {
-        int32_t x;
-        std::memcpy(&x, result, 4);
-        sqlite3_result_int(ctx, x);
-        break;
-    }
+    case vtype::FLOAT: sqlite3_result_double(ctx, c.result_float()); break;
+    case vtype::INTEGER: sqlite3_result_int(ctx, c.result_integer()); break;
     case vtype::DECIMAL: {
-        char t[sqafn_sql::decimal_text_capacity];
-        sqlite3_result_text(ctx, t, sqafn_sql::decimal_text_into(result, t), SQLITE_TRANSIENT);
+        char t[SQA_DECIMAL_TEXT_MAX];
+        size_t n = sqa_decimal_to_text(result, t, sizeof t);
+        sqlite3_result_text(ctx, t, int(n), SQLITE_TRANSIENT);
         break;
     }
     case vtype::DECIMAL1: {
+        // A DECIMAL, so TEXT like every DECIMAL result.
         char t[4];
-        sqlite3_result_text(ctx, t,
-                            std::snprintf(t, sizeof t, "%d", sqafn_sql::decimal1_value(result[0])),
-                            SQLITE_TRANSIENT);
-        break;
-    }
-    case vtype::DATE:
-    case vtype::TIME: {
-        bool date = e.result == vtype::DATE;
-        char t[10];
-        int n = 0;
-        for (int i = 0; i < (date ? 4 : 3); ++i) {
-            if (date ? i >= 2 : i >= 1) t[n++] = date ? '-' : ':';
-            t[n++] = char('0' + (result[i] >> 4));
-            t[n++] = char('0' + (result[i] & 0xF));
-        }
+        int n = std::snprintf(t, sizeof t, "%d", sqa_decimal1_value(result[0]));
         sqlite3_result_text(ctx, t, n, SQLITE_TRANSIENT);
         break;
     }
-    case vtype::INTERVAL: sqlite3_result_int64(ctx, sqafn_sql::interval_result(result)); break;
+    case vtype::DATE: {
+        char t[10];
+        sqa_date_to_text(reinterpret_cast<const sqa_date*>(result), t);
+        sqlite3_result_text(ctx, t, 10, SQLITE_TRANSIENT);
+        break;
+    }
+    case vtype::TIME: {
+        char t[8];
+        sqa_time_to_text(reinterpret_cast<const sqa_time*>(result), t);
+        sqlite3_result_text(ctx, t, 8, SQLITE_TRANSIENT);
+        break;
+    }
+    case vtype::INTERVAL:
+        sqlite3_result_int64(ctx,
+                             sqa_interval_to_int64(reinterpret_cast<const sqa_interval*>(result)));
+        break;
     case vtype::CHAR: {
-        int n = int(size);
-        result_bytes(ctx, result, n, !ebcdik && (n != 1 || result[0] < 0x80));
+        std::string_view t = c.result_bytes();
+        result_bytes(ctx, t, !ebcdik && (t.size() != 1 || static_cast<unsigned char>(t[0]) < 0x80));
         break;
     }
-    case vtype::STRING: {
-        int16_t n;
-        std::memcpy(&n, result + 2, 2);
-        result_bytes(ctx, result + 4, n < 0 ? 0 : n, args.text_source && !ebcdik);
-        break;
-    }
+    case vtype::STRING: result_bytes(ctx, c.result_bytes(), kinds.text_source && !ebcdik); break;
     case vtype::VARCHAR: {
-        uint16_t n;
-        std::memcpy(&n, result, 2);
-        if (n > size - 2) n = uint16_t(size - 2);
         // NUMEDIT makes its text from a number; the others return what they were given.
         bool as_text =
-            e.fam == family::numedit || !args.seen_string ? !ebcdik : args.text_source && !ebcdik;
-        result_bytes(ctx, result + 2, n, as_text);
+            e.fam == family::numedit || !kinds.seen_string ? !ebcdik : kinds.text_source && !ebcdik;
+        result_bytes(ctx, c.result_bytes(), as_text);
         break;
     }
     default: sqlite3_result_null(ctx); break;
@@ -578,7 +455,6 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         site.refuse("no form for these argument types");
         return;
     }
-    bool named_read = g.how == pick::named && a[1].type == SQLITE_TEXT;
     const entry& e = entries[index];
     void* fn = entry_points[index];
     if (!fn) {
@@ -586,33 +462,30 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
 
-    call_areas& areas = *conn.areas;
-    arguments args;
-    if (!lay_out_arguments(site, e, a, areas, args)) return;
-    unsigned char* result = areas.result;
-    size_t size = 0;
-    if (!lay_out_result(site, e, a, args, named, named_read, result, size)) return;
-
-    sqa_ind ind = 0;
-    char state[5];
-    sqa_message message;
-    void* p[14];
-    int k = 0;
-    for (int i = 0; i < e.nargs; ++i) p[k++] = args.at[i];
-    p[k++] = result;
-    for (int i = 0; i < e.nargs; ++i) p[k++] = &args.ind[i];
-    p[k++] = &ind;
-    p[k++] = state;
-    p[k++] = nullptr;
-    p[k++] = nullptr;
-    p[k++] = &message;
+    call c(e, fn, conn.workspace.get());
+    argument_kinds kinds;
+    if (!set_arguments(site, c, a, kinds)) return;
+    if (e.result == vtype::DECIMAL && e.rule == result_rule::NAMED &&
+        !name_decimal_result(site, c, a[1], named, g.how == pick::named))
+        return;
+    switch (c.lay_out_result()) {
+    case call::status::called: break;
+    case call::status::too_many_digits:
+        site.refuse("the result would need more than 38 digits");
+        return;
+    case call::status::bad_scale:
+        site.refuse("the scale must lie between 0 and the precision");
+        return;
+    default: site.refuse("no area for the result"); return;
+    }
 
     // The connection's settings, for this thread, where the call reads them;
     // TEXT is always UTF-8.
     const settings& config = conn.config;
-    unsigned short charset = args.text_source ? SQA_CHARSET_UTF8 : config.charset;
+    unsigned short charset = kinds.text_source ? SQA_CHARSET_UTF8 : config.charset;
     if (e.flags & F_OVERFLOW) sqa_host_set_thread_overflow_error(config.overflow_error);
     if (e.flags & F_CHARSET) sqa_host_set_thread_server_charset(charset);
+    void* const* p = c.pointers();
     if (e.flags & (F_CONFIG | F_LEAP)) {
         std::lock_guard<std::mutex> hold(configuration_block);
         sqa_host_set_leap_seconds(config.leap_seconds);
@@ -622,12 +495,14 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         e.invoke(fn, p);
     }
 
-    if (std::memcmp(state, "38000", 5) == 0)
-        sqlite3_result_error(ctx, message.text, message.length);
-    else if (ind < 0)
+    if (c.failed()) {
+        std::string_view m = c.message();
+        sqlite3_result_error(ctx, m.data(), int(m.size()));
+    } else if (c.is_null()) {
         sqlite3_result_null(ctx);
-    else
-        return_result(ctx, e, args, result, size);
+    } else {
+        return_result(ctx, c, kinds);
+    }
 }
 
 // ---- The extension's own functions ------------------------------------------------------
@@ -862,7 +737,7 @@ void stay_loaded()
 {
     Dl_info info;
     if (dladdr(reinterpret_cast<void*>(&find_entry_points), &info) && info.dli_fname)
-        dlopen(info.dli_fname, RTLD_NOW | RTLD_NODELETE);
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 enum class names { prefixed, plain };

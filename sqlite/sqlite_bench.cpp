@@ -1,10 +1,12 @@
 // SQL-level comparison over one table (1,000,000 rows by default, or
 // SQAFN_BENCH_ROWS): each library function through the extension against the
 // SQLite built-in that does the same job, on a connection without the
-// extension so that the built-in is not shadowed.
+// extension. SQAFN_BENCH_EXTENSION names another build of the extension to
+// measure, so that two builds can be compared pair by pair.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -25,7 +27,9 @@ sqlite3* open_with_data(bool with_extension)
     if (with_extension) {
         sqlite3_enable_load_extension(db, 1);
         char* err = nullptr;
-        if (sqlite3_load_extension(db, SQAFN_SQLITE_EXTENSION, nullptr, &err) != SQLITE_OK) {
+        const char* file = std::getenv("SQAFN_BENCH_EXTENSION");
+        if (sqlite3_load_extension(db, file ? file : SQAFN_SQLITE_EXTENSION, nullptr, &err) !=
+            SQLITE_OK) {
             std::fprintf(stderr, "cannot load the extension: %s\n", err ? err : "?");
             std::exit(1);
         }
@@ -67,10 +71,32 @@ sqlite3* builtin_db()
     return db;
 }
 
+// The library's function of a name SQLite also has is sqafn_<name> where the
+// extension registers it so, else the name itself.
+std::string library_name(sqlite3* db, const std::string& name)
+{
+    std::string prefixed = "sqafn_" + name;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_function_list WHERE name = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, prefixed.c_str(), -1, SQLITE_TRANSIENT);
+    bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found ? prefixed : name;
+}
+
+// expr calls the function as NAME(...) in upper case for the library's, in
+// lower case for SQLite's own.
 void query(benchmark::State& state, bool library, const char* expr)
 {
     sqlite3* db = library ? library_db() : builtin_db();
-    std::string sql = std::string("SELECT count(") + expr + ") FROM t";
+    std::string call = expr;
+    if (library) {
+        size_t open = call.find('(');
+        std::string name = call.substr(0, open);
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        call = library_name(db, name) + call.substr(open);
+    }
+    std::string sql = "SELECT count(" + call + ") FROM t";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
@@ -98,6 +124,10 @@ BENCHMARK_CAPTURE(query, REPLACE, true, "REPLACE(s, 'a', 'bb')")->Unit(benchmark
 BENCHMARK_CAPTURE(query, replace, false, "replace(s, 'a', 'bb')")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, LTRIMS, true, "LTRIMS(s)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, ltrim, false, "ltrim(s)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(query, SIGN, true, "SIGN(x)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(query, sign, false, "sign(x)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(query, CEIL, true, "CEIL(x)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(query, ceil, false, "ceil(x)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, ROUND_real, true, "ROUND(x, 2)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, round, false, "round(x, 2)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(query, NUMEDIT, true, "NUMEDIT(x, '9,999,999.99')")

@@ -1810,3 +1810,20 @@ TEST(sqlite, sqafn_config_compares_whole_texts_and_quotes_a_short_prefix)
               "error: sqafn_config: unknown setting '" + std::string(31, 'k') +
                   "'... (overflow, leap_seconds, charset)");
 }
+
+// GREATEST and LEAST on numbers, dates and times never write the SQLSTATE: a
+// failed call before them on the connection must not make them fail too.
+TEST(sqlite, a_call_after_a_failed_one_does_not_inherit_its_error)
+{
+    db d;
+    check_table(d, {
+                       {"sqafn_asin(-1.5)", "error: Domain error in function ASIN"},
+                       {"GREATEST(1.5, 2.5)", "2.5"},
+                       {"sqafn_asin(-1.5)", "error: Domain error in function ASIN"},
+                       {"LEAST(3, 2, 1)", "1"},
+                       {"sqafn_asin(-1.5)", "error: Domain error in function ASIN"},
+                       {"GREATEST_DT('2024-01-01', '2023-01-01')", "'2024-01-01'"},
+                       {"sqafn_asin(-1.5)", "error: Domain error in function ASIN"},
+                       {"LEAST('10:00:00', '09:00:00')", "'09:00:00'"},
+                   });
+}

@@ -1,6 +1,6 @@
-// SQLite values read once into what the library's argument types need, without
-// allocating: numbers, decimal text, DATE 'YYYY-MM-DD', TIME 'HH:MM:SS', the
-// interval's integer form, strings in the server's layout, and the type that
+// SQLite values read once and set into a call as the list's argument types
+// need, without allocating: numbers, decimal text, DATE 'YYYY-MM-DD', TIME
+// 'HH:MM:SS', the interval's integer form, character data, and the type that
 // STRTONUM's second argument names. A value of the wrong kind is refused with
 // an error "NAME: what was expected".
 #pragma once
@@ -17,25 +17,24 @@
 #include <cstring>
 #include <string_view>
 
+#include "call_builder.hpp"
 #include "sql_values.hpp"
+#include "sqafn_codec.h"
 
 SQLITE_EXTENSION_INIT3
 
 namespace sqafn_sqlite {
 
-using sqafn_sql::decimal_digits;
 using sqafn_sql::trimmed;
 
-// The widest defined length a string column can have.
-inline constexpr int string_defined_length = 32767;
-
-// One argument as SQLite holds it, read once per call.
+// One argument as SQLite holds it, read once per call; an array of them is
+// left unset beyond the call's arguments.
 struct sql_value {
-    int type = SQLITE_NULL;
-    sqlite3_int64 integer = 0;
-    double real = 0;
+    int type;
+    sqlite3_int64 integer;
+    double real;
     std::string_view bytes; // of a TEXT or BLOB
-    sqlite3_value* raw = nullptr;
+    sqlite3_value* raw;
 
     // The characters of the value: a number as SQLite writes it.
     std::string_view characters() const
@@ -50,6 +49,8 @@ inline sql_value read_value(sqlite3_value* v)
 {
     sql_value r;
     r.raw = v;
+    r.integer = 0;
+    r.real = 0;
     r.type = sqlite3_value_type(v);
     switch (r.type) {
     case SQLITE_INTEGER: r.integer = sqlite3_value_int64(v); break;
@@ -137,92 +138,131 @@ inline bool as_int32(const call_site& site, const sql_value& v, int ordinal, int
     return true;
 }
 
-// A number as DECIMAL digits: an INTEGER as its digits, a REAL as the shortest
-// plain text that reads back as it, a TEXT as written.
-inline bool as_decimal(const call_site& site, const sql_value& v, int ordinal, decimal_digits& d)
-{
+// A number as decimal text: an INTEGER as its digits, a REAL as the shortest
+// plain text that reads back as it, a TEXT as written. buf holds what is made.
+struct decimal_source {
     char buf[512];
     std::string_view text;
+};
+
+inline bool decimal_text_of(const call_site& site, const sql_value& v, int ordinal,
+                            decimal_source& out)
+{
     switch (v.type) {
     case SQLITE_INTEGER:
-        text = std::string_view(
-            buf, size_t(std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v.integer))));
-        break;
+        out.text =
+            std::string_view(out.buf, size_t(std::snprintf(out.buf, sizeof out.buf, "%lld",
+                                                           static_cast<long long>(v.integer))));
+        return true;
     case SQLITE_FLOAT: {
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, v.real, std::chars_format::fixed);
+        auto r =
+            std::to_chars(out.buf, out.buf + sizeof out.buf - 1, v.real, std::chars_format::fixed);
         if (r.ec != std::errc())
             return site.refuse("argument %d is too large for a DECIMAL", ordinal);
-        text = std::string_view(buf, size_t(r.ptr - buf));
-        break;
+        out.text = std::string_view(out.buf, size_t(r.ptr - out.buf));
+        return true;
     }
-    case SQLITE_TEXT: text = v.bytes; break;
+    case SQLITE_TEXT: out.text = v.bytes; return true;
     default: return site.refuse("argument %d is a BLOB, not a decimal number", ordinal);
     }
-    if (!sqafn_sql::parse_decimal(text, d))
-        return site.refuse("argument %d is not a decimal number", ordinal);
-    if (d.count > 38) return site.refuse("argument %d has more than 38 digits", ordinal);
+}
+
+// What the codec says of decimal text, as the extension's error.
+inline bool decimal_accepted(const call_site& site, int codec_result, int ordinal)
+{
+    if (codec_result == SQA_CODEC_OK) return true;
+    if (codec_result == SQA_CODEC_TOO_LONG)
+        return site.refuse("argument %d has more than %d digits", ordinal, SQA_DECIMAL_MAX_DIGITS);
+    return site.refuse("argument %d is not a decimal number", ordinal);
+}
+
+// The precision and scale a number is written in.
+inline bool decimal_layout_of(const call_site& site, const sql_value& v, int ordinal,
+                              int& precision, int& scale)
+{
+    decimal_source d;
+    if (!decimal_text_of(site, v, ordinal, d)) return false;
+    sqa_decimal_text t;
+    if (!sqa_decimal_parse(d.text.data(), d.text.size(), &t))
+        return decimal_accepted(site, SQA_CODEC_MALFORMED, ordinal);
+    precision = int(t.integer_length + t.fraction_length);
+    scale = int(t.fraction_length);
+    if (precision > SQA_DECIMAL_MAX_DIGITS)
+        return decimal_accepted(site, SQA_CODEC_TOO_LONG, ordinal);
     return true;
 }
 
-// Whether a TEXT has the shape, 'd' standing for a digit.
-inline bool has_shape(const sql_value& v, std::string_view shape)
+// ---- Arguments into the call ---------------------------------------------------------
+
+using sqafn_registry::call;
+
+inline bool set_float(const call_site& site, call& c, int i, const sql_value& v)
 {
-    if (v.type != SQLITE_TEXT || v.bytes.size() != shape.size()) return false;
-    for (size_t i = 0; i < shape.size(); ++i)
-        if (shape[i] == 'd' ? !(v.bytes[i] >= '0' && v.bytes[i] <= '9') : v.bytes[i] != shape[i])
-            return false;
+    double d = 0;
+    if (!as_double(site, v, i + 1, d)) return false;
+    c.set_float(i, d);
     return true;
+}
+
+inline bool set_integer(const call_site& site, call& c, int i, const sql_value& v)
+{
+    int32_t x = 0;
+    if (!as_int32(site, v, i + 1, x)) return false;
+    c.set_integer(i, x);
+    return true;
+}
+
+// DECIMAL in the precision and scale the number is written in.
+inline bool set_decimal(const call_site& site, call& c, int i, const sql_value& v)
+{
+    decimal_source d;
+    return decimal_text_of(site, v, i + 1, d) &&
+           decimal_accepted(site, c.set_decimal_text(i, d.text), i + 1);
 }
 
 inline constexpr std::string_view date_shape = "dddd-dd-dd", time_shape = "dd:dd:dd";
 
-// DATE 'YYYY-MM-DD' or TIME 'HH:MM:SS' as packed digit pairs; the library
-// judges whether the date or time exists.
-inline bool as_date_or_time(const call_site& site, const sql_value& v, int ordinal, bool is_date,
-                            unsigned char* out)
+// Whether a TEXT has the shape, 'd' standing for a digit.
+inline bool has_shape(const sql_value& v, std::string_view shape)
 {
-    if (!has_shape(v, is_date ? date_shape : time_shape))
-        return site.refuse(is_date ? "argument %d is not a date 'YYYY-MM-DD'"
-                                   : "argument %d is not a time 'HH:MM:SS'",
-                           ordinal);
-    const char* t = v.bytes.data();
-    for (size_t i = 0, k = 0; i + 1 < v.bytes.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') continue;
-        out[k++] = static_cast<unsigned char>(((t[i] - '0') << 4) | (t[i + 1] - '0'));
-        ++i;
-    }
-    return true;
+    uint8_t packed[4];
+    return v.type == SQLITE_TEXT &&
+           sqa_packed_from_shape(v.bytes.data(), v.bytes.size(), shape.data(), packed);
 }
 
-inline bool as_interval(const call_site& site, const sql_value& v, int ordinal,
-                        unsigned char out[8])
+// DATE 'YYYY-MM-DD' or TIME 'HH:MM:SS'; the library judges whether the date
+// or time exists.
+inline bool set_date_or_time(const call_site& site, call& c, int i, const sql_value& v,
+                             bool is_date)
+{
+    std::string_view shape = is_date ? date_shape : time_shape;
+    if (v.type == SQLITE_TEXT &&
+        sqa_packed_from_shape(v.bytes.data(), v.bytes.size(), shape.data(), c.small_area(i)))
+        return true;
+    return site.refuse(is_date ? "argument %d is not a date 'YYYY-MM-DD'"
+                               : "argument %d is not a time 'HH:MM:SS'",
+                       i + 1);
+}
+
+// The interval as the integer whose decimal digits are the groups yyyymmddhhmmss.
+inline bool set_interval(const call_site& site, call& c, int i, const sql_value& v)
 {
     long long x = 0;
     if (v.type == SQLITE_INTEGER)
         x = v.integer;
     else if (v.type != SQLITE_TEXT || !integer_text(v.bytes, x))
-        return site.refuse("argument %d is not an interval yyyymmddhhmmss", ordinal);
-    if (!sqafn_sql::pack_interval(x, out))
-        return site.refuse("argument %d has more than 14 interval digits", ordinal);
+        return site.refuse("argument %d is not an interval yyyymmddhhmmss", i + 1);
+    if (!c.set_interval(i, x))
+        return site.refuse("argument %d has more than 14 interval digits", i + 1);
     return true;
 }
 
-// A string in the server's layout in area: the defined length where the
-// layout has one (STRING, not VARCHAR), the actual length, the bytes.
-inline bool put_string(const call_site& site, unsigned char* area, std::string_view bytes,
-                       int ordinal, bool with_defined_length)
+// Character data as the list's type lays it out, of the widest defined length.
+inline bool set_string(const call_site& site, call& c, int i, std::string_view bytes)
 {
-    if (bytes.size() > size_t(string_defined_length))
-        return site.refuse("argument %d is longer than %d bytes", ordinal, string_defined_length);
-    int16_t actual = int16_t(bytes.size()), defined = string_defined_length;
-    unsigned char* q = area;
-    if (with_defined_length) {
-        std::memcpy(q, &defined, 2);
-        q += 2;
-    }
-    std::memcpy(q, &actual, 2);
-    std::memcpy(q + 2, bytes.data(), bytes.size());
-    return true;
+    if (c.set_string(i, bytes)) return true;
+    return site.refuse("argument %d is longer than %d bytes", i + 1,
+                       sqafn_registry::string_capacity);
 }
 
 // ---- The type STRTONUM's second argument names ---------------------------------
@@ -324,12 +364,8 @@ inline bool target_of_text(const call_site& site, const sql_value& v, target_typ
     std::string_view t = trimmed(v.bytes);
     if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])))
         return type_name_reader(t).read(site, out);
-    decimal_digits d;
-    if (!as_decimal(site, v, 2, d)) return false;
     out.form = number_form::decimal;
-    out.precision = d.count;
-    out.scale = d.scale;
-    return true;
+    return decimal_layout_of(site, v, 2, out.precision, out.scale);
 }
 
 } // namespace sqafn_sqlite

@@ -41,14 +41,15 @@ protected:
 
 } // namespace
 
-void* operator new(size_t n)
+// Out of line, so that no caller sees the malloc and free inside them.
+__attribute__((noinline)) void* operator new(size_t n)
 {
     ++heap_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 TEST_F(call_builder, decimal_result_heads_follow_the_rule)
 {

@@ -6,14 +6,18 @@
 // is put to the test.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "call_builder.hpp"
 #include "entry_registry.hpp"
 #include "sqahost_control.h"
 
@@ -71,8 +75,9 @@ struct call_record {
         return out;
     }
 
-    // Reads a record; entries are taken modulo the given range [first, first + count).
-    static call_record parse(const uint8_t* data, size_t size, int first = 0,
+    // Reads a record; its entry number picks among the count entries of pool
+    // (all entries when pool is null), modulo count.
+    static call_record parse(const uint8_t* data, size_t size, const int* pool = nullptr,
                              int count = entry_count)
     {
         call_record r;
@@ -80,7 +85,8 @@ struct call_record {
         auto byte = [&]() -> uint8_t { return pos < size ? data[pos++] : 0; };
         unsigned idx = byte();
         idx |= unsigned(byte()) << 8;
-        r.entry_no = first + int(idx % unsigned(count));
+        int k = int(idx % unsigned(count));
+        r.entry_no = pool ? pool[k] : k;
         r.settings = host_settings::unpack(byte());
         r.null_mask = byte();
         const entry& e = entries[r.entry_no];
@@ -99,34 +105,22 @@ struct call_record {
 inline size_t area_size(const entry& e, vtype t, const std::string& raw, bool is_result)
 {
     auto u8 = [&](size_t i) -> unsigned { return i < raw.size() ? uint8_t(raw[i]) : 0; };
-    auto s16 = [&](size_t i) -> int { return int16_t(uint16_t(u8(i) | (u8(i + 1) << 8))); };
+    if (size_t n = fixed_size(t)) return n;
     switch (t) {
-    case vtype::FLOAT: return 8;
-    case vtype::INTEGER: return 4;
-    case vtype::ANY: return 8;
-    case vtype::DATE: return 4;
-    case vtype::TIME: return 3;
-    case vtype::INTERVAL: return 8;
-    case vtype::DECIMAL1: return 1;
-    case vtype::CHAR: return std::string_view(e.sql) == "CHR" ? 1 : SQA_TIMESTAMP_LENGTH;
-    case vtype::DECIMAL: return 2 + size_t(u8(0) / 2 + 1);
+    case vtype::CHAR: return char_result_length(e);
+    case vtype::DECIMAL: return sqa_decimal_size(int(u8(0)));
     case vtype::STRING: {
-        int d = s16(0);
+        int d = sqa_string_defined(raw.data());
         return 4 + size_t(d > 0 ? d : 0);
     }
     case vtype::VARCHAR: {
-        if (is_result) {
-            // Results without a head of their own: the _LONG forms write at
-            // most 32000 bytes; the others get the widest area the layout allows.
-            std::string_view sql = e.sql;
-            bool is_long = sql.size() > 5 && sql.substr(sql.size() - 5) == "_LONG";
-            return 2 + size_t(is_long ? SQA_LONG_RESULT_CAPACITY : 32767);
-        }
-        int n = s16(0);
+        // A result has no head of its own: its capacity follows the result rule.
+        if (is_result) return 2 + varchar_result_capacity(e);
+        int n = sqa_varchar_argument_length(raw.data());
         return 2 + size_t(n > 0 ? n : 0);
     }
+    default: return 8;
     }
-    return 8;
 }
 
 // One allocation per area, of exactly its size, so that AddressSanitizer's
@@ -160,13 +154,15 @@ struct replay_result {
     std::string fault;  // a protocol or memory fault found, empty if none
 };
 
-// The expected message patterns for an entry point.
+// Whether text is one of the messages the entry point may give: its SQL name
+// after a pattern, and for an entry whose result type is named by an argument,
+// the invalid first argument names that type too.
 inline bool is_library_message(const entry& e, std::string_view text)
 {
     std::string name = e.sql;
-    std::string_view stem = e.stem;
     auto starts = [&](std::string_view p) { return text.substr(0, p.size()) == p; };
-    if (text == "Division by zero in function POWER") return name == "POWER";
+    constexpr std::string_view division = "Division by zero in function ";
+    if (starts(division)) return e.fam == family::math && text.substr(division.size()) == name;
     for (const char* pattern : {"Domain error in function ", "Overflow error in function ",
                                 "Result data too long for returned data type in function "}) {
         if (starts(pattern)) return text.substr(std::strlen(pattern)) == name;
@@ -176,11 +172,11 @@ inline bool is_library_message(const entry& e, std::string_view text)
         if (!starts(p)) continue;
         std::string_view rest = text.substr(p.size());
         if (rest == name) return true;
-        if (name == "STRTONUM" && ord[0] == '1') {
-            const char* type = stem.find("_d") != std::string_view::npos   ? "DECIMAL"
-                               : stem.find("_f") != std::string_view::npos ? "FLOAT"
-                                                                           : "INTEGER";
-            return rest == "STRTONUM with " + std::string(type);
+        if (e.rule == result_rule::NAMED && ord[0] == '1') {
+            const char* type = e.result == vtype::DECIMAL ? "DECIMAL"
+                               : e.result == vtype::FLOAT ? "FLOAT"
+                                                          : "INTEGER";
+            return rest == name + " with " + type;
         }
         return false;
     }
@@ -201,24 +197,23 @@ inline replay_result replay(const call_record& r, void* fn)
         make_area(e, e.result,
                   int(r.areas.size()) > e.nargs ? r.areas[size_t(e.nargs)] : std::string(), true);
     std::unique_ptr<sqa_ind[]> inds(new sqa_ind[size_t(e.nargs ? e.nargs : 1)]);
-    for (int i = 0; i < e.nargs; ++i) inds[size_t(i)] = (r.null_mask >> i) & 1 ? -1 : 0;
     std::unique_ptr<sqa_ind> ind(new sqa_ind(0x7777));
     std::unique_ptr<char[]> state(new char[5]);
     std::memcpy(state.get(), "?????", 5);
     std::unique_ptr<sqa_message> message(new sqa_message);
     std::memset(message.get(), 0xEE, sizeof(sqa_message));
 
-    void* p[14];
-    int k = 0;
-    for (auto& a : args) p[k++] = a.bytes.get();
-    p[k++] = result.bytes.get();
-    for (int i = 0; i < e.nargs; ++i) p[k++] = &inds[size_t(i)];
-    p[k++] = ind.get();
-    p[k++] = state.get();
-    p[k++] = nullptr;
-    p[k++] = reinterpret_cast<void*>(uintptr_t{0x10});
-    p[k++] = message.get();
-    e.invoke(fn, p);
+    sqafn_registry::call c(e, fn);
+    c.use_indicator_areas(inds.get());
+    for (int i = 0; i < e.nargs; ++i) {
+        c.set_area(i, args[size_t(i)].bytes.get());
+        c.set_indicator(i, (r.null_mask >> i) & 1 ? SQA_IND_NULL : SQA_IND_VALUE);
+    }
+    c.use_result_area(result.bytes.get(), result.size);
+    c.use_state_areas(ind.get(), state.get(), message.get());
+    // The unread areas: a null and a dangling pointer.
+    c.set_unread(nullptr, reinterpret_cast<void*>(uintptr_t{0x10}));
+    c.invoke();
 
     out.ind = *ind;
     out.state.assign(state.get(), 5);
@@ -266,5 +261,155 @@ inline replay_result replay(const call_record& r, void* fn)
     }
     return out;
 }
+
+// Plausible raw values of each type for an entry point, with edge values mixed
+// in: text of the kind the family reads (timestamps, edit patterns, numbers),
+// multibyte and half-width katakana bytes of every server character set,
+// EBCDIK bytes for the EBCDIK forms, infinities, leap seconds.
+class value_maker {
+public:
+    explicit value_maker(uint32_t seed) : rng_(seed) {}
+
+    std::string make(const entry& e, vtype t, bool is_result)
+    {
+        switch (t) {
+        case vtype::FLOAT: {
+            static const double specials[] = {0.0,      -0.0,      1.0,   -1.0, 0.5,
+                                              1e308,    -1e-300,   710.0, 3.75, 1234.5678,
+                                              HUGE_VAL, -HUGE_VAL, 2.5e9, -0.5};
+            constexpr int n = int(sizeof specials / sizeof specials[0]);
+            double v = pick(4) ? specials[pick(n)]
+                               : std::uniform_real_distribution<double>(-1e6, 1e6)(rng_);
+            return raw_of(v);
+        }
+        case vtype::INTEGER: {
+            static const int32_t specials[] = {INT32_MAX, INT32_MIN, 46341, -46341, 100000};
+            int32_t v = pick(5)   ? int32_t(pick(45)) - 5
+                        : pick(2) ? specials[pick(5)]
+                                  : int32_t(rng_());
+            return raw_of(v);
+        }
+        case vtype::ANY: return std::string(8, '\0');
+        case vtype::DECIMAL: {
+            int p = 1 + pick(38), s = pick(p + 1);
+            uint8_t digits[SQA_DECIMAL_MAX_DIGITS];
+            for (int i = 0; i < p; ++i) digits[i] = uint8_t(pick(4) ? pick(10) : 9);
+            std::string b(sqa_decimal_size(p), '\0');
+            sqa_decimal_pack(b.data(), p, s, digits, pick(2) ? 0xD : 0xC);
+            if (is_result) b.resize(2);
+            return b;
+        }
+        case vtype::DECIMAL1: return std::string(1, '\0');
+        case vtype::DATE: {
+            int y = 1 + pick(9999), m = 1 + pick(12), d = 1 + pick(28);
+            if (!pick(20)) d = 29 + pick(3);
+            sqa_date v;
+            sqa_date_from_fields(y, m, d, &v);
+            return std::string(reinterpret_cast<const char*>(v.bytes), 4);
+        }
+        case vtype::TIME: {
+            sqa_time v;
+            sqa_time_from_fields(pick(24), pick(60), pick(10) ? pick(60) : 60 + pick(2), &v);
+            if (!pick(6)) sqa_time_from_fields(23, 59, 60 + pick(2), &v);
+            return std::string(reinterpret_cast<const char*>(v.bytes), 3);
+        }
+        case vtype::INTERVAL: {
+            std::string b;
+            for (int i = 0; i < 8; ++i) b += char(pick(3) ? 0 : (pick(10) << 4) | pick(10));
+            b.back() = char((uint8_t(b.back()) & 0xF0) | (pick(2) ? 0xD : 0xC));
+            return b;
+        }
+        case vtype::CHAR: return {};
+        case vtype::STRING: {
+            if (is_result) return head16(int16_t(pick(3) ? 200 : pick(8))) + head16(0);
+            std::string text = text_for(e);
+            return head16(int16_t(text.size() + pick(8))) + head16(int16_t(text.size())) + text;
+        }
+        case vtype::VARCHAR: {
+            if (is_result) return {};
+            std::string text = text_for(e);
+            return head16(int16_t(text.size())) + text;
+        }
+        }
+        return {};
+    }
+
+private:
+    int pick(int n) { return int(rng_() % uint32_t(n)); }
+
+    template <class T>
+    static std::string raw_of(T v)
+    {
+        std::string b(sizeof v, '\0');
+        std::memcpy(b.data(), &v, sizeof v);
+        return b;
+    }
+    static std::string head16(int16_t v) { return raw_of(v); }
+
+    // Text of the kind the entry's family reads, in EBCDIK for its EBCDIK forms.
+    std::string text_for(const entry& e)
+    {
+        std::string text = e.fam == family::interval                               ? timestamp()
+                           : e.fam == family::numedit && !pick(3)                  ? pattern()
+                           : e.fam == family::numedit || e.fam == family::strtonum ? number()
+                                                                                   : mixed_text();
+        if (is_ebcdik(e.suffix) && pick(4)) {
+            char out[512];
+            int32_t n = int32_t(sizeof out);
+            p_f_sqa_pconv_charcode(text.data(), int32_t(text.size()), CS_SERVER, out, &n,
+                                   CS_EBCDIK);
+            text.assign(out, size_t(n));
+            // EBCDIK katakana, which become single bytes of 0xA1 and above.
+            if (!pick(3)) text += std::string("\x41\x42\x43\x44", size_t(1 + pick(4)));
+        }
+        return text;
+    }
+    std::string timestamp()
+    {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 1 + pick(9999),
+                      1 + pick(12), 1 + pick(31), pick(24), pick(60), pick(62));
+        if (!pick(5)) std::snprintf(buf, sizeof buf, "9999-12-31 23:59:%02d", 58 + pick(4));
+        return buf;
+    }
+    std::string pattern()
+    {
+        static const char* patterns[] = {"9,999.99", "0000",      "-999.9", "<99.99", ">9,999",
+                                         "9.99E+99", "$9,999.00", "99",     "9",      "Z,ZZ9.9"};
+        return patterns[pick(10)];
+    }
+    std::string number()
+    {
+        static const char* numbers[] = {"12.5",
+                                        " -7 ",
+                                        "0",
+                                        "1e400",
+                                        "-1e400",
+                                        "99999999999",
+                                        "2147483648",
+                                        "1.5E3",
+                                        "abc",
+                                        "",
+                                        "123456789012345678901234567890123456789",
+                                        "-0.001"};
+        return numbers[pick(12)];
+    }
+    std::string mixed_text()
+    {
+        static const std::string_view pieces[] = {
+            "a", "b", " ", "1", "7", ".", "ab", "\xC3\xA9", "\xE3\x81\x82", "\xE3\x80\x80",
+            "\xF0\x9F\x98\x80", "\x81\x40", "\x82\xA0", "\xA4\xA2", "\xA1\xA1",
+            std::string_view("\x30\x00", 2), std::string_view("\xD8\x3D\xDE\x00", 4),
+            // half-width katakana: Shift_JIS, EUC-JP, UTF-8
+            "\xB1", "\x8E\xB1", "\xEF\xBD\xB1"};
+        constexpr int n = int(sizeof pieces / sizeof pieces[0]);
+        std::string s;
+        int count = pick(12);
+        for (int i = 0; i < count; ++i) s += pieces[pick(n)];
+        return s;
+    }
+
+    std::mt19937 rng_;
+};
 
 } // namespace sqatest

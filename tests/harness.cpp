@@ -1,12 +1,11 @@
 #include "harness.hpp"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "call_record.hpp"
+#include "sqafn_codec.h"
 
 namespace sqatest {
 
@@ -99,20 +98,16 @@ bytes dec_bytes(std::string_view text, int p, int s, int sign_nibble)
     std::string digits = ip + fp;
     while (int(digits.size()) < p) digits.insert(digits.begin(), '0');
     digits = digits.substr(digits.size() - size_t(p));
-    int nibbles = 2 * (p / 2) + 2;
-    std::vector<unsigned> nib(size_t(nibbles), 0);
-    int first = (p % 2) ? 0 : 1;
+    std::vector<uint8_t> nib(size_t(p > 0 ? p : 1));
     for (int k = 0; k < p; ++k) {
         char c = digits[size_t(k)];
-        unsigned v = (c >= '0' && c <= '9')   ? unsigned(c - '0')
-                     : (c >= 'A' && c <= 'F') ? unsigned(c - 'A' + 10)
-                                              : 0;
-        nib[size_t(first + k)] = v;
+        nib[size_t(k)] = (c >= '0' && c <= '9')   ? uint8_t(c - '0')
+                         : (c >= 'A' && c <= 'F') ? uint8_t(c - 'A' + 10)
+                                                  : 0;
     }
-    nib.back() = sign_nibble >= 0 ? unsigned(sign_nibble) : (neg ? 0xD : 0xC);
-    bytes out{uint8_t(p), uint8_t(s)};
-    for (int i = 0; i < nibbles; i += 2)
-        out.push_back(uint8_t((nib[size_t(i)] << 4) | nib[size_t(i + 1)]));
+    bytes out(sqa_decimal_size(p));
+    sqa_decimal_pack(out.data(), p, s, nib.data(),
+                     sign_nibble >= 0 ? unsigned(sign_nibble) : (neg ? 0xDu : 0xCu));
     return out;
 }
 
@@ -126,20 +121,16 @@ area dec_result(int p, int s)
 std::string dec_text(const uint8_t* d)
 {
     int p = d[0], s = d[1];
-    const uint8_t* q = d + 2;
-    int first = (p % 2) ? 0 : 1;
-    auto nib = [&](int i) { return (i & 1) ? (q[i / 2] & 0xF) : (q[i / 2] >> 4); };
     std::string out;
-    if (nib(2 * (p / 2) + 1) == 0xD) out += '-';
+    if (sqa_decimal_sign(d) == 0xD) out += '-';
     for (int k = 0; k < p; ++k) {
-        if (k == p - s) out += (k == 0 ? "." : ".");
-        unsigned v = unsigned(nib(first + k));
-        out += char(v < 10 ? '0' + v : 'A' + v - 10);
+        if (k == p - s) out += '.';
+        out += sqa_nibble_char(sqa_decimal_digit(d, k));
     }
     return out;
 }
 
-unsigned dec_sign(const uint8_t* d) { return d[2 + d[0] / 2] & 0xF; }
+unsigned dec_sign(const uint8_t* d) { return sqa_decimal_sign(d); }
 
 static bytes packed_from_text(std::string_view text, size_t n)
 {
@@ -169,26 +160,23 @@ static bytes packed_from_text(std::string_view text, size_t n)
 area date(std::string_view text) { return area(packed_from_text(text, 4)); }
 area time(std::string_view text) { return area(packed_from_text(text, 3)); }
 
-static std::string packed_text(const uint8_t* p, int n, const char* seps)
+std::string date_text(const uint8_t* p)
 {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        if (i && seps[i - 1] != ' ') out += seps[i - 1];
-        auto put = [&](unsigned v) { out += char(v < 10 ? '0' + v : 'A' + v - 10); };
-        put(p[i] >> 4);
-        put(p[i] & 0xF);
-    }
-    return out;
+    char t[10];
+    sqa_date_to_text(reinterpret_cast<const sqa_date*>(p), t);
+    return std::string(t, sizeof t);
 }
-std::string date_text(const uint8_t* p) { return packed_text(p, 4, " --"); }
-std::string time_text(const uint8_t* p) { return packed_text(p, 3, "::"); }
+std::string time_text(const uint8_t* p)
+{
+    char t[8];
+    sqa_time_to_text(reinterpret_cast<const sqa_time*>(p), t);
+    return std::string(t, sizeof t);
+}
 
 static void put16(bytes& b, int16_t v)
 {
-    uint8_t x[2];
-    std::memcpy(x, &v, 2);
-    b.push_back(x[0]);
-    b.push_back(x[1]);
+    b.resize(b.size() + 2);
+    sqa_store16(b.data() + b.size() - 2, v);
 }
 
 area str_head(int16_t defined, int16_t actual, std::string_view data)
@@ -301,10 +289,15 @@ void write_seed(void* fn, const call_areas& c)
 {
     static const char* dir = std::getenv("SQAFN_SEED_DIR");
     if (!dir || !*dir) return;
-    Dl_info info;
-    if (!dladdr(fn, &info) || !info.dli_sname) return;
-    int index = entry_index(info.dli_sname);
-    if (index < 0) return;
+    // The entry whose address in the library is fn.
+    static void* const* address = [] {
+        static void* all[entry_count];
+        for (int i = 0; i < entry_count; ++i) all[i] = entry_address(entries[i]);
+        return all;
+    }();
+    int index = 0;
+    while (index < entry_count && address[index] != fn) ++index;
+    if (index == entry_count) return;
     // The first calls of each entry point per test program are seed enough;
     // the randomised tests would otherwise write hundreds of thousands.
     static int written[entry_count];
