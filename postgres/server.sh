@@ -23,6 +23,8 @@ sqafn_pg_check() {
      [ ! -f "$("$PG_CONFIG" --includedir-server 2>/dev/null)/postgres.h" ]; then
     sqafn_pg_need postgresql-server-dev-15
     command -v "$PG_CONFIG" >/dev/null 2>&1 || PG_CONFIG=pg_config
+    [ -f "$("$PG_CONFIG" --includedir-server 2>/dev/null)/postgres.h" ] ||
+      skip "no postgres.h in $("$PG_CONFIG" --includedir-server 2>/dev/null) (the package postgresql-server-dev-15)"
   fi
   bindir="$("$PG_CONFIG" --bindir)"
   sharedir="$("$PG_CONFIG" --sharedir)"
