@@ -343,7 +343,7 @@ void reference::write_c(std::ostream& out, const section& s,
 void reference::write_sqlite(std::ostream& out, const section& s,
                              const std::vector<const list_entry*>& forms)
 {
-    out << "**SQLite**\n\n| call | takes | gives | form | |\n|---|---|---|---|---|\n";
+    out << "**SQLite**\n\n| call | takes | gives | form | determinism |\n|---|---|---|---|---|\n";
     auto row = [&](const std::string& name, const list_entry& e, bool deterministic,
                    bool text_too) {
         std::vector<std::string> names = arg_names(s, e.args.size());
