@@ -32,12 +32,13 @@ inline const char* type_name(pg_type t)
     return "?";
 }
 
-// "_c_utf16" of "leftstr_c_utf16", "" of "pi".
-inline std::string_view suffix_of(const entry& e)
+using sqafn_registry::variant;
+
+// "_c_utf16" of leftstr_c_utf16, "" of pi: what a suffixed name adds.
+inline std::string suffix_of(const entry& e)
 {
-    std::string_view stem = e.stem;
-    size_t u = stem.find('_');
-    return u == std::string_view::npos ? std::string_view() : stem.substr(u);
+    std::string_view v = sqafn_registry::variant_name(e.suffix);
+    return v.empty() ? std::string() : "_" + std::string(v);
 }
 
 inline std::string lower(std::string_view s)
@@ -64,27 +65,34 @@ inline bool clashes_with_builtin(std::string_view name)
 
 // Single-byte, national, UTF-16 and EBCDIK strings are byte strings (bytea);
 // the multibyte forms take text in the database encoding.
-inline bool bytes_suffix(std::string_view suffix)
+inline bool takes_bytes(variant v)
 {
-    return suffix.find("_c") != std::string_view::npos || suffix == "_n" ||
-           suffix.find("ebcdik") != std::string_view::npos;
+    return v == variant::c || v == variant::c_utf16 || v == variant::n ||
+           sqafn_registry::is_ebcdik(v);
 }
 
-// Forms that walk text by the server character set (the database encoding).
+// Forms that walk text by the server character set: the database encoding.
+// (The national forms read the host's national blank, on bytea.)
 inline bool uses_server_charset(const entry& e)
 {
-    std::string_view stem = e.stem;
-    return suffix_of(e) == "_m" || stem == "isdblbytes" || stem == "issinglebytes";
+    return (e.flags & sqafn_registry::F_CHARSET) && !takes_bytes(e.suffix);
 }
 
-// One PostgreSQL function: schema-qualified name, argument and result types, and
-// the C symbol of its glue.
+// One PostgreSQL function: schema-qualified name, argument and result types,
+// the C symbol of its glue and whether a setting can change its result.
 struct pg_function {
     std::string schema; // "sqafn" or "@extschema@"
     std::string name;
     std::vector<pg_type> args;
     pg_type result;
     std::string symbol;
+    // sqafn.overflow or sqafn.leap_seconds reaches the result: STABLE, so that
+    // plans and indexes do not keep an answer of another setting. The server
+    // character set is the database encoding, which a database never changes,
+    // so it alone leaves a function IMMUTABLE.
+    bool reads_settings = false;
+
+    const char* volatility() const { return reads_settings ? "STABLE" : "IMMUTABLE"; }
 };
 
 inline pg_type value_type(vtype t, pg_type string_type)
@@ -111,6 +119,7 @@ inline pg_function make_function(const entry& e, std::string name, pg_type strin
         // STRTONUM's second argument is not read: it stands for the result type.
         f.args.push_back(e.args[i] == vtype::ANY ? f.result : value_type(e.args[i], string_type));
     f.symbol = std::string("sqafn_") + e.stem;
+    f.reads_settings = (e.flags & (sqafn_registry::F_OVERFLOW | sqafn_registry::F_LEAP)) != 0;
     return f;
 }
 
@@ -122,26 +131,32 @@ inline pg_function make_function(const entry& e, std::string name, pg_type strin
 inline std::vector<pg_function> functions()
 {
     std::vector<pg_function> all;
-    auto group_has = [](const entry& e, std::string_view suffix) {
+    auto group_has = [](const entry& e, variant v) {
         for (const entry& o : sqafn_registry::entries)
-            if (std::string_view(o.sql) == e.sql && o.nargs == e.nargs && suffix_of(o) == suffix)
+            if (std::string_view(o.sql) == e.sql && o.nargs == e.nargs && o.suffix == v)
                 return true;
         return false;
     };
     for (const entry& e : sqafn_registry::entries) {
-        std::string_view suffix = suffix_of(e);
         std::string sql = lower(e.sql);
-        if (suffix.empty() || suffix == "_m" || suffix == "_d" || suffix == "_f" ||
-            suffix == "_i" || suffix == "_dt" || suffix == "_t")
-            all.push_back(make_function(e, sql, pg_type::text));
-        if (suffix == "_c") {
+        switch (e.suffix) {
+        case variant::none:
+        case variant::m:
+        case variant::d:
+        case variant::f:
+        case variant::i:
+        case variant::dt:
+        case variant::t: all.push_back(make_function(e, sql, pg_type::text)); break;
+        case variant::c:
             all.push_back(make_function(e, sql, pg_type::bytea));
             // GREATEST and LEAST compare strings byte by byte only: text takes that form too.
-            if (!group_has(e, "_m")) all.push_back(make_function(e, sql, pg_type::text));
+            if (!group_has(e, variant::m)) all.push_back(make_function(e, sql, pg_type::text));
+            break;
+        default: break;
         }
-        if (!suffix.empty())
-            all.push_back(make_function(e, sql + lower(suffix),
-                                        bytes_suffix(suffix) ? pg_type::bytea : pg_type::text));
+        if (e.suffix != variant::none)
+            all.push_back(make_function(e, sql + lower(suffix_of(e)),
+                                        takes_bytes(e.suffix) ? pg_type::bytea : pg_type::text));
     }
     return all;
 }

@@ -1,8 +1,8 @@
 // PostgreSQL extension that serves every function of libsqafn. Each entry point
 // has one version-1 function here, generated from the entry-point list; they
 // all go through call_entry, which converts the PostgreSQL values into the
-// library's layouts, applies the session's settings to the host, calls the
-// entry point and turns its result, null indicator and failure back into
+// library's layouts through the call builder, applies the session's settings
+// to the host, calls the entry point and turns its result, null indicator and failure back into
 // PostgreSQL terms. A backend runs one call at a time, so the host's
 // process-wide settings are the session's settings.
 extern "C" {
@@ -26,7 +26,8 @@ extern "C" {
 
 #include "pg_mapping.hpp"
 #include "pg_numeric.hpp"
-#include "sql_values.hpp"
+#include "call_builder.hpp"
+#include "sqafn_codec.h"
 #include "sqahost_control.h"
 
 extern "C" {
@@ -38,8 +39,7 @@ namespace {
 
 using namespace sqafn_registry;
 
-constexpr int string_defined_length = 32767; // the widest column the layout allows
-constexpr int max_decimal_digits = 38;
+constexpr int max_decimal_digits = SQA_DECIMAL_MAX_DIGITS;
 
 // ---- Settings ------------------------------------------------------------------
 
@@ -88,26 +88,8 @@ void apply_settings(const entry& e)
 
 // ---- Argument and result areas ----------------------------------------------------
 
-// String areas of the widest layout, one per argument position and one for the
-// result. Only their first bytes are written per call; the bytes behind a
-// string's value are kept zero, so an area always looks like a freshly filled
-// column, whatever an earlier call (or a failure in the middle of one) left.
-struct string_area {
-    alignas(8) unsigned char bytes[4 + string_defined_length];
-    int used = 0; // bytes from the start that may be nonzero
-
-    // Head and value at the start; zero behind them.
-    unsigned char* fill(int head, const void* value, int n)
-    {
-        std::memcpy(bytes + head, value, size_t(n));
-        int end = head + n;
-        if (used > end) std::memset(bytes + end, 0, size_t(used - end));
-        used = end;
-        return bytes;
-    }
-};
-string_area argument_areas[4];
-string_area result_area;
+// The character areas of every call: a backend runs one call at a time.
+call_workspace workspace;
 
 [[noreturn]] void argument_error(const entry& e, int ordinal, const char* what,
                                  int code = ERRCODE_INVALID_PARAMETER_VALUE)
@@ -118,17 +100,14 @@ string_area result_area;
 
 // What a call site (one function call in a plan) always passes: whether the
 // result is text, the declared precision and scale of its numeric arguments
-// and, for STRTONUM, of its second argument, which names the result type.
+// and, for a result named by the second argument (STRTONUM), of that argument.
 struct call_site {
     bool result_is_text = false;
     // Whether a text result is checked for the database encoding. Valid UTF-8
     // resynchronises at every character, so what the functions build from the
-    // characters of valid arguments is valid; CHR makes a byte of its own, and
-    // other encodings are checked always.
+    // characters of valid arguments is valid; a CHAR(1) result (CHR) is a byte
+    // made of a number, and other encodings are checked always.
     bool verify_text = false;
-    // How a DECIMAL result is laid out: like the first argument, wide enough
-    // for every argument (GREATEST, LEAST), or as STRTONUM's type argument.
-    enum { like_first, widest, named_type } decimal_result = like_first;
     int target_precision = -1, target_scale = 0;
     int declared_precision[4], declared_scale[4]; // -1: numeric without a declared precision
 };
@@ -149,13 +128,9 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
     auto* site =
         static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
     site->target_precision = -1;
-    std::string_view sql = e.sql;
-    site->decimal_result = sql == "GREATEST" || sql == "LEAST" ? call_site::widest
-                           : sql == "STRTONUM"                 ? call_site::named_type
-                                                               : call_site::like_first;
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
-    site->verify_text = site->result_is_text &&
-                        (GetDatabaseEncoding() != PG_UTF8 || std::strcmp(e.stem, "chr") == 0);
+    site->verify_text =
+        site->result_is_text && (GetDatabaseEncoding() != PG_UTF8 || e.rule == result_rule::CHAR1);
     List* args = nullptr;
     if (fcinfo->flinfo->fn_expr && IsA(fcinfo->flinfo->fn_expr, FuncExpr))
         args = reinterpret_cast<FuncExpr*>(fcinfo->flinfo->fn_expr)->args;
@@ -172,8 +147,7 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
         site->declared_precision[i] = p;
         site->declared_scale[i] = p < 0 ? 0 : s;
     }
-    if (std::strcmp(e.sql, "STRTONUM") == 0 && e.result == vtype::DECIMAL &&
-        list_length(args) > 1) {
+    if (e.rule == result_rule::NAMED && e.result == vtype::DECIMAL && list_length(args) > 1) {
         int p, s;
         if (numeric_typmod(exprTypmod(static_cast<Node*>(list_nth(args, 1))), p, s)) {
             site->target_precision = p;
@@ -187,27 +161,18 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 // A numeric as a packed DECIMAL with head, at its declared precision and scale
 // when it has them and the value fits, else at those of its text: the digits
 // as PostgreSQL shows them, so 0.50 is DECIMAL(3,2) (a value of 38 fraction
-// digits keeps no integer digit). Returns null on success, else what is wrong
-// with it.
-const char* pack_numeric(Datum d, unsigned char out[2 + max_decimal_digits / 2 + 1], int& digits,
-                         int& scale, int declared_precision = -1, int declared_scale = 0)
+// digits keeps no integer digit). Fails the call when it cannot be one.
+void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, int& digits,
+                      int& scale, int declared_precision = -1, int declared_scale = 0)
 {
     varlena* v = PG_DETOAST_DATUM_PACKED(d);
     sqafn_pg::numeric_parts n;
     if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)),
                                   VARSIZE_ANY_EXHDR(v), n))
-        return "is not a finite number";
+        argument_error(e, ordinal, "is not a finite number", ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
     if (!sqafn_pg::pack_numeric_value(n, declared_precision, declared_scale, max_decimal_digits,
                                       out, digits, scale))
-        return "has more than 38 digits";
-    return nullptr;
-}
-
-void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, int& digits,
-                      int& scale, int declared_precision = -1, int declared_scale = 0)
-{
-    if (const char* fault = pack_numeric(d, out, digits, scale, declared_precision, declared_scale))
-        argument_error(e, ordinal, fault, ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
+        argument_error(e, ordinal, "has more than 38 digits", ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
 }
 
 // A DECIMAL result as a numeric of the same value and scale.
@@ -238,6 +203,7 @@ struct parameters<void (*)(P...)> {
 
 // One instance per entry point: the argument and result types R and A are
 // known here, so the conversions below reduce to the ones that entry needs.
+// The call builder lays out the areas; the entry point is called directly.
 template <auto F, vtype R, vtype... A>
 Datum call_entry(FunctionCallInfo fcinfo, int index)
 {
@@ -247,34 +213,17 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
     call_site& site = site_of(fcinfo, e);
     apply_settings(e);
 
-    unsigned char small[4][2 + max_decimal_digits / 2 + 1];
-    void* p[14];
-    int dec_p = 0, dec_s = 0, dec_int = 0, first_scale = 0;
+    call c(e, reinterpret_cast<void*>(F), &workspace);
     for (int i = 0; i < nargs; ++i) {
         Datum d = PG_GETARG_DATUM(i);
         int ordinal = i + 1;
-        void* area = small[i];
         switch (arg_types[i]) {
-        case vtype::FLOAT: {
-            double x = DatumGetFloat8(d);
-            std::memcpy(small[i], &x, sizeof x);
-            break;
-        }
-        case vtype::INTEGER: {
-            int32 x = DatumGetInt32(d);
-            std::memcpy(small[i], &x, sizeof x);
-            break;
-        }
+        case vtype::FLOAT: c.set_float(i, DatumGetFloat8(d)); break;
+        case vtype::INTEGER: c.set_integer(i, DatumGetInt32(d)); break;
         case vtype::DECIMAL: {
-            int digits = 0, scale = 0;
-            numeric_argument(e, d, ordinal, small[i], digits, scale, site.declared_precision[i],
-                             site.declared_scale[i]);
-            dec_s = std::max(dec_s, scale);
-            dec_int = std::max(dec_int, digits - scale);
-            if (i == 0) {
-                dec_p = digits;
-                first_scale = scale;
-            }
+            int digits, scale;
+            numeric_argument(e, d, ordinal, c.small_area(i), digits, scale,
+                             site.declared_precision[i], site.declared_scale[i]);
             break;
         }
         case vtype::DATE: {
@@ -287,151 +236,95 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
             if (y < 0 || y > 9999)
                 argument_error(e, ordinal, "lies outside the years 0 to 9999",
                                ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-            sqafn_sql::pack_date(y, m, day, small[i]);
+            c.set_date(i, y, m, day);
             break;
         }
         case vtype::TIME: {
             // Fractions of a second are dropped: the layout holds whole seconds.
-            TimeADT t = DatumGetTimeADT(d);
-            int64 seconds = t / USECS_PER_SEC;
-            sqafn_sql::pack_time(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60),
-                                 small[i]);
+            int64 seconds = DatumGetTimeADT(d) / USECS_PER_SEC;
+            c.set_time(i, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
             break;
         }
         case vtype::INTERVAL:
-            if (!sqafn_sql::pack_interval(DatumGetInt64(d), small[i]))
+            if (!c.set_interval(i, DatumGetInt64(d)))
                 argument_error(e, ordinal, "has more than 14 interval digits",
                                ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
             break;
         case vtype::STRING:
         case vtype::VARCHAR: {
             varlena* v = PG_DETOAST_DATUM_PACKED(d);
-            int n = int(VARSIZE_ANY_EXHDR(v));
-            if (n > string_defined_length)
+            size_t n = VARSIZE_ANY_EXHDR(v);
+            if (n > size_t(string_capacity))
                 argument_error(e, ordinal, "is longer than 32767 bytes",
                                ERRCODE_PROGRAM_LIMIT_EXCEEDED);
-            int16 defined = string_defined_length, actual = int16(n);
-            int head = arg_types[i] == vtype::STRING ? 4 : 2;
-            unsigned char* a = argument_areas[i].fill(head, VARDATA_ANY(v), n);
-            if (head == 4) std::memcpy(a, &defined, 2);
-            std::memcpy(a + head - 2, &actual, 2);
-            area = a;
+            c.set_string(i, std::string_view(VARDATA_ANY(v), n));
             break;
         }
-        default: break; // STRTONUM's type argument: its value is not read
+        default: break; // a result type named by an argument: its value is not read
         }
-        p[i] = area;
     }
 
-    // The result area, with its head where the layout has one.
-    unsigned char* result = result_area.bytes;
+    if (R == vtype::DECIMAL && e.rule == result_rule::NAMED) {
+        // STRTONUM(text, x) converts to the declared type of x, or to the layout of its value.
+        int prec = site.target_precision, scale = site.target_scale;
+        if (prec < 0) {
+            unsigned char unused[SQA_DECIMAL_MAX_SIZE];
+            numeric_argument(e, PG_GETARG_DATUM(1), 2, unused, prec, scale);
+        }
+        c.name_result(prec, scale);
+    }
+    switch (c.lay_out_result()) {
+    case call::status::called: break;
+    case call::status::bad_scale: argument_error(e, 2, "needs a scale between 0 and its precision");
+    default:
+        ereport(ERROR, (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
+                        errmsg("the result of %s would need more than 38 digits", e.sql)));
+    }
+    parameters<decltype(F)>::template call<F>(c.pointers(),
+                                              std::make_index_sequence<size_t(2 * nargs + 6)>());
+
+    if (c.failed()) {
+        std::string_view m = c.message();
+        ereport(ERROR, (errcode(ERRCODE_EXTERNAL_ROUTINE_EXCEPTION),
+                        errmsg("%.*s", int(m.size()), m.data())));
+    }
+    if (c.is_null()) PG_RETURN_NULL();
+
+    const unsigned char* result = c.result();
     switch (R) {
-    case vtype::STRING: {
-        int16 defined = string_defined_length;
-        std::memcpy(result, &defined, 2);
-        break;
-    }
-    case vtype::DECIMAL: {
-        int prec = dec_p, scale = first_scale;
-        if (site.decimal_result == call_site::widest) {
-            scale = dec_s;
-            prec = dec_int + dec_s;
-        } else if (site.decimal_result == call_site::named_type) {
-            if (site.target_precision >= 0) {
-                // STRTONUM(text, x) converts to the declared type of x, or to the layout of its value.
-                prec = site.target_precision;
-                scale = site.target_scale;
-            } else {
-                unsigned char unused[2 + max_decimal_digits / 2 + 1];
-                numeric_argument(e, PG_GETARG_DATUM(1), 2, unused, prec, scale);
-            }
-            if (scale < 0 || scale > prec)
-                argument_error(e, 2, "needs a scale between 0 and its precision");
-        }
-        if (prec < 1) prec = 1;
-        if (prec > max_decimal_digits)
-            ereport(ERROR, (errcode(ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE),
-                            errmsg("the result of %s would need more than 38 digits", e.sql)));
-        result[0] = static_cast<unsigned char>(prec);
-        result[1] = static_cast<unsigned char>(scale);
-        break;
-    }
-    default: break;
-    }
-
-    sqa_ind inds[4] = {0, 0, 0, 0};
-    sqa_ind ind = 0;
-    char state[5];
-    sqa_message message;
-    int k = nargs;
-    p[k++] = result;
-    for (int i = 0; i < nargs; ++i) p[k++] = &inds[i];
-    p[k++] = &ind;
-    p[k++] = state;
-    p[k++] = nullptr;
-    p[k++] = nullptr;
-    p[k++] = &message;
-    parameters<decltype(F)>::template call<F>(p, std::make_index_sequence<size_t(2 * nargs + 6)>());
-
-    if (std::memcmp(state, "38000", 5) == 0) {
-        int n = message.length > SQA_MESSAGE_MAX ? SQA_MESSAGE_MAX : message.length;
-        ereport(ERROR,
-                (errcode(ERRCODE_EXTERNAL_ROUTINE_EXCEPTION), errmsg("%.*s", n, message.text)));
-    }
-    if (ind < 0) PG_RETURN_NULL();
-
-    auto string_result = [&](const unsigned char* bytes, int n) -> Datum {
-        if (site.result_is_text) {
-            if (site.verify_text) pg_verifymbstr(reinterpret_cast<const char*>(bytes), n, false);
-            return PointerGetDatum(
-                cstring_to_text_with_len(reinterpret_cast<const char*>(bytes), n));
-        }
-        bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + size_t(n)));
-        SET_VARSIZE(b, VARHDRSZ + n);
-        std::memcpy(VARDATA(b), bytes, size_t(n));
-        return PointerGetDatum(b);
-    };
-    switch (R) {
-    case vtype::FLOAT: {
-        double x;
-        std::memcpy(&x, result, sizeof x);
-        PG_RETURN_FLOAT8(x);
-    }
-    case vtype::INTEGER: {
-        int32 x;
-        std::memcpy(&x, result, sizeof x);
-        PG_RETURN_INT32(x);
-    }
+    case vtype::FLOAT: PG_RETURN_FLOAT8(c.result_float());
+    case vtype::INTEGER: PG_RETURN_INT32(c.result_integer());
     case vtype::DECIMAL: return numeric_result(result);
-    case vtype::DECIMAL1:
-        return NumericGetDatum(int64_to_numeric(sqafn_sql::decimal1_value(result[0])));
+    case vtype::DECIMAL1: return NumericGetDatum(int64_to_numeric(sqa_decimal1_value(result[0])));
     case vtype::DATE: {
         int y, m, d;
-        if (!sqafn_sql::unpack_date(result, y, m, d) || !IS_VALID_JULIAN(y, m, d))
+        if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(result), &y, &m, &d) ||
+            !IS_VALID_JULIAN(y, m, d))
             elog(ERROR, "%s returned a malformed date", e.sql);
         PG_RETURN_DATEADT(date2j(y, m, d) - POSTGRES_EPOCH_JDATE);
     }
     case vtype::TIME: {
         int h, m, s;
-        if (!sqafn_sql::unpack_time(result, h, m, s))
+        if (!sqa_time_to_fields(reinterpret_cast<const sqa_time*>(result), &h, &m, &s))
             elog(ERROR, "%s returned a malformed time", e.sql);
         PG_RETURN_TIMEADT((int64(h) * 3600 + m * 60 + s) * USECS_PER_SEC);
     }
-    case vtype::INTERVAL: PG_RETURN_INT64(sqafn_sql::interval_result(result));
+    case vtype::INTERVAL:
+        PG_RETURN_INT64(sqa_interval_to_int64(reinterpret_cast<const sqa_interval*>(result)));
     case vtype::CHAR:
-        return string_result(result, std::strcmp(e.sql, "CHR") == 0 ? 1 : SQA_TIMESTAMP_LENGTH);
-    case vtype::STRING: {
-        int16 n;
-        std::memcpy(&n, result + 2, 2);
-        if (n < 0 || n > string_defined_length)
-            elog(ERROR, "%s returned a malformed string length", e.sql);
-        return string_result(result + 4, n);
-    }
+    case vtype::STRING:
     case vtype::VARCHAR: {
-        uint16 n;
-        std::memcpy(&n, result, 2);
-        if (n > string_defined_length) elog(ERROR, "%s returned a malformed string length", e.sql);
-        return string_result(result + 2, n);
+        bool well_formed;
+        std::string_view bytes = c.result_bytes(&well_formed);
+        if (!well_formed) elog(ERROR, "%s returned a malformed string length", e.sql);
+        if (site.result_is_text) {
+            if (site.verify_text) pg_verifymbstr(bytes.data(), int(bytes.size()), false);
+            return PointerGetDatum(cstring_to_text_with_len(bytes.data(), int(bytes.size())));
+        }
+        bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + bytes.size()));
+        SET_VARSIZE(b, VARHDRSZ + bytes.size());
+        std::memcpy(VARDATA(b), bytes.data(), bytes.size());
+        return PointerGetDatum(b);
     }
     default: PG_RETURN_NULL();
     }
@@ -448,6 +341,16 @@ void _PG_init(void)
                              nullptr, &leap_seconds_guc, false, PGC_USERSET, 0, nullptr, nullptr,
                              nullptr);
     MarkGUCPrefixReserved("sqafn");
+}
+
+// The library's version, as the build that made this module was told it.
+extern "C" {
+PG_FUNCTION_INFO_V1(sqafn_version);
+}
+extern "C" Datum sqafn_version(PG_FUNCTION_ARGS)
+{
+    (void)fcinfo;
+    PG_RETURN_TEXT_P(cstring_to_text(SQAFN_VERSION));
 }
 
 // One version-1 function per entry point, from the entry-point list.
