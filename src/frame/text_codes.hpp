@@ -14,10 +14,13 @@ struct text_codes {
     unsigned char plus;
     unsigned char exponent_upper;
     unsigned char exponent_lower;
+    // A number text in this code is read as it stands; otherwise the host
+    // converts it into the server's code first.
+    bool read_in_place;
 };
 
-inline constexpr text_codes ascii_codes{0x30, 0x20, 0x2D, 0x3A, 0x2E, 0x2B, 0x45, 0x65};
-inline constexpr text_codes ebcdik_codes{0xF0, 0x40, 0x60, 0x7A, 0x4B, 0x4E, 0xC5, 0x65};
+inline constexpr text_codes ascii_codes{0x30, 0x20, 0x2D, 0x3A, 0x2E, 0x2B, 0x45, 0x65, true};
+inline constexpr text_codes ebcdik_codes{0xF0, 0x40, 0x60, 0x7A, 0x4B, 0x4E, 0xC5, 0x65, false};
 
 namespace text_rules {
 
