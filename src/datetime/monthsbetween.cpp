@@ -27,8 +27,8 @@ SQA_EXPORT void p_f_sqa_fmonthsbetween(const sqa_date* first, const sqa_date* se
     // in the month after it; the clamped days may lie in the year 10000.
     civil_date anchor = earlier.day <= later.day ? later : previous_month(later);
     civil_date next = next_month(anchor);
-    anchor.day = std::min(earlier.day, month_length(anchor.month, anchor.year));
-    next.day = std::min(earlier.day, month_length(next.month, next.year));
+    anchor.day = std::min(earlier.day, days_in_month(anchor.month, anchor.year));
+    next.day = std::min(earlier.day, days_in_month(next.month, next.year));
 
     int whole = (anchor.year - earlier.year) * 12 + anchor.month - earlier.month;
     double elapsed = day_number(later) - day_number(anchor);

@@ -30,8 +30,8 @@ SQA_EXPORT void p_f_sqa_fyearsbetween(const sqa_date* first, const sqa_date* sec
     // (which may lie in the year 10000).
     civil_date last{earlier.year + whole, earlier.month, 0};
     civil_date next{last.year + 1, earlier.month, 0};
-    last.day = std::min(earlier.day, month_length(last.month, last.year));
-    next.day = std::min(earlier.day, month_length(next.month, next.year));
+    last.day = std::min(earlier.day, days_in_month(last.month, last.year));
+    next.day = std::min(earlier.day, days_in_month(next.month, next.year));
 
     double elapsed = day_number(later) - day_number(last);
     double period = day_number(next) - day_number(last);
