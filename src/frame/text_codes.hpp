@@ -61,9 +61,13 @@ constexpr timestamp_masks timestamp_masks_of() noexcept
         for (int i = 0; i < 8; ++i) {
             unsigned char sep = separators[timestamp_word_start[k] + i];
             int shift = 8 * i;
-            (sep ? m.separator : m.digit_high)[k] |= uint64_t(sep ? 0xFF : 0xF0) << shift;
-            if (!sep) m.digit_low[k] |= uint64_t(0x0F) << shift;
-            m.expected[k] |= uint64_t(sep ? sep : C.digit_zero) << shift;
+            if (sep) {
+                m.separator[k] |= uint64_t{0xFF} << shift;
+            } else {
+                m.digit_high[k] |= uint64_t{0xF0} << shift;
+                m.digit_low[k] |= uint64_t{0x0F} << shift;
+            }
+            m.expected[k] |= uint64_t{sep ? sep : C.digit_zero} << shift;
         }
     }
     return m;
@@ -87,9 +91,10 @@ inline uint64_t timestamp_faults(const char* t) noexcept
     constexpr timestamp_masks m = timestamp_masks_of<C>();
     uint64_t bad = 0;
     for (int k = 0; k < 3; ++k) {
-        const uint64_t whole = (Digits ? m.digit_high[k] : 0) | (Separators ? m.separator[k] : 0);
+        // The bits compared with the expected ones as they stand.
+        const uint64_t exact = (Digits ? m.digit_high[k] : 0) | (Separators ? m.separator[k] : 0);
         const uint64_t w = timestamp_word(t, k);
-        bad |= (w & whole) ^ (m.expected[k] & whole);
+        bad |= (w & exact) ^ (m.expected[k] & exact);
         if constexpr (Digits)
             bad |= ((w & m.digit_low[k]) + 0x0606060606060606u) & (m.digit_low[k] << 1) &
                    0x1010101010101010u;
