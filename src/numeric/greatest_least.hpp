@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "frame/call_frame.hpp"
 #include "frame/global.hpp"
@@ -133,27 +134,34 @@ inline void put_winner(call_frame& call, const sqa_decimal* winner, sqa_decimal*
 // one kept so far only when its type's rule says it wins. For DECIMAL the
 // winner so far meets the next value under the same sign rules, so a positive
 // value with a sign nibble such as 0xA or 0xB is compared like one with 0xC.
-template <order O, class Value, std::size_t N>
-inline const Value* winner(const Value* const (&values)[N]) noexcept
+// The fold is spelt out over the argument positions, so that the lists stay
+// in registers.
+template <order O, class Value, std::size_t N, std::size_t... I>
+inline const Value* winner(const Value* const (&values)[N], std::index_sequence<I...>) noexcept
 {
     const Value* w = values[0];
-    for (std::size_t i = 1; i < N; ++i)
-        if (second_wins<O>(*w, *values[i])) w = values[i];
+    ((w = second_wins<O>(*w, *values[I + 1]) ? values[I + 1] : w), ...);
     return w;
+}
+
+// True when any indicator is negative. The indicators are or-ed so that one
+// sign test covers them all.
+template <std::size_t N, std::size_t... I>
+inline bool any_null(const sqa_ind* const (&arg_inds)[N], std::index_sequence<I...>) noexcept
+{
+    return (static_cast<int>(*arg_inds[I]) | ...) < 0;
 }
 
 // The DATE, TIME, FLOAT and INTEGER forms never touch the SQLSTATE or the
 // message: they test the indicators first, then write -1 or 0 and the value.
-// The indicators are or-ed so that one sign test covers them all.
 template <order O, class Value, std::size_t N>
 inline void pick_quiet(const Value* const (&values)[N], Value* result,
                        const sqa_ind* const (&arg_inds)[N], sqa_ind* ind) noexcept
 {
-    int any = 0;
-    for (const sqa_ind* i : arg_inds) any |= *i;
-    *ind = any < 0 ? SQA_IND_NULL : SQA_IND_VALUE;
-    if (any < 0) return;
-    *result = *winner<O>(values);
+    bool null = any_null(arg_inds, std::make_index_sequence<N>{});
+    *ind = null ? SQA_IND_NULL : SQA_IND_VALUE;
+    if (null) return;
+    *result = *winner<O>(values, std::make_index_sequence<N - 1>{});
 }
 
 // The character and DECIMAL forms run in the call frame, since a result area
@@ -164,9 +172,8 @@ inline void pick(const Value* const (&values)[N], Value* result,
                  sqa_message* message) noexcept
 {
     call_frame call(ind, state, message, O == order::greatest ? "GREATEST" : "LEAST");
-    for (const sqa_ind* i : arg_inds)
-        if (*i < 0) return call.set_null();
-    put_winner(call, winner<O>(values), result);
+    if (any_null(arg_inds, std::make_index_sequence<N>{})) return call.set_null();
+    put_winner(call, winner<O>(values, std::make_index_sequence<N - 1>{}), result);
 }
 
 } // namespace sqafn::greatest_least
