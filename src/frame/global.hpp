@@ -23,15 +23,19 @@ constexpr bool is_leap_year(int year) noexcept
 
 namespace calendar_tables {
 // Days of each month in a common year, and the days of the months before it;
-// entry 0 stands for a month outside 1 to 12 (January's length, no days
-// before), entry 13 of the second table for the whole year.
-inline constexpr uint8_t month_lengths[13] = {31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-inline constexpr uint16_t days_before_month[14] = {0,   0,   31,  59,  90,  120, 151,
-                                                   181, 212, 243, 273, 304, 334, 365};
+// entry 0 stands for a month outside 1 to 12, which has no days and none
+// before it.
+inline constexpr uint8_t month_lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline constexpr uint16_t days_before_month[13] = {0,   0,   31,  59,  90,  120, 151,
+                                                   181, 212, 243, 273, 304, 334};
 } // namespace calendar_tables
 
-// Days in a month of a year (month 1 to 12), 28 to 31.
-constexpr int days_in_month(int16_t month, int16_t year) noexcept
+// The calendar routines take the 16-bit fields of their callers as int, the
+// type the date functions compute in, so that no narrowing stands between a
+// decoded date and its check.
+
+// Days in a month of a year (month 1 to 12), 28 to 31; 0 for another month.
+constexpr int days_in_month(int month, int year) noexcept
 {
     unsigned m = static_cast<unsigned>(month) <= 12 ? static_cast<unsigned>(month) : 0;
     return calendar_tables::month_lengths[m] + ((m == 2) & is_leap_year(year));
@@ -39,22 +43,21 @@ constexpr int days_in_month(int16_t month, int16_t year) noexcept
 int days_in_month_ebcdik(int16_t month, int16_t year) noexcept;
 
 // 1 if the date exists (year 1 to 9999), else 0.
-constexpr int check_date(int16_t day, uint16_t month, uint16_t year) noexcept
+constexpr int check_date(int day, int month, int year) noexcept
 {
-    // year - 1 and month - 1 are negative only for 0, which then fails as a
-    // large unsigned value.
+    // A year or month below 1 fails as a large unsigned value.
     return static_cast<unsigned>(year - 1) <= 9998u && static_cast<unsigned>(month - 1) <= 11u &&
-           day >= 1 &&
-           day <= days_in_month(static_cast<int16_t>(month), static_cast<int16_t>(year));
+           day >= 1 && day <= days_in_month(month, year);
 }
 int check_date_ebcdik(int16_t day, uint16_t month, uint16_t year) noexcept;
 
-// Day of the year, 1 to 366: the day plus the days of the months before it (a
-// month of 0 or 1 adds none, one above 12 the whole year).
-constexpr int day_of_year(uint16_t month, uint16_t day, uint16_t year) noexcept
+// Day of the year, 1 to 366: the day plus the days of the months before it;
+// a month outside 2 to 12 adds none. The month is looked up as days_in_month
+// looks it up, so that a caller that has just checked the date shares it.
+constexpr int day_of_year(int month, int day, int year) noexcept
 {
-    unsigned m = month <= 13 ? month : 13;
-    return calendar_tables::days_before_month[m] + day + ((m > 2) & is_leap_year(year));
+    unsigned m = static_cast<unsigned>(month) <= 12 ? static_cast<unsigned>(month) : 0;
+    return calendar_tables::days_before_month[m] + day + (m > 2 && is_leap_year(year) ? 1 : 0);
 }
 
 // 1 if hour <= 23, minute <= 59 and second <= 59, or second <= 61 when the host

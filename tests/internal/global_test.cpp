@@ -80,10 +80,10 @@ TEST(calendar, routines_agree_with_the_plain_rules_everywhere)
     auto length = [&](int m, int y) {
         static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         if (m == 2) return leap(y) ? 29 : 28;
-        return m >= 1 && m <= 12 ? days[m - 1] : 31;
+        return m >= 1 && m <= 12 ? days[m - 1] : 0;
     };
     for (int y = 0; y <= 10000; ++y) {
-        int before = 0; // days of the months before m
+        int before = 0; // days of the months before m; none outside 1 to 12
         for (int m = -1; m <= 14; ++m) {
             ASSERT_EQ(days_in_month(int16_t(m), int16_t(y)), length(m, y)) << y << "/" << m;
             for (int d = -1; d <= 32; ++d) {
@@ -92,7 +92,8 @@ TEST(calendar, routines_agree_with_the_plain_rules_everywhere)
                 ASSERT_EQ(check_date(int16_t(d), uint16_t(m), uint16_t(y)), exists ? 1 : 0)
                     << y << "-" << m << "-" << d;
                 if (m >= 0 && d >= 0) {
-                    ASSERT_EQ(day_of_year(uint16_t(m), uint16_t(d), uint16_t(y)), before + d)
+                    ASSERT_EQ(day_of_year(uint16_t(m), uint16_t(d), uint16_t(y)),
+                              (m <= 12 ? before : 0) + d)
                         << y << "-" << m << "-" << d;
                 }
             }
