@@ -364,14 +364,16 @@ void render_fixed(bool fraction_first, call_frame& call, const edit_head& head,
                   const body_split& sections, edit_state& st, text_code code,
                   sqa_varchar* result) noexcept
 {
-    auto* first = fraction_first ? render_fraction : render_integer;
-    auto* second = fraction_first ? render_integer : render_fraction;
-    if (!first(call, sections, st)) return;
+    const bool first_done =
+        fraction_first ? render_fraction(call, sections, st) : render_integer(call, sections, st);
+    if (!first_done) return;
     char first_text[section_capacity];
     const int first_len = st.out_len;
     std::memcpy(first_text, st.out, static_cast<size_t>(first_len));
     st.clear_section();
-    if (!second(call, sections, st)) return;
+    const bool second_done =
+        fraction_first ? render_integer(call, sections, st) : render_fraction(call, sections, st);
+    if (!second_done) return;
     if (fraction_first) {
         deliver_fixed(head, st, st.out, st.out_len, first_text, first_len, code, result);
     } else {
