@@ -15,7 +15,7 @@ constexpr bool is_start_month(int32_t month) noexcept { return month >= 1 && mon
 // valid start. The month must already have passed is_start_month.
 constexpr bool is_start_day(int32_t month, int32_t day) noexcept
 {
-    return day >= 1 && day <= month_length(month, 2000);
+    return day >= 1 && day <= days_in_month(month, 2000);
 }
 
 // Whole months, 0 to 11, from the start of the business year (day start_day of

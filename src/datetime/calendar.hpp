@@ -1,7 +1,7 @@
 // Packed DATE and TIME values decoded into fields and written back, and the
-// small pure calendar rules the date and time functions share (leap years,
-// month lengths, day of the year, weekday and day numbers). Everything here is
-// inline and branch-light because it runs once per row.
+// small pure calendar rules the date and time functions share beyond the
+// shared routines of frame/global (weekday and day numbers, month steps).
+// Everything here is inline and branch-light because it runs once per row.
 #pragma once
 
 #include <cstdint>
@@ -94,45 +94,9 @@ inline void encode_time(sqa_time& out, const clock_time& time) noexcept
 }
 
 // ---- Gregorian rules (proleptic, year 1 on) -----------------------------------
-
-constexpr bool is_leap_year(int year) noexcept
-{
-    // A multiple of 100 is a leap year when it is a multiple of 16 as well,
-    // which for those years is the same as a multiple of 400.
-    return (year & 3) == 0 && (year % 100 != 0 || (year & 15) == 0);
-}
-
-namespace calendar_tables {
-// Days of each month in a common year, and the days of the months before it;
-// entry 0 stands for any month outside 1 to 12.
-inline constexpr uint8_t month_lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-inline constexpr uint16_t days_before_month[13] = {0,   0,   31,  59,  90,  120, 151,
-                                                   181, 212, 243, 273, 304, 334};
-} // namespace calendar_tables
-
-// Days of a month 1 to 12; the same values as days_in_month of the shared
-// routines, without the call.
-constexpr int month_length(int month, int year) noexcept
-{
-    unsigned m = static_cast<unsigned>(month) <= 12 ? static_cast<unsigned>(month) : 0;
-    return calendar_tables::month_lengths[m] + ((m == 2) & is_leap_year(year));
-}
-
-// The date exists: year 1 to 9999, month 1 to 12, day within its month.
-constexpr bool is_valid_date(const civil_date& d) noexcept
-{
-    return static_cast<unsigned>(d.year - 1) <= 9998u &&
-           static_cast<unsigned>(d.month - 1) <= 11u && d.day >= 1 &&
-           d.day <= month_length(d.month, d.year);
-}
-
-// Day of the year, 1 to 366, for a month 1 to 12.
-constexpr int ordinal_day(const civil_date& d) noexcept
-{
-    unsigned m = static_cast<unsigned>(d.month) <= 12 ? static_cast<unsigned>(d.month) : 0;
-    int n = calendar_tables::days_before_month[m] + d.day;
-    return n + (d.month > 2 && is_leap_year(d.year) ? 1 : 0);
-}
+// Leap years, month lengths, the validity of a date and the day of the year
+// are the shared routines is_leap_year, days_in_month, check_date and
+// day_of_year.
 
 // Weekday number of day n of a year, 0 = Sunday to 6 = Saturday: the
 // proleptic Gregorian rule on which 0001-01-01 is a Monday. Year >= 1.
@@ -147,7 +111,7 @@ constexpr int weekday_of_ordinal(int year, int n) noexcept
 
 constexpr int weekday_number(const civil_date& d) noexcept
 {
-    return weekday_of_ordinal(d.year, ordinal_day(d));
+    return weekday_of_ordinal(d.year, day_of_year(d.month, d.day, d.year));
 }
 
 // Number of the day counted from 0001-01-01 (day 0); defined for any year >= 1,
@@ -155,7 +119,7 @@ constexpr int weekday_number(const civil_date& d) noexcept
 constexpr int32_t day_number(const civil_date& d) noexcept
 {
     int32_t y = d.year - 1;
-    return y * 365 + y / 4 - y / 100 + y / 400 + ordinal_day(d) - 1;
+    return y * 365 + y / 4 - y / 100 + y / 400 + day_of_year(d.month, d.day, d.year) - 1;
 }
 
 // True when date a lies before date b (by year, then month, then day).
@@ -192,7 +156,7 @@ constexpr civil_date previous_month(civil_date d) noexcept
 // or is not decimal.
 inline bool read_date(const sqa_date* date, civil_date& out) noexcept
 {
-    return decode_date(*date, out) && is_valid_date(out);
+    return decode_date(*date, out) && check_date(out.day, out.month, out.year);
 }
 
 // Decodes and validates a TIME argument through the shared check_time, which

@@ -9,5 +9,5 @@ SQA_EXPORT void p_f_sqa_fdayofyear(const sqa_date* date, int32_t* result, const 
     if (call.any_null(date_ind)) return;
     sqafn::civil_date d;
     if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
-    *result = sqafn::ordinal_day(d);
+    *result = sqafn::day_of_year(d.month, d.day, d.year);
 }

@@ -13,5 +13,5 @@ SQA_EXPORT void p_f_sqa_flastday(const sqa_date* date, sqa_date* result, const s
     result->bytes[0] = date->bytes[0];
     result->bytes[1] = date->bytes[1];
     result->bytes[2] = date->bytes[2];
-    result->bytes[3] = sqafn::packed::pack_two_digits(sqafn::month_length(d.month, d.year));
+    result->bytes[3] = sqafn::packed::pack_two_digits(sqafn::days_in_month(d.month, d.year));
 }

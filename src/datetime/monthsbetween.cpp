@@ -2,9 +2,7 @@
 // first, with the elapsed share of the last, incomplete month as a fraction. A
 // month runs from the earlier date's day in one month to that day in the next,
 // the day clamped to the end of shorter months.
-#include <algorithm>
-
-#include "datetime/calendar.hpp"
+#include "datetime/date_span.hpp"
 #include "frame/call_frame.hpp"
 
 SQA_EXPORT void p_f_sqa_fmonthsbetween(const sqa_date* first, const sqa_date* second,
@@ -19,20 +17,14 @@ SQA_EXPORT void p_f_sqa_fmonthsbetween(const sqa_date* first, const sqa_date* se
     if (!read_date(first, a)) return call.invalid_argument(1);
     if (!read_date(second, b)) return call.invalid_argument(2);
 
-    bool negative = is_before(a, b);
-    const civil_date& later = negative ? b : a;
-    const civil_date& earlier = negative ? a : b;
+    date_span s = span_of(a, b);
 
     // The period holding the later date starts in the anchor month and ends
     // in the month after it; the clamped days may lie in the year 10000.
-    civil_date anchor = earlier.day <= later.day ? later : previous_month(later);
-    civil_date next = next_month(anchor);
-    anchor.day = std::min(earlier.day, month_length(anchor.month, anchor.year));
-    next.day = std::min(earlier.day, month_length(next.month, next.year));
+    civil_date month = s.earlier.day <= s.later.day ? s.later : previous_month(s.later);
+    civil_date anchor = with_day(month, s.earlier.day);
+    civil_date next = with_day(next_month(month), s.earlier.day);
 
-    int whole = (anchor.year - earlier.year) * 12 + anchor.month - earlier.month;
-    double elapsed = day_number(later) - day_number(anchor);
-    double period = day_number(next) - day_number(anchor);
-    double months = elapsed / period + whole;
-    *result = negative ? -months : months;
+    int whole = (anchor.year - s.earlier.year) * 12 + anchor.month - s.earlier.month;
+    *result = signed_periods(s, whole, anchor, next);
 }

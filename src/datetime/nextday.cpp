@@ -18,7 +18,7 @@ SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, s
     int current = weekday_number(d) + 1;
     int delta = current < *weekday ? *weekday - current : *weekday - current + 7;
     d.day += delta;
-    int length = month_length(d.month, d.year);
+    int length = days_in_month(d.month, d.year);
     if (d.day > length) {
         d.day -= length;
         if (d.month == 12 && d.year == 9999) return call.overflow();

@@ -4,7 +4,6 @@
 // packed digit groups, and the field-by-field calendar arithmetic between them.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -34,47 +33,12 @@ namespace timestamp_text {
 inline constexpr int interval_precision = 14;
 
 // Length 19 with every digit and separator in place: the text's form, tested
-// before its date and time. The 19 bytes are tested at once as words: in both
-// codes a digit is a fixed high nibble (3 or F) with a low nibble 0 to 9, so
-// each byte is masked (high nibble at a digit, all of it at a separator) and
-// compared with the form's pattern, and the digits' low nibbles plus 6 must
-// not reach bit 4.
+// before its date and time. Both checks run over the same three words.
 template <const text_codes& C>
 inline bool has_form(const sqa_varchar* text) noexcept
 {
     if (text->length != SQA_TIMESTAMP_LENGTH) return false;
-    constexpr auto pattern = [] {
-        struct words {
-            uint64_t mask[3], expected[3], digit_low[3];
-        } w{};
-        const unsigned char separators[19] = {0,        0, 0,       0,       C.hyphen, 0, 0,
-                                              C.hyphen, 0, 0,       C.blank, 0,        0, C.colon,
-                                              0,        0, C.colon, 0,       0};
-        // Words over bytes 0-7, 8-15 and 11-18 (the last overlaps the middle).
-        constexpr int start[3] = {0, 8, 11};
-        for (int k = 0; k < 3; ++k) {
-            for (int i = 0; i < 8; ++i) {
-                unsigned char sep = separators[start[k] + i];
-                int shift = 8 * i;
-                w.mask[k] |= uint64_t(sep ? 0xFF : 0xF0) << shift;
-                w.expected[k] |= uint64_t(sep ? sep : C.digit_zero & 0xF0) << shift;
-                w.digit_low[k] |= uint64_t(sep ? 0x00 : 0x0F) << shift;
-            }
-        }
-        return w;
-    }();
-    static_assert((ascii_codes.digit_zero & 0x0F) == 0 && (ebcdik_codes.digit_zero & 0x0F) == 0);
-    constexpr int start[3] = {0, 8, 11};
-    uint64_t bad = 0;
-    for (int k = 0; k < 3; ++k) {
-        uint64_t w;
-        std::memcpy(&w, text->data + start[k], sizeof w);
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-        bad |= (w & pattern.mask[k]) ^ pattern.expected[k];
-        bad |= ((w & pattern.digit_low[k]) + 0x0606060606060606u) & (pattern.digit_low[k] << 1) &
-               0x1010101010101010u;
-    }
-    return bad == 0;
+    return text_rules::timestamp_faults<C, true, true>(text->data) == 0;
 }
 
 // Decodes a text that has the form; every digit position holds a digit.
@@ -90,7 +54,7 @@ inline timestamp_fields decode(const char* t) noexcept
 // and 61 when the host allows leap seconds.
 inline bool is_valid(const timestamp_fields& f) noexcept
 {
-    if (!is_valid_date(civil_date{f.year, f.month, f.day})) return false;
+    if (!check_date(f.day, f.month, f.year)) return false;
     if (f.hour <= 23 && f.minute <= 59 && f.second <= 59) return true;
     return check_time(static_cast<uint16_t>(f.hour), static_cast<uint16_t>(f.minute),
                       static_cast<uint16_t>(f.second)) != 0;
@@ -175,7 +139,7 @@ inline int carry_out(int& value, int base) noexcept
 
 inline void clamp_day(timestamp_fields& t) noexcept
 {
-    int last = month_length(t.month, t.year);
+    int last = days_in_month(t.month, t.year);
     if (t.day > last) t.day = last;
 }
 
@@ -221,7 +185,7 @@ inline bool add(timestamp_fields& t, const interval_groups& g) noexcept
     // Days are walked a month at a time; n stays small (at most a few hundred),
     // so this takes a handful of steps.
     while (n > 0) {
-        int last = month_length(t.month, t.year);
+        int last = days_in_month(t.month, t.year);
         if (t.day + n <= last) {
             t.day += n;
             break;
@@ -243,7 +207,7 @@ inline bool add(timestamp_fields& t, const interval_groups& g) noexcept
             if (--t.year < 1) return false;
         }
         m -= t.day;
-        t.day = month_length(t.month, t.year);
+        t.day = days_in_month(t.month, t.year);
     }
     return true;
 }
@@ -274,7 +238,7 @@ inline interval_groups subtract(const timestamp_fields& a, const timestamp_field
     r.seconds = step(a.second - b_second, 60);
     r.minutes = step(a.minute - b.minute - borrow, 60);
     r.hours = step(a.hour - b.hour - borrow, 24);
-    r.days = step(a.day - b.day - borrow, month_length(b.month, b.year));
+    r.days = step(a.day - b.day - borrow, days_in_month(b.month, b.year));
     r.months = step(a.month - b.month - borrow, 12);
     r.years = a.year - b.year - borrow;
     return r;

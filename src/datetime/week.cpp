@@ -11,5 +11,5 @@ SQA_EXPORT void p_f_sqa_fweek(const sqa_date* date, int32_t* result, const sqa_i
     sqafn::civil_date d;
     if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
     int january_first = sqafn::weekday_of_ordinal(d.year, 1);
-    *result = (january_first + sqafn::ordinal_day(d) - 1) / 7 + 1;
+    *result = (january_first + sqafn::day_of_year(d.month, d.day, d.year) - 1) / 7 + 1;
 }

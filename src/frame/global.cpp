@@ -9,37 +9,6 @@
 
 namespace sqafn {
 
-namespace {
-constexpr int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-}
-
-int days_in_month(int16_t month, int16_t year) noexcept
-{
-    if (month == 2) {
-        bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        return leap ? 29 : 28;
-    }
-    // Callers pass 1 to 12; anything else is kept inside the table.
-    unsigned m = static_cast<unsigned>(month - 1);
-    return month_days[m < 12 ? m : 0];
-}
-
-int check_date(int16_t day, uint16_t month, uint16_t year) noexcept
-{
-    if (static_cast<uint16_t>(year - 1) > 9998) return 0;
-    if (static_cast<uint16_t>(month - 1) > 11) return 0;
-    return day >= 1 &&
-           day <= days_in_month(static_cast<int16_t>(month), static_cast<int16_t>(year));
-}
-
-int day_of_year(uint16_t month, uint16_t day, uint16_t year) noexcept
-{
-    int n = day;
-    for (int m = 1; m < month && m <= 12; ++m)
-        n += days_in_month(static_cast<int16_t>(m), static_cast<int16_t>(year));
-    return n;
-}
-
 int check_timestamp_digits(const char* text) noexcept
 {
     return text_rules::check_timestamp_digits<ascii_codes>(text);
@@ -118,16 +87,9 @@ void copy_decimal_rescaled(sqa_decimal* result, const uint8_t* src, int sp, int 
 void clear_fraction_digits(sqa_decimal* value, int k) noexcept
 {
     decimal_view v(value);
-    int p = v.precision();
-    if (k > p) k = p; // never more digits than the value has
+    if (k > v.precision()) k = v.precision(); // never more digits than the value has
     if (k <= 0) return;
-    uint8_t* bytes = v.bytes();
-    int last = p / 2; // the byte holding the last digit and the sign
-    int first = v.nibble_of(p - k);
-    int b = first >> 1;
-    if (first & 1) bytes[b++] &= 0xF0;
-    for (; b < last; ++b) bytes[b] = 0;
-    if (b == last) bytes[last] &= 0x0F;
+    clear_fraction_digits(static_cast<packed_digits>(v), k);
 }
 
 } // namespace sqafn

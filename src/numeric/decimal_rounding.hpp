@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "frame/call_frame.hpp"
+#include "frame/global.hpp"
 #include "frame/packed_decimal.hpp"
 
 namespace sqafn::decimal_rounding {
@@ -51,20 +52,6 @@ inline bool any_last_digits(packed_digits d, int k) noexcept
     return false;
 }
 
-// Sets the last k digits to 0 (1 <= k <= precision), keeping the sign nibble:
-// the nibble of the first cleared digit, whole bytes after it, then the high
-// nibble of the last byte.
-inline void clear_last_digits(packed_digits d, int k) noexcept
-{
-    uint8_t* bytes = d.bytes();
-    int last = d.byte_length() - 1;
-    int first = d.nibble_of(d.precision() - k);
-    int b = first >> 1;
-    if (first & 1) bytes[b++] &= 0xF0;
-    for (; b < last; ++b) bytes[b] = 0;
-    bytes[last] &= 0x0F;
-}
-
 // Adds one unit at digit k, carrying towards digit 0. False when the carry has
 // to go beyond the most significant digit (also for k < 0, a value without the
 // digit position): the value does not fit, and the passed digits are left 0.
@@ -95,7 +82,7 @@ inline void to_integral(call_frame& call, const sqa_decimal* arg, sqa_decimal* r
     int s = x.scale();
     if (s == 0) return;
     if (raise && !any_last_digits(r, s)) return;
-    clear_last_digits(r, s);
+    clear_fraction_digits(r, s);
     if (raise && !add_unit(r, r.precision() - s - 1)) call.overflow();
 }
 
@@ -111,7 +98,7 @@ inline int drop_digits(call_frame& call, const_decimal_view x, int k, sqa_decima
     packed_digits r = copy_into(result, x);
     if (k <= 0) return 0;
     int first_dropped = static_cast<int>(r.digit(r.precision() - k));
-    clear_last_digits(r, k);
+    clear_fraction_digits(r, k);
     return first_dropped;
 }
 

@@ -9,6 +9,6 @@ SQA_EXPORT void p_f_sqa_fgreatest2_c(const sqa_string* a, const sqa_string* b, c
                                      const sqa_ind* c_ind, sqa_ind* ind, char* state, void*, void*,
                                      sqa_message* message)
 {
-    greatest_least::string3<greatest_least::order::greatest>("GREATEST", a, b, c, result, a_ind,
-                                                             b_ind, c_ind, ind, state, message);
+    greatest_least::pick<greatest_least::order::greatest>({a, b, c}, result, {a_ind, b_ind, c_ind},
+                                                          ind, state, message);
 }

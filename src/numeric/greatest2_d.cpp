@@ -10,6 +10,6 @@ SQA_EXPORT void p_f_sqa_fgreatest2_d(const sqa_decimal* a, const sqa_decimal* b,
                                      const sqa_ind* c_ind, sqa_ind* ind, char* state, void*, void*,
                                      sqa_message* message)
 {
-    greatest_least::decimal3<greatest_least::order::greatest>("GREATEST", a, b, c, result, a_ind,
-                                                              b_ind, c_ind, ind, state, message);
+    greatest_least::pick<greatest_least::order::greatest>({a, b, c}, result, {a_ind, b_ind, c_ind},
+                                                          ind, state, message);
 }

@@ -9,6 +9,6 @@ SQA_EXPORT void p_f_sqa_fgreatest2_dt(const sqa_date* a, const sqa_date* b, cons
                                       const sqa_ind* c_ind, sqa_ind* ind, char*, void*, void*,
                                       sqa_message*)
 {
-    greatest_least::packed3<greatest_least::order::greatest>(a, b, c, result, a_ind, b_ind, c_ind,
-                                                             ind);
+    greatest_least::pick_quiet<greatest_least::order::greatest>({a, b, c}, result,
+                                                                {a_ind, b_ind, c_ind}, ind);
 }

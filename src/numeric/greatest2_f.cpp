@@ -9,6 +9,6 @@ SQA_EXPORT void p_f_sqa_fgreatest2_f(const double* a, const double* b, const dou
                                      const sqa_ind* c_ind, sqa_ind* ind, char*, void*, void*,
                                      sqa_message*)
 {
-    greatest_least::number3<greatest_least::order::greatest>(a, b, c, result, a_ind, b_ind, c_ind,
-                                                             ind);
+    greatest_least::pick_quiet<greatest_least::order::greatest>({a, b, c}, result,
+                                                                {a_ind, b_ind, c_ind}, ind);
 }

@@ -8,6 +8,6 @@ SQA_EXPORT void p_f_sqa_fgreatest_d(const sqa_decimal* a, const sqa_decimal* b, 
                                     const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind,
                                     char* state, void*, void*, sqa_message* message)
 {
-    greatest_least::decimal2<greatest_least::order::greatest>("GREATEST", a, b, result, a_ind,
-                                                              b_ind, ind, state, message);
+    greatest_least::pick<greatest_least::order::greatest>({a, b}, result, {a_ind, b_ind}, ind,
+                                                          state, message);
 }

@@ -1,12 +1,16 @@
 // GREATEST and LEAST of two or three values. The result is always a copy of
-// one argument; each type decides with a rule saying whether the second of two
-// values wins, and three values fold as pick(pick(a, b), c), which keeps each
-// type's choice among equal values.
+// one argument; each type decides with a rule saying whether a later value
+// wins over the one kept so far, and the values fold from the first as
+// pick(pick(a, b), c), which keeps each type's choice among equal values.
+// The entry points pass their arguments and indicators as lists, so one
+// routine serves every argument count.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "frame/call_frame.hpp"
 #include "frame/global.hpp"
@@ -23,38 +27,9 @@ enum class order { greatest, least };
 // argument is kept, and -0.0 ties with +0.0 (the earlier argument is kept).
 template <order O, class Number>
 requires std::is_arithmetic_v<Number>
-inline bool second_wins(Number a, Number b) noexcept
+inline bool second_wins(const Number& a, const Number& b) noexcept
 {
     return O == order::greatest ? a < b : b < a;
-}
-
-// The DATE, TIME, FLOAT and INTEGER forms never touch the SQLSTATE or the
-// message: they test the indicators first, then write -1 or 0 and the value.
-// The indicators are or-ed so that one sign test covers them all.
-template <class... Ind>
-inline bool quiet_null(sqa_ind* result_ind, const Ind*... arg_inds) noexcept
-{
-    bool null = (static_cast<int>(*arg_inds) | ...) < 0;
-    *result_ind = null ? SQA_IND_NULL : SQA_IND_VALUE;
-    return null;
-}
-
-template <order O, class Number>
-inline void number2(const Number* a, const Number* b, Number* result, const sqa_ind* a_ind,
-                    const sqa_ind* b_ind, sqa_ind* ind) noexcept
-{
-    if (quiet_null(ind, a_ind, b_ind)) return;
-    *result = second_wins<O>(*a, *b) ? *b : *a;
-}
-
-template <order O, class Number>
-inline void number3(const Number* a, const Number* b, const Number* c, Number* result,
-                    const sqa_ind* a_ind, const sqa_ind* b_ind, const sqa_ind* c_ind,
-                    sqa_ind* ind) noexcept
-{
-    if (quiet_null(ind, a_ind, b_ind, c_ind)) return;
-    Number w = second_wins<O>(*a, *b) ? *b : *a;
-    *result = second_wins<O>(w, *c) ? *c : w;
 }
 
 // ---- DATE and TIME ----------------------------------------------------------
@@ -63,28 +38,11 @@ inline void number3(const Number* a, const Number* b, const Number* c, Number* r
 // values are compared as byte strings without being validated. Equal values
 // keep the earlier argument.
 template <order O, class Packed>
+requires std::is_same_v<Packed, sqa_date> || std::is_same_v<Packed, sqa_time>
 inline bool second_wins(const Packed& a, const Packed& b) noexcept
 {
     int c = std::memcmp(a.bytes, b.bytes, sizeof a.bytes);
     return O == order::greatest ? c < 0 : c > 0;
-}
-
-template <order O, class Packed>
-inline void packed2(const Packed* a, const Packed* b, Packed* result, const sqa_ind* a_ind,
-                    const sqa_ind* b_ind, sqa_ind* ind) noexcept
-{
-    if (quiet_null(ind, a_ind, b_ind)) return;
-    *result = second_wins<O>(*a, *b) ? *b : *a;
-}
-
-template <order O, class Packed>
-inline void packed3(const Packed* a, const Packed* b, const Packed* c, Packed* result,
-                    const sqa_ind* a_ind, const sqa_ind* b_ind, const sqa_ind* c_ind,
-                    sqa_ind* ind) noexcept
-{
-    if (quiet_null(ind, a_ind, b_ind, c_ind)) return;
-    const Packed* w = second_wins<O>(*a, *b) ? b : a;
-    *result = second_wins<O>(*w, *c) ? *c : *w;
 }
 
 // ---- Character --------------------------------------------------------------
@@ -93,9 +51,9 @@ inline void packed3(const Packed* a, const Packed* b, const Packed* c, Packed* r
 // padding). Of equal strings GREATEST keeps the later argument, LEAST the
 // earlier one.
 template <order O>
-inline bool second_wins(const sqa_string* a, const sqa_string* b) noexcept
+inline bool second_wins(const sqa_string& a, const sqa_string& b) noexcept
 {
-    byte_span x = string_value(a), y = string_value(b);
+    byte_span x = string_value(&a), y = string_value(&b);
     bool a_after_b = compare_chars(x.data, static_cast<int16_t>(x.length), y.data,
                                    static_cast<int16_t>(y.length)) == 1;
     return O == order::greatest ? !a_after_b : a_after_b;
@@ -104,33 +62,12 @@ inline bool second_wins(const sqa_string* a, const sqa_string* b) noexcept
 // Copies the winner's actual length and bytes. The result's defined length is
 // its capacity: a winner longer than that is refused with the "too long"
 // failure rather than written past the area.
-inline void put_string(call_frame& call, const sqa_string* winner, sqa_string* result) noexcept
+inline void put_winner(call_frame& call, const sqa_string* winner, sqa_string* result) noexcept
 {
     byte_span w = string_value(winner);
     if (w.length > defined_length(result)) return call.too_long();
     std::memmove(result->data, w.data, static_cast<size_t>(w.length));
     result->actual_length = static_cast<int16_t>(w.length);
-}
-
-template <order O>
-inline void string2(const char* name, const sqa_string* a, const sqa_string* b, sqa_string* result,
-                    const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind, char* state,
-                    sqa_message* message) noexcept
-{
-    call_frame call(ind, state, message, name);
-    if (call.any_null(a_ind, b_ind)) return;
-    put_string(call, second_wins<O>(a, b) ? b : a, result);
-}
-
-template <order O>
-inline void string3(const char* name, const sqa_string* a, const sqa_string* b, const sqa_string* c,
-                    sqa_string* result, const sqa_ind* a_ind, const sqa_ind* b_ind,
-                    const sqa_ind* c_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
-{
-    call_frame call(ind, state, message, name);
-    if (call.any_null(a_ind, b_ind, c_ind)) return;
-    const sqa_string* w = second_wins<O>(a, b) ? b : a;
-    put_string(call, second_wins<O>(w, c) ? c : w, result);
 }
 
 // ---- DECIMAL ----------------------------------------------------------------
@@ -142,9 +79,9 @@ inline void string3(const char* name, const sqa_string* a, const sqa_string* b, 
 // non-negative values GREATEST keeps the later argument and LEAST the earlier;
 // of equal negative values the reverse.
 template <order O>
-inline bool second_wins(const sqa_decimal* a, const sqa_decimal* b) noexcept
+inline bool second_wins(const sqa_decimal& a, const sqa_decimal& b) noexcept
 {
-    const_decimal_view x(a), y(b);
+    const_decimal_view x(&a), y(&b);
     bool a_negative = x.negative(), b_negative = y.negative();
     if (a_negative != b_negative) return O == order::greatest ? a_negative : b_negative;
     bool a_larger = compare_decimal_magnitude(x.bytes(), x.precision(), x.scale(), y.bytes(),
@@ -176,7 +113,7 @@ inline bool result_holds(const sqa_decimal* result, const sqa_decimal* value) no
 // for the winner's nonzero digits is refused with the result-too-long failure,
 // as the character forms and the rounding functions refuse theirs, with the
 // result area left as it was, never truncated.
-inline void put_decimal(call_frame& call, const sqa_decimal* winner, sqa_decimal* result) noexcept
+inline void put_winner(call_frame& call, const sqa_decimal* winner, sqa_decimal* result) noexcept
 {
     if (!result_holds(result, winner)) return call.too_long();
     const_decimal_view w(winner);
@@ -191,29 +128,52 @@ inline void put_decimal(call_frame& call, const sqa_decimal* winner, sqa_decimal
     copy_decimal_rescaled(result, w.bytes(), w.precision(), w.scale());
 }
 
-template <order O>
-inline void decimal2(const char* name, const sqa_decimal* a, const sqa_decimal* b,
-                     sqa_decimal* result, const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind,
-                     char* state, sqa_message* message) noexcept
+// ---- The fold over the arguments -------------------------------------------
+
+// The winner among the values, from the first on: a later value replaces the
+// one kept so far only when its type's rule says it wins. For DECIMAL the
+// winner so far meets the next value under the same sign rules, so a positive
+// value with a sign nibble such as 0xA or 0xB is compared like one with 0xC.
+// The fold is spelt out over the argument positions, so that the lists stay
+// in registers.
+template <order O, class Value, std::size_t N, std::size_t... I>
+inline const Value* winner(const Value* const (&values)[N], std::index_sequence<I...>) noexcept
 {
-    call_frame call(ind, state, message, name);
-    if (call.any_null(a_ind, b_ind)) return;
-    put_decimal(call, second_wins<O>(a, b) ? b : a, result);
+    const Value* w = values[0];
+    ((w = second_wins<O>(*w, *values[I + 1]) ? values[I + 1] : w), ...);
+    return w;
 }
 
-// The three-value form is the two-value rule applied twice: the winner of a
-// and b meets c under the same sign rules, so a positive value with a sign
-// nibble such as 0xA or 0xB is compared like one with 0xC or 0xF.
-template <order O>
-inline void decimal3(const char* name, const sqa_decimal* a, const sqa_decimal* b,
-                     const sqa_decimal* c, sqa_decimal* result, const sqa_ind* a_ind,
-                     const sqa_ind* b_ind, const sqa_ind* c_ind, sqa_ind* ind, char* state,
-                     sqa_message* message) noexcept
+// True when any indicator is negative. The indicators are or-ed so that one
+// sign test covers them all.
+template <std::size_t N, std::size_t... I>
+inline bool any_null(const sqa_ind* const (&arg_inds)[N], std::index_sequence<I...>) noexcept
 {
-    call_frame call(ind, state, message, name);
-    if (call.any_null(a_ind, b_ind, c_ind)) return;
-    const sqa_decimal* w = second_wins<O>(a, b) ? b : a;
-    put_decimal(call, second_wins<O>(w, c) ? c : w, result);
+    return (static_cast<int>(*arg_inds[I]) | ...) < 0;
+}
+
+// The DATE, TIME, FLOAT and INTEGER forms never touch the SQLSTATE or the
+// message: they test the indicators first, then write -1 or 0 and the value.
+template <order O, class Value, std::size_t N>
+inline void pick_quiet(const Value* const (&values)[N], Value* result,
+                       const sqa_ind* const (&arg_inds)[N], sqa_ind* ind) noexcept
+{
+    bool null = any_null(arg_inds, std::make_index_sequence<N>{});
+    *ind = null ? SQA_IND_NULL : SQA_IND_VALUE;
+    if (null) return;
+    *result = *winner<O>(values, std::make_index_sequence<N - 1>{});
+}
+
+// The character and DECIMAL forms run in the call frame, since a result area
+// too small for the winner is refused with a failure.
+template <order O, class Value, std::size_t N>
+inline void pick(const Value* const (&values)[N], Value* result,
+                 const sqa_ind* const (&arg_inds)[N], sqa_ind* ind, char* state,
+                 sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, O == order::greatest ? "GREATEST" : "LEAST");
+    if (any_null(arg_inds, std::make_index_sequence<N>{})) return call.set_null();
+    put_winner(call, winner<O>(values, std::make_index_sequence<N - 1>{}), result);
 }
 
 } // namespace sqafn::greatest_least

@@ -9,6 +9,6 @@ SQA_EXPORT void p_f_sqa_fleast2_c(const sqa_string* a, const sqa_string* b, cons
                                   const sqa_ind* c_ind, sqa_ind* ind, char* state, void*, void*,
                                   sqa_message* message)
 {
-    greatest_least::string3<greatest_least::order::least>("LEAST", a, b, c, result, a_ind, b_ind,
-                                                          c_ind, ind, state, message);
+    greatest_least::pick<greatest_least::order::least>({a, b, c}, result, {a_ind, b_ind, c_ind},
+                                                       ind, state, message);
 }

@@ -8,6 +8,6 @@ SQA_EXPORT void p_f_sqa_fleast_c(const sqa_string* a, const sqa_string* b, sqa_s
                                  const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind,
                                  char* state, void*, void*, sqa_message* message)
 {
-    greatest_least::string2<greatest_least::order::least>("LEAST", a, b, result, a_ind, b_ind, ind,
-                                                          state, message);
+    greatest_least::pick<greatest_least::order::least>({a, b}, result, {a_ind, b_ind}, ind, state,
+                                                       message);
 }

@@ -8,5 +8,5 @@ SQA_EXPORT void p_f_sqa_fleast_i(const int32_t* a, const int32_t* b, int32_t* re
                                  const sqa_ind* a_ind, const sqa_ind* b_ind, sqa_ind* ind, char*,
                                  void*, void*, sqa_message*)
 {
-    greatest_least::number2<greatest_least::order::least>(a, b, result, a_ind, b_ind, ind);
+    greatest_least::pick_quiet<greatest_least::order::least>({a, b}, result, {a_ind, b_ind}, ind);
 }

@@ -1,10 +1,9 @@
 // NUMEDIT on DECIMAL: the value's packed digits laid out by an edit pattern.
 #include <cstring>
 
-#include "frame/call_frame.hpp"
 #include "frame/packed_decimal.hpp"
 #include "numtext/numedit_entry.hpp"
-#include "numtext/numedit_render.hpp"
+#include "numtext/numedit_pipeline.hpp"
 
 namespace sqafn::numedit {
 
@@ -67,65 +66,51 @@ void round_fraction(int f, edit_state& st) noexcept
     ++st.int_len;
 }
 
-} // namespace
-
-// Every pattern fault wins over an overflow here: the body is checked for
-// unclosed literals and a second "." first, and the fraction section is
-// rendered before the integer section can report too many digits.
-void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_varchar* result,
-                     const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind,
-                     char* state, sqa_message* message, text_code code) noexcept
-{
-    call_frame call(ind, state, message, "NUMEDIT");
-    if (call.any_null(value_ind, pattern_ind)) return;
-    pattern_text pat;
-    if (!load_pattern(pattern, code, pat)) return call.invalid_argument(2);
-
-    const const_decimal_view v(value);
-    edit_head head;
-    if (!read_head(pat, v.negative(), head)) return call.invalid_argument(2);
-    edit_state st;
+// The DECIMAL digit source: the packed digits unpacked as characters, and
+// the fraction section rendered first, so that every pattern fault wins over
+// an overflow (a second "." and an unclosed literal are found by the count).
+struct decimal_source {
+    using value_type = sqa_decimal;
+    const const_decimal_view v;
     decimal_digits digits;
-    unpack_decimal(v, digits, st);
 
-    if (is_exponent_form(pat, head)) {
-        exponent_pattern ep;
-        if (!read_exponent_pattern(pat, head.pos, ep)) return call.invalid_argument(2);
+    explicit decimal_source(const sqa_decimal* value) noexcept : v(value) {}
+    bool negative() const noexcept { return v.negative(); }
+
+    void exponent_form(call_frame&, const edit_head& head, const exponent_pattern& ep,
+                       text_code code, sqa_varchar* result) noexcept
+    {
+        edit_state st;
+        unpack_decimal(v, digits, st);
         render_exponent(ep.digits, ep.upper, st);
         text_area text;
         text.put(head.text.data, head.text.len);
         text.put(st.out, st.out_len);
         text.put(ep.suffix.data, ep.suffix.len);
-        return deliver(text, code, result);
+        deliver(text, code, result);
     }
 
-    read_alignment(pat, head, st);
-    const char* body = pat.data + head.pos;
-    const int body_len = pat.len - head.pos;
-    if (body_len <= 0) return call.invalid_argument(2);
-    const fraction_count f = count_fraction_positions(body, body_len);
-    if (f.positions < 0) return call.invalid_argument(2);
-    round_fraction(f.positions, st);
-    // The count has found the one "." outside literals and no unclosed
-    // literal, which is all that a search for the point could report.
-    const body_split sections = split_body(body, body_len, f.point);
+    static fraction_count check_body(const char* body, int length) noexcept
+    {
+        return count_fraction_positions(body, length);
+    }
 
-    char frac_text[section_capacity];
-    int frac_len = 0;
-    if (sections.has_fraction) {
-        if (render_section(sections.fraction.data, sections.fraction.len, -1, st) !=
-            section_end::done)
-            return call.invalid_argument(2);
-        std::memcpy(frac_text, st.out, static_cast<size_t>(st.out_len));
-        frac_len = st.out_len;
+    void fixed_digits(int fraction_positions, edit_state& st) noexcept
+    {
+        unpack_decimal(v, digits, st);
+        round_fraction(fraction_positions, st);
     }
-    st.clear_section();
-    switch (render_section(sections.integer.data, sections.integer.len, +1, st)) {
-    case section_end::pattern_fault: return call.invalid_argument(2);
-    case section_end::digits_left: return call.overflow();
-    case section_end::done: break;
-    }
-    deliver_fixed(head, st, st.out, st.out_len, frac_text, frac_len, code, result);
+
+    static constexpr bool fraction_first = true;
+};
+
+} // namespace
+
+void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_varchar* result,
+                     const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind,
+                     char* state, sqa_message* message, text_code code) noexcept
+{
+    edit<decimal_source>(value, pattern, result, value_ind, pattern_ind, ind, state, message, code);
 }
 
 } // namespace sqafn::numedit

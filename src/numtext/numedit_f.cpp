@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/call_frame.hpp"
 #include "numtext/numedit_entry.hpp"
-#include "numtext/numedit_render.hpp"
+#include "numtext/numedit_pipeline.hpp"
 
 namespace sqafn::numedit {
 
@@ -117,46 +116,48 @@ void format_fixed_digits(double x, int f, float_digits& store, edit_state& st) n
     st.frac_len = f;
 }
 
+// The FLOAT digit source: the double's fixed-point text. An unclosed literal
+// or a second "." anywhere in the body is a pattern fault that wins: without
+// the fraction count there are no digit texts, so nothing can overflow before
+// rendering meets the fault. Any other fault in the fraction section is met
+// only after the integer section, so a value that does not fit is reported as
+// an overflow instead.
+struct float_source {
+    using value_type = double;
+    const double x;
+    float_digits digits;
+
+    explicit float_source(const double* value) noexcept : x(*value) {}
+    bool negative() const noexcept { return x < 0.0; }
+
+    void exponent_form(call_frame& call, const edit_head& head, const exponent_pattern& ep,
+                       text_code code, sqa_varchar* result) const noexcept
+    {
+        // No mantissa and exponent describe an infinity or a NaN.
+        if (!std::isfinite(x)) return call.overflow();
+        deliver_scientific(std::fabs(x), head, ep, code, result);
+    }
+
+    static fraction_count check_body(const char* body, int length) noexcept
+    {
+        return count_fraction_positions(body, length);
+    }
+
+    void fixed_digits(int fraction_positions, edit_state& st) noexcept
+    {
+        format_fixed_digits(x, fraction_positions, digits, st);
+    }
+
+    static constexpr bool fraction_first = false;
+};
+
 } // namespace
 
-// An unclosed literal or a second "." anywhere in the body is a pattern fault
-// that wins: without the fraction count there are no digit texts, so nothing
-// can overflow before rendering meets the fault. Any other fault in the
-// fraction section is met only after the integer section, so a value that
-// does not fit is reported as an overflow instead.
 void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar* result,
                    const sqa_ind* value_ind, const sqa_ind* pattern_ind, sqa_ind* ind, char* state,
                    sqa_message* message, text_code code) noexcept
 {
-    call_frame call(ind, state, message, "NUMEDIT");
-    if (call.any_null(value_ind, pattern_ind)) return;
-    pattern_text pat;
-    if (!load_pattern(pattern, code, pat)) return call.invalid_argument(2);
-
-    const double x = *value;
-    edit_head head;
-    if (!read_head(pat, x < 0.0, head)) return call.invalid_argument(2);
-
-    if (is_exponent_form(pat, head)) {
-        exponent_pattern ep;
-        if (!read_exponent_pattern(pat, head.pos, ep)) return call.invalid_argument(2);
-        // No mantissa and exponent describe an infinity or a NaN.
-        if (!std::isfinite(x)) return call.overflow();
-        return deliver_scientific(std::fabs(x), head, ep, code, result);
-    }
-
-    edit_state st;
-    read_alignment(pat, head, st);
-    const char* body = pat.data + head.pos;
-    const int body_len = pat.len - head.pos;
-    if (body_len <= 0) return call.invalid_argument(2);
-    const fraction_count f = count_fraction_positions(body, body_len);
-    if (f.positions < 0) return call.invalid_argument(2);
-    const body_split sections = split_body(body, body_len, f.point);
-    float_digits digits;
-    format_fixed_digits(x, f.positions, digits, st);
-
-    render_integer_then_fraction(call, head, sections, st, code, result);
+    edit<float_source>(value, pattern, result, value_ind, pattern_ind, ind, state, message, code);
 }
 
 } // namespace sqafn::numedit

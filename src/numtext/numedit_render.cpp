@@ -336,23 +336,49 @@ void deliver(const text_area& text, text_code code, sqa_varchar* result) noexcep
     set_varchar_length(result, out);
 }
 
-void render_integer_then_fraction(call_frame& call, const edit_head& head,
-                                  const body_split& sections, edit_state& st, text_code code,
-                                  sqa_varchar* result) noexcept
+// The integer section into st.out (reversed); false when it failed, with
+// the failure reported.
+static bool render_integer(call_frame& call, const body_split& sections, edit_state& st) noexcept
 {
     switch (render_section(sections.integer.data, sections.integer.len, +1, st)) {
-    case section_end::pattern_fault: return call.invalid_argument(2);
-    case section_end::digits_left: return call.overflow();
+    case section_end::pattern_fault: call.invalid_argument(2); return false;
+    case section_end::digits_left: call.overflow(); return false;
     case section_end::done: break;
     }
-    char int_text[section_capacity];
-    const int int_len = st.out_len;
-    std::memcpy(int_text, st.out, static_cast<size_t>(int_len));
+    return true;
+}
+
+// The fraction section, if any, into st.out; false on a pattern fault, with
+// the failure reported.
+static bool render_fraction(call_frame& call, const body_split& sections, edit_state& st) noexcept
+{
+    if (sections.has_fraction && render_section(sections.fraction.data, sections.fraction.len, -1,
+                                                st) != section_end::done) {
+        call.invalid_argument(2);
+        return false;
+    }
+    return true;
+}
+
+void render_fixed(bool fraction_first, call_frame& call, const edit_head& head,
+                  const body_split& sections, edit_state& st, text_code code,
+                  sqa_varchar* result) noexcept
+{
+    const bool first_done =
+        fraction_first ? render_fraction(call, sections, st) : render_integer(call, sections, st);
+    if (!first_done) return;
+    char first_text[section_capacity];
+    const int first_len = st.out_len;
+    std::memcpy(first_text, st.out, static_cast<size_t>(first_len));
     st.clear_section();
-    if (sections.has_fraction &&
-        render_section(sections.fraction.data, sections.fraction.len, -1, st) != section_end::done)
-        return call.invalid_argument(2);
-    deliver_fixed(head, st, int_text, int_len, st.out, st.out_len, code, result);
+    const bool second_done =
+        fraction_first ? render_integer(call, sections, st) : render_fraction(call, sections, st);
+    if (!second_done) return;
+    if (fraction_first) {
+        deliver_fixed(head, st, st.out, st.out_len, first_text, first_len, code, result);
+    } else {
+        deliver_fixed(head, st, first_text, first_len, st.out, st.out_len, code, result);
+    }
 }
 
 } // namespace sqafn::numedit

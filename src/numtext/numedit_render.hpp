@@ -79,13 +79,15 @@ void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_
                    const char* frac_text, int frac_len, text_code code,
                    sqa_varchar* result) noexcept;
 
-// The FLOAT and INTEGER section order: the integer section (a fault in it is
-// the pattern's, digits left over are an overflow), then the fraction section
-// (a fault is the pattern's), then the fixed-form result; a failure is
-// reported through call and writes no result.
-void render_integer_then_fraction(call_frame& call, const edit_head& head,
-                                  const body_split& sections, edit_state& st, text_code code,
-                                  sqa_varchar* result) noexcept;
+// Renders both sections and writes the fixed-form result. With the integer
+// section first (FLOAT and INTEGER), a fault in it is the pattern's, digits
+// left over are an overflow, and a fault in the fraction section is then the
+// pattern's. With the fraction section first (DECIMAL), every pattern fault in
+// it wins over an overflow of the integer section. A failure is reported
+// through call and writes no result.
+void render_fixed(bool fraction_first, call_frame& call, const edit_head& head,
+                  const body_split& sections, edit_state& st, text_code code,
+                  sqa_varchar* result) noexcept;
 
 // DECIMAL exponent form into st.out: a mantissa of n fraction digits rounded
 // half up on the magnitude, then the exponent.

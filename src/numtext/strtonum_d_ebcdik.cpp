@@ -1,6 +1,5 @@
 // STRTONUM to DECIMAL on EBCDIK text: the steps of the ASCII form on the
 // EBCDIK digits, blank, signs and point, read directly without conversion.
-#include "frame/call_frame.hpp"
 #include "numtext/strtonum_text.hpp"
 
 SQA_EXPORT void p_f_sqa_fstrtonum_d_ebcdik(const sqa_varchar* text, const void*,
@@ -8,12 +7,6 @@ SQA_EXPORT void p_f_sqa_fstrtonum_d_ebcdik(const sqa_varchar* text, const void*,
                                            const sqa_ind* type_ind, sqa_ind* ind, char* state,
                                            void*, void*, sqa_message* message)
 {
-    using namespace sqafn::strtonum;
-    sqafn::call_frame call(ind, state, message, "STRTONUM");
-    if (call.any_null(text_ind, type_ind)) return;
-    switch (decimal_from_text<sqafn::ebcdik_codes>(sqafn::varchar_value(text), *result)) {
-    case packed_status::bad_text: return call.invalid_argument(1, decimal_name);
-    case packed_status::overflow: return call.overflow(true);
-    case packed_status::done: return;
-    }
+    sqafn::strtonum::to_decimal<sqafn::ebcdik_codes>(text, result, text_ind, type_ind, ind, state,
+                                                     message);
 }

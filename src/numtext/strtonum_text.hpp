@@ -1,7 +1,7 @@
-// STRTONUM's reading of number texts, written once over the code values of
-// ASCII or EBCDIK: blanks and an optional sign around a body, the DECIMAL
-// packer that rounds half up to the result's scale, the FLOAT and INTEGER
-// syntax, and the conversion of an EBCDIK text into the server's code.
+// STRTONUM written once over the code values of ASCII or EBCDIK: blanks and
+// an optional sign around a body, the DECIMAL packer that rounds half up to
+// the result's scale, the FLOAT and INTEGER syntax, the conversion of an
+// EBCDIK text into the server's code, and the three calls built from them.
 #pragma once
 
 #include <charconv>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "frame/call_frame.hpp"
 #include "frame/packed_decimal.hpp"
 #include "frame/text_codes.hpp"
 #include "frame/text_views.hpp"
@@ -274,6 +275,70 @@ inline bool convert_to_server(const signed_text& t, char (&out)[work_area_size],
                            CS_SERVER);
     length = converted < 0 ? 0 : converted > work_area_size ? work_area_size : converted;
     return true;
+}
+
+// The value of a checked FLOAT or INTEGER text. A text that the number reader
+// can take as it stands is read in place, so it may be of any length; any
+// other is converted into the server's code first, and fails when its sign
+// and body do not fit the work area.
+template <const text_codes& C>
+bool signed_value(const signed_text& t, double& value) noexcept
+{
+    if constexpr (C.read_in_place) {
+        double v = leading_magnitude(t.body, t.end);
+        value = t.negative_sign(C) ? -v : v;
+    } else {
+        char converted[work_area_size];
+        int length = 0;
+        if (!convert_to_server(t, converted, length)) return false;
+        value = leading_float(converted, converted + length);
+    }
+    return true;
+}
+
+// STRTONUM to DECIMAL over text in the code values C.
+template <const text_codes& C>
+void to_decimal(const sqa_varchar* text, sqa_decimal* result, const sqa_ind* text_ind,
+                const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "STRTONUM");
+    if (call.any_null(text_ind, type_ind)) return;
+    switch (decimal_from_text<C>(varchar_value(text), *result)) {
+    case packed_status::bad_text: return call.invalid_argument(1, decimal_name);
+    case packed_status::overflow: return call.overflow(true);
+    case packed_status::done: return;
+    }
+}
+
+// STRTONUM to FLOAT over text in the code values C. A value below the
+// smallest subnormal is 0, no error; only infinity is.
+template <const text_codes& C>
+void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
+              const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "STRTONUM");
+    if (call.any_null(text_ind, type_ind)) return;
+    signed_text t;
+    double v;
+    if (!read_float_text<C>(varchar_value(text), t) || !signed_value<C>(t, v))
+        return call.invalid_argument(1, float_name);
+    *result = v;
+    if (vfm_isinf(*result)) return call.overflow(true);
+}
+
+// STRTONUM to INTEGER over text in the code values C: digits only, in the
+// 32-bit range.
+template <const text_codes& C>
+void to_integer(const sqa_varchar* text, int32_t* result, const sqa_ind* text_ind,
+                const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "STRTONUM");
+    if (call.any_null(text_ind, type_ind)) return;
+    signed_text t;
+    double v;
+    if (!read_integer_text<C>(varchar_value(text), t) || !signed_value<C>(t, v))
+        return call.invalid_argument(1, integer_name);
+    if (!integer_from_double(v, *result)) return call.overflow(true);
 }
 
 } // namespace sqafn::strtonum

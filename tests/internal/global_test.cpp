@@ -72,6 +72,36 @@ TEST(calendar, day_of_year)
     EXPECT_EQ(day_of_year(0, 15, 1999), 15);
 }
 
+// The table forms of the calendar rules against the rules read plainly, for
+// every year around the valid range and months and days beyond their ranges.
+TEST(calendar, routines_agree_with_the_plain_rules_everywhere)
+{
+    auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
+    auto length = [&](int m, int y) {
+        static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (m == 2) return leap(y) ? 29 : 28;
+        return m >= 1 && m <= 12 ? days[m - 1] : 0;
+    };
+    for (int y = 0; y <= 10000; ++y) {
+        int before = 0; // days of the months before m; none outside 1 to 12
+        for (int m = -1; m <= 14; ++m) {
+            ASSERT_EQ(days_in_month(int16_t(m), int16_t(y)), length(m, y)) << y << "/" << m;
+            for (int d = -1; d <= 32; ++d) {
+                bool exists =
+                    y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= length(m, y);
+                ASSERT_EQ(check_date(int16_t(d), uint16_t(m), uint16_t(y)), exists ? 1 : 0)
+                    << y << "-" << m << "-" << d;
+                if (m >= 0 && d >= 0) {
+                    ASSERT_EQ(day_of_year(uint16_t(m), uint16_t(d), uint16_t(y)),
+                              (m <= 12 ? before : 0) + d)
+                        << y << "-" << m << "-" << d;
+                }
+            }
+            if (m >= 1 && m <= 12) before += length(m, y);
+        }
+    }
+}
+
 TEST(calendar, check_time_reads_the_leap_second_flag_at_each_call)
 {
     sqa_host_reset();

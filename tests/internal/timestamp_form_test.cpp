@@ -1,5 +1,6 @@
-// The word-at-a-time form test of timestamp texts against the byte-by-byte
-// digit and separator checks, for every byte value at every position.
+// The word-at-a-time checks of timestamp texts (the form test and the digit
+// and separator checks) against a byte-by-byte reading of the form, for every
+// byte value at every position.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,26 @@
 using namespace sqafn;
 
 namespace {
+
+// Byte by byte: digits at the digit positions, the code's separators at 4, 7,
+// 10, 13 and 16.
+template <const text_codes& C>
+bool digits_by_bytes(const char* t)
+{
+    for (int p : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        unsigned c = static_cast<unsigned char>(t[p]);
+        if (c < C.digit_zero || c > C.digit_zero + 9u) return false;
+    }
+    return true;
+}
+
+template <const text_codes& C>
+bool separators_by_bytes(const char* t)
+{
+    auto at = [t](int p) { return static_cast<unsigned char>(t[p]); };
+    return at(4) == C.hyphen && at(7) == C.hyphen && at(10) == C.blank && at(13) == C.colon &&
+           at(16) == C.colon;
+}
 
 template <const text_codes& C>
 void expect_same_verdicts(const char* valid_text)
@@ -22,9 +43,13 @@ void expect_same_verdicts(const char* valid_text)
         for (int b = 0; b < 256; ++b) {
             std::memcpy(area + 2, valid_text, 19);
             area[2 + pos] = static_cast<unsigned char>(b);
-            bool by_bytes = text_rules::check_timestamp_digits<C>(text->data) &&
-                            text_rules::check_timestamp_separators<C>(text->data);
-            ASSERT_EQ(timestamp_text::has_form<C>(text), by_bytes)
+            bool digits = digits_by_bytes<C>(text->data);
+            bool separators = separators_by_bytes<C>(text->data);
+            ASSERT_EQ(text_rules::check_timestamp_digits<C>(text->data), digits)
+                << "position " << pos << " byte " << b;
+            ASSERT_EQ(text_rules::check_timestamp_separators<C>(text->data), separators)
+                << "position " << pos << " byte " << b;
+            ASSERT_EQ(timestamp_text::has_form<C>(text), digits && separators)
                 << "position " << pos << " byte " << b;
         }
     }
