@@ -1,12 +1,13 @@
-// The search of POSSTR in its two shapes: at fixed byte steps (_c every byte,
-// _n every even byte) and at the character starts that the host reports (_m,
+// POSSTR in its two, three and four argument forms, written once over the
+// variants. The search has two shapes: at fixed byte steps (_c every byte, _n
+// every even byte) and at the character starts that the host reports (_m,
 // _c_utf16). Both count overlapping matches, so occurrence 1 is the first match.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "string/char_units.hpp"
+#include "string/variants.hpp"
 
 namespace sqafn {
 
@@ -65,23 +66,82 @@ inline int find_block(const char* s, int a, const char* t, int tl, int from, int
 
 // Character position (1 for the first character) of the occurrence-th place,
 // from the start-th character on, at which t (tl > 0 bytes) equals the bytes
-// of s; 0 when none. The walk asks the host for each character it passes and
-// stops once fewer than tl bytes remain.
-inline int find_by_chars(int32_t charset, const char* s, int a, const char* t, int tl, int start,
-                         int occurrence) noexcept
+// of s; 0 when none.
+template <int W>
+int find_position(fixed_unit<W>, byte_span s, byte_span t, int start, int occurrence) noexcept
 {
-    const host_unit unit{charset};
-    const char* const e = s + a;
-    const char* p = skip_chars(unit, s, e, start - 1);
+    int off = find_block(s.data, s.length, t.data, t.length, W * (start - 1), W, occurrence);
+    return off < 0 ? 0 : off / W + 1;
+}
+
+// The walk asks the host for each character it passes and stops once fewer
+// than tl bytes remain.
+template <int32_t C, bool A>
+int find_position(host_unit<C, A> unit, byte_span s, byte_span t, int start,
+                  int occurrence) noexcept
+{
+    const char* const e = s.end();
+    const char* p = unit.skip(s.begin(), e, start - 1);
     int pos = start;
     int count = 0;
-    while (e - p >= tl) {
-        if (*p == *t && std::memcmp(p, t, static_cast<size_t>(tl)) == 0 && ++count == occurrence)
+    while (e - p >= t.length) {
+        if (*p == *t.data && std::memcmp(p, t.data, static_cast<size_t>(t.length)) == 0 &&
+            ++count == occurrence)
             return pos;
         p += unit.length(p, e);
         ++pos;
     }
     return 0;
+}
+
+// The position of t in s from character start on, start itself for an empty t.
+template <class V>
+int position_of(const sqa_string* s, const sqa_varchar* t, int start, int occurrence) noexcept
+{
+    byte_span w = varchar_value(t);
+    if (w.length == 0) return start;
+    return find_position(typename V::unit{}, string_value(s), w, start, occurrence);
+}
+
+// POSSTR(s, t): the position of the first occurrence of t, 0 when there is
+// none, 1 for an empty t.
+template <class V>
+void posstr(const sqa_string* s, const sqa_varchar* t, int32_t* result, const sqa_ind* s_ind,
+            const sqa_ind* t_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "POSSTR");
+    if (call.any_null(s_ind, t_ind)) return;
+    *result = position_of<V>(s, t, 1, 1);
+}
+
+// POSSTR(s, t, start): the first occurrence from character start on, counted
+// from the beginning of s; start for an empty t.
+template <class V>
+void posstr2(const sqa_string* s, const sqa_varchar* t, const int32_t* start, int32_t* result,
+             const sqa_ind* s_ind, const sqa_ind* t_ind, const sqa_ind* start_ind, sqa_ind* ind,
+             char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "POSSTR");
+    if (call.any_null(s_ind, t_ind, start_ind)) return;
+    if (*start < 1 || *start > V::posstr_start_bound(defined_length(s)))
+        return call.invalid_argument(3);
+    *result = position_of<V>(s, t, *start, 1);
+}
+
+// POSSTR(s, t, start, occurrence): the occurrence-th (possibly overlapping)
+// occurrence from character start on, 0 when there are fewer.
+template <class V>
+void posstr3(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+             const int32_t* occurrence, int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
+             const sqa_ind* start_ind, const sqa_ind* occurrence_ind, sqa_ind* ind, char* state,
+             sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "POSSTR");
+    if (call.any_null(s_ind, t_ind, start_ind, occurrence_ind)) return;
+    const int bound = V::bound(defined_length(s));
+    if (*start < 1 || *start > bound) return call.invalid_argument(3);
+    if (*occurrence < 1 || *occurrence > bound) return call.invalid_argument(4);
+    *result = position_of<V>(s, t, *start, *occurrence);
 }
 
 } // namespace sqafn

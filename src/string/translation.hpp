@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "string/char_units.hpp"
+#include "string/variants.hpp"
 
 namespace sqafn {
 
@@ -194,13 +194,55 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
     out.commit();
 }
 
-// The pad check of the four-argument forms that measure characters with the
-// host: the pad must be one whole character, as long as the host says its
-// first character is. An empty pad is no character; the host is not asked.
-inline bool is_one_host_char(byte_span pad, int32_t charset) noexcept
+// TRANSL in its single-byte form: the pad is one byte.
+template <class Pad>
+void translate(byte_unit, call_frame& call, const sqa_string* s, byte_span from, byte_span to,
+               Pad&& pad, sqa_string* result) noexcept
 {
-    return pad.length > 0 &&
-           static_cast<uint16_t>(rq_sfn_mblen(pad.data, pad.length, charset)) == pad.length;
+    translate_bytes(call, s, from, to, pad().data[0], result);
+}
+
+// TRANSL in the forms that measure characters, into either result kind.
+template <class Unit, class Pad, class Result>
+void translate(Unit unit, call_frame& call, const sqa_string* s, byte_span from, byte_span to,
+               Pad&& pad, Result* result) noexcept
+{
+    result_writer out(result);
+    translate_chars(call, string_value(s), from, to, unit, pad, out);
+}
+
+// TRANSL(s, from, to) (column_result) and TRANSL_LONG (long_result): the
+// to-string is padded with the variant's blank, fetched only when needed.
+template <class V, class R>
+void transl(const sqa_string* s, const sqa_varchar* from, const sqa_varchar* to,
+            typename R::type* result, const sqa_ind* s_ind, const sqa_ind* from_ind,
+            const sqa_ind* to_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, R::long_form ? "TRANSL_LONG" : "TRANSL");
+    if (call.any_null(s_ind, from_ind, to_ind)) return;
+    blank_char blank{};
+    auto padding = [&blank] {
+        blank = V::transl_pad();
+        return blank.span();
+    };
+    translate(typename V::unit{}, call, s, varchar_value(from), varchar_value(to), padding, result);
+}
+
+// TRANSL(s, from, to, pad) and its _LONG form: the to-string is padded with
+// pad, which must be exactly one character.
+template <class V, class R>
+void transl2(const sqa_string* s, const sqa_varchar* from, const sqa_varchar* to,
+             const sqa_varchar* pad, typename R::type* result, const sqa_ind* s_ind,
+             const sqa_ind* from_ind, const sqa_ind* to_ind, const sqa_ind* pad_ind, sqa_ind* ind,
+             char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, R::long_form ? "TRANSL_LONG" : "TRANSL");
+    if (call.any_null(s_ind, from_ind, to_ind, pad_ind)) return;
+    byte_span p = varchar_value(pad);
+    if (!V::unit::is_one_char(p)) return call.invalid_argument(4);
+    translate(
+        typename V::unit{}, call, s, varchar_value(from), varchar_value(to), [p] { return p; },
+        result);
 }
 
 } // namespace sqafn
