@@ -18,6 +18,7 @@
 
 #include "frame/call_frame.hpp"
 #include "frame/text_views.hpp"
+#include "string/ascii_run.hpp"
 #include "sqafn_host.h"
 #include "sqafn_layouts.h"
 
@@ -91,26 +92,54 @@ struct host_unit {
     static constexpr int32_t charset = Charset;
     static constexpr bool ascii_single = AsciiSingle;
 
+    // A byte below 0x80 needs no host call where it is always one character.
     static int length(const char* p, const char* e) noexcept
     {
+        if constexpr (AsciiSingle)
+            if (static_cast<unsigned char>(*p) < 0x80) return 1;
         return host_char_length(p, e, Charset);
+    }
+    // The bytes of the run of one-byte characters from p, at most e - p: the
+    // run of ASCII where that is one byte a character, else none.
+    static int single_run(const char* p, const char* e) noexcept
+    {
+        if constexpr (AsciiSingle)
+            return ascii_run(p, e);
+        else
+            return 0;
     }
     static const char* skip(const char* p, const char* e, int k) noexcept
     {
-        for (; k > 0 && p < e; --k) p += length(p, e);
-        return p;
-    }
-    // A lead pointer runs k characters ahead; then lead and tail step together
-    // until lead reaches the end, and tail marks the start of the last k. Each
-    // step measures from its own pointer to the end.
-    static const char* last(const char* p, const char* e, int k) noexcept
-    {
-        const char* lead = skip(p, e, k);
-        while (lead < e) {
-            lead += length(lead, e);
+        while (k > 0 && p < e) {
+            int run = single_run(p, e - p > k ? p + k : e);
+            p += run;
+            k -= run;
+            if (k == 0 || p == e) break;
             p += length(p, e);
+            --k;
         }
         return p;
+    }
+    // The number of characters in [p, e).
+    static int count(const char* p, const char* e) noexcept
+    {
+        int n = 0;
+        while (p < e) {
+            int run = single_run(p, e);
+            p += run;
+            n += run;
+            if (p == e) break;
+            p += length(p, e);
+            ++n;
+        }
+        return n;
+    }
+    // The characters are counted in one walk; the last k begin after the
+    // others, found by a second walk from the start over the same boundaries.
+    static const char* last(const char* p, const char* e, int k) noexcept
+    {
+        int n = count(p, e);
+        return n <= k ? p : skip(p, e, n - k);
     }
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
@@ -140,7 +169,10 @@ struct host_unit {
         explicit boundaries(byte_span v) noexcept : v_(v) {}
         bool at(int offset) noexcept
         {
-            while (walked_ < offset) walked_ += length(v_.data + walked_, v_.end());
+            while (walked_ < offset) {
+                walked_ += single_run(v_.data + walked_, v_.data + offset);
+                if (walked_ < offset) walked_ += length(v_.data + walked_, v_.end());
+            }
             return walked_ == offset;
         }
 

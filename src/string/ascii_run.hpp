@@ -1,0 +1,58 @@
+// The length of a run of bytes below 0x80 (ASCII), counted a vector or a word
+// at a time. In every server character set the library serves, such a byte
+// is a character of one byte, so a walk passes the run without asking the host.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
+
+namespace sqafn {
+
+// Eight bytes a step: the high bit of every byte is tested at once.
+inline int ascii_run_portable(const char* p, const char* e) noexcept
+{
+    const char* const start = p;
+    for (uint64_t w; e - p >= 8; p += 8) {
+        std::memcpy(&w, p, sizeof w);
+        if (uint64_t high = w & 0x8080808080808080ull) {
+            // The first byte with its high bit set, in memory order.
+            if constexpr (std::endian::native == std::endian::little)
+                return static_cast<int>(p - start) + __builtin_ctzll(high) / 8;
+            else
+                return static_cast<int>(p - start) + __builtin_clzll(high) / 8;
+        }
+    }
+    while (p < e && static_cast<unsigned char>(*p) < 0x80) ++p;
+    return static_cast<int>(p - start);
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes a step: the sign bits of the bytes form a mask.
+inline int ascii_run_sse2(const char* p, const char* e) noexcept
+{
+    const char* const start = p;
+    for (; e - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (int mask = _mm_movemask_epi8(v))
+            return static_cast<int>(p - start) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    return static_cast<int>(p - start) + ascii_run_portable(p, e);
+}
+#endif
+
+// The number of bytes below 0x80 from p on, at most e - p.
+inline int ascii_run(const char* p, const char* e) noexcept
+{
+#if defined(__SSE2__)
+    return ascii_run_sse2(p, e);
+#else
+    return ascii_run_portable(p, e);
+#endif
+}
+
+} // namespace sqafn
