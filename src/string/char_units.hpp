@@ -77,9 +77,17 @@ struct fixed_unit {
     }
     // Whether a byte offset of the value is a character boundary; offsets are
     // asked in increasing order (as for host_unit, which walks to them).
-    struct boundaries {
-        explicit boundaries(byte_span) noexcept {}
-        bool at(int offset) const noexcept { return offset % W == 0; }
+    // Whether a byte offset of the value is a character boundary counted from
+    // an origin (a place the walk stands on); offsets are asked in increasing
+    // order, as for host_unit, which walks to them.
+    class boundaries {
+    public:
+        explicit boundaries(byte_span, int origin = 0) noexcept : origin_(origin) {}
+        bool at(int offset) const noexcept { return (offset - origin_) % W == 0; }
+        void restart(int origin) noexcept { origin_ = origin; }
+
+    private:
+        int origin_;
     };
     static bool is_one_char(byte_span v) noexcept { return v.length == W; }
 };
@@ -164,21 +172,35 @@ struct host_unit {
         }
         return keep;
     }
+    // The character boundaries from an origin on, found by one forward walk;
+    // offsets are asked in increasing order. passed() counts the characters
+    // from the origin to the last boundary reached.
     class boundaries {
     public:
-        explicit boundaries(byte_span v) noexcept : v_(v) {}
+        explicit boundaries(byte_span v, int origin = 0) noexcept : v_(v), walked_(origin) {}
         bool at(int offset) noexcept
         {
             while (walked_ < offset) {
-                walked_ += single_run(v_.data + walked_, v_.data + offset);
-                if (walked_ < offset) walked_ += length(v_.data + walked_, v_.end());
+                int run = single_run(v_.data + walked_, v_.data + offset);
+                walked_ += run;
+                passed_ += run;
+                if (walked_ == offset) break;
+                walked_ += length(v_.data + walked_, v_.end());
+                ++passed_;
             }
             return walked_ == offset;
+        }
+        int passed() const noexcept { return passed_; }
+        void restart(int origin) noexcept
+        {
+            walked_ = origin;
+            passed_ = 0;
         }
 
     private:
         byte_span v_;
-        int walked_ = 0;
+        int walked_;
+        int passed_ = 0;
     };
     // One whole character, as long as the host says its first character is.
     // An empty value is no character; the host is not asked.

@@ -7,38 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "string/byte_search.hpp"
 #include "string/variants.hpp"
 
 namespace sqafn {
 
-// The first place in [s, s + n) where the m > 0 bytes of t begin, or nullptr:
-// memchr finds each candidate first byte and memcmp checks the rest, which
-// gives the answer of comparing at every byte offset in turn.
-inline const char* search_bytes_portable(const char* s, int n, const char* t, int m) noexcept
-{
-    if (n < m) return nullptr;
-    const char* const last = s + (n - m);
-    while (s <= last) {
-        const void* hit =
-            std::memchr(s, static_cast<unsigned char>(t[0]), static_cast<size_t>(last - s + 1));
-        if (!hit) return nullptr;
-        s = static_cast<const char*>(hit);
-        if (std::memcmp(s + 1, t + 1, static_cast<size_t>(m - 1)) == 0) return s;
-        ++s;
-    }
-    return nullptr;
-}
-
-// The same answer, from the C library's memmem where it has one (it is
-// several times faster on long values).
-inline const char* search_bytes(const char* s, int n, const char* t, int m) noexcept
-{
-#if defined(__GLIBC__)
-    return static_cast<const char*>(memmem(s, static_cast<size_t>(n), t, static_cast<size_t>(m)));
-#else
-    return search_bytes_portable(s, n, t, m);
-#endif
-}
+// The longest search string of POSSTR: a varchar holds at most 32767 bytes.
+inline constexpr int longest_search = 32767;
 
 // Byte offset of the occurrence-th place from byte offset `from` at which the
 // tl > 0 bytes of t equal the bytes of s (length a), trying every byte (step
@@ -49,19 +24,14 @@ inline int find_block(const char* s, int a, const char* t, int tl, int from, int
                       int occurrence) noexcept
 {
     int count = 0;
-    int off = from;
-    while (off <= a - tl) {
-        const char* hit = search_bytes(s + off, a - off, t, tl);
-        if (!hit) return -1;
-        int h = static_cast<int>(hit - s);
-        if (step == 2 && ((h - from) & 1)) {
-            off = h + 1; // not a place this variant tries; the next one is
-            continue;
-        }
-        if (++count == occurrence) return h;
-        off = h + step;
-    }
-    return -1;
+    int found = -1;
+    if (from > a - tl) return found;
+    for_each_occurrence<longest_search>({s, a}, {t, tl}, from, [&](int h) {
+        if ((h - from) % step != 0 || ++count < occurrence) return h + 1;
+        found = h;
+        return -1;
+    });
+    return found;
 }
 
 // Character position (1 for the first character) of the occurrence-th place,
@@ -74,24 +44,24 @@ int find_position(fixed_unit<W>, byte_span s, byte_span t, int start, int occurr
     return off < 0 ? 0 : off / W + 1;
 }
 
-// The walk asks the host for each character it passes and stops once fewer
-// than tl bytes remain.
+// Host-measured text: the byte occurrences are found first, and one forward
+// walk of the character starts from the start-th character keeps those that
+// begin on one.
 template <int32_t C, bool A>
 int find_position(host_unit<C, A> unit, byte_span s, byte_span t, int start,
                   int occurrence) noexcept
 {
-    const char* const e = s.end();
-    const char* p = unit.skip(s.begin(), e, start - 1);
-    int pos = start;
+    const int origin = static_cast<int>(unit.skip(s.begin(), s.end(), start - 1) - s.data);
+    if (s.length - origin < t.length) return 0;
+    typename host_unit<C, A>::boundaries places(s, origin);
     int count = 0;
-    while (e - p >= t.length) {
-        if (*p == *t.data && std::memcmp(p, t.data, static_cast<size_t>(t.length)) == 0 &&
-            ++count == occurrence)
-            return pos;
-        p += unit.length(p, e);
-        ++pos;
-    }
-    return 0;
+    int position = 0;
+    for_each_occurrence<longest_search>(s, t, origin, [&](int h) {
+        if (!places.at(h) || ++count < occurrence) return h + 1;
+        position = start + places.passed();
+        return -1;
+    });
+    return position;
 }
 
 // The position of t in s from character start on, start itself for an empty t.

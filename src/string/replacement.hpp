@@ -8,56 +8,37 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
+#include "string/byte_search.hpp"
 #include "string/variants.hpp"
 
 namespace sqafn {
 
-// Where occurrences are tried. Each finder returns the offset of the first
-// occurrence of from at a tried place at or after p, or -1. The caller makes
-// sure that from is not empty and not longer than s.
-
-// Fixed units: every W-th byte, counted from where the scan stands (it stands
-// on a character start unless an odd-length from-string moved it).
-template <int W>
-int next_match(fixed_unit<W>, byte_span s, byte_span from, int p) noexcept
-{
-    std::string_view text(s.data, static_cast<size_t>(s.length));
-    std::string_view pattern(from.data, static_cast<size_t>(from.length));
-    for (size_t q = static_cast<size_t>(p);;) {
-        size_t k = text.find(pattern, q);
-        if (k == std::string_view::npos) return -1;
-        if ((k - static_cast<size_t>(p)) % W == 0) return static_cast<int>(k);
-        q = k + 1;
-    }
-}
-
-// Host-measured data: every character start, walked with the host's lengths
-// over the whole value.
-template <int32_t C, bool A>
-int next_match(host_unit<C, A> unit, byte_span s, byte_span from, int p) noexcept
-{
-    const char* e = s.end();
-    const char first = from.data[0];
-    for (int q = p; q <= s.length - from.length; q += unit.length(s.data + q, e))
-        if (s.data[q] == first &&
-            std::memcmp(s.data + q, from.data, static_cast<size_t>(from.length)) == 0)
-            return q;
-    return -1;
-}
+// The longest from-string of any variant, in bytes.
+inline constexpr int longest_from = 510;
 
 // The result of replacing every occurrence of from in s by to, written
 // through out; false when a piece does not fit (the result is then partial).
-// An empty from-string or one longer than s leaves s unchanged.
+// An empty from-string or one longer than s leaves s unchanged. Occurrences
+// count only at the places the unit tries, walking from the scan position:
+// every W-th byte for fixed units, every character start for host-measured
+// text; after a match the walk starts afresh behind it.
 template <class Unit>
 bool replace_occurrences(byte_span s, byte_span from, byte_span to, result_writer& out) noexcept
 {
     if (from.length == 0 || s.length < from.length) return out.append(s.data, s.length);
     int p = 0;
-    for (int m; (m = next_match(Unit{}, s, from, p)) >= 0; p = m + from.length)
-        if (!out.append(s.data + p, m - p) || !out.append(to.data, to.length)) return false;
-    return out.append(s.data + p, s.length - p);
+    bool fits = true;
+    typename Unit::boundaries places(s, p);
+    for_each_occurrence<longest_from>(s, from, p, [&](int h) {
+        if (!places.at(h)) return h + 1;
+        fits = out.append(s.data + p, h - p) && out.append(to.data, to.length);
+        if (!fits) return -1;
+        p = h + from.length;
+        places.restart(p);
+        return p;
+    });
+    return fits && out.append(s.data + p, s.length - p);
 }
 
 // REPLACE(s, from, to) (column_result) and REPLACE_LONG (long_result): from
