@@ -3,7 +3,8 @@
 // out to the from-string's length with a pad character; the first place of a
 // from-character wins. The mapping is built once per call from a single walk of
 // from and to side by side, so from- and to-strings of any length work without
-// a work area for the padded to-string.
+// a work area for the padded to-string, in time linear in their lengths and
+// the value's.
 #pragma once
 
 #include <cstdint>
@@ -45,30 +46,45 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 
 // Characters measured by a unit policy (national pairs, or the host's lengths
 // in the server's set or UTF-16): from-character i maps to to-character i, or
-// to the pad once to has no i-th character. Characters of one byte are looked
-// up in a table; longer ones in a list kept in from's order, which holds the
-// first multibyte_capacity of them; the rest of from is walked again from
-// where the list stopped, so any length of from gives the same mapping.
+// to the pad once to has no i-th character; the first place of a character in
+// from wins. Built in one walk of from and to side by side, looked up in
+// constant time per character, so the whole translation is linear in the
+// value and the from-string:
+//   - characters of one byte: a table of the 256 byte values;
+//   - longer characters: a hash table of their places in from, chained
+//     through an array indexed by half the place (two such characters start
+//     at least two bytes apart). A character's length is the distance to the
+//     next character start in a bitmap of from's starts, and its place in from
+//     (its rank in that bitmap) names the to-character, found in the bitmap of
+//     to's starts.
+// The whole work area is this object on the stack, about 54 KB for the
+// longest from-string (32767 bytes); a call clears only the parts its strings
+// reach.
 template <class Unit>
 class char_translation {
 public:
     // pad() yields the pad character; it is asked at most once, and only when
     // to has fewer characters than from.
     template <class Pad>
-    char_translation(byte_span from, byte_span to, Unit unit, Pad&& pad) noexcept : unit_(unit)
+    char_translation(byte_span from, byte_span to, Unit, Pad&& pad) noexcept : from_(from), to_(to)
     {
+        clear_bits(from_starts_, from.length);
+        clear_bits(to_starts_, to.length);
+        int longer = from.length / 4; // room for a few characters a bucket at most
+        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
+        std::memset(head_, 0, sizeof head_[0] * static_cast<size_t>(buckets_));
         const char* fp = from.begin();
         const char* tp = to.begin();
-        from_end_ = from.end();
-        to_end_ = to.end();
         bool padded = false;
-        while (fp < from_end_) {
-            int fl = unit_.length(fp, from_end_);
-            const char* tp_here = tp;
+        while (fp < from.end()) {
+            const int fl = Unit::length(fp, from.end());
+            set_bit(from_starts_, static_cast<int>(fp - from.data));
             byte_span out;
-            if (tp < to_end_) {
-                out = {tp, unit_.length(tp, to_end_)};
+            if (tp < to.end()) {
+                out = {tp, Unit::length(tp, to.end())};
+                set_bit(to_starts_, static_cast<int>(tp - to.data));
                 tp += out.length;
+                ++to_count_;
             } else {
                 if (!padded) {
                     pad_ = pad();
@@ -76,9 +92,13 @@ public:
                 }
                 out = pad_;
             }
-            add(fp, fl, tp_here, out);
+            add(fp, fl, out);
             fp += fl;
         }
+        // The end of the last to-character walked bounds its length.
+        if (tp < to.end()) set_bit(to_starts_, static_cast<int>(tp - to.data));
+        rank_words(from_starts_, from_rank_, from.length);
+        rank_words(to_starts_, to_rank_, to.length);
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
@@ -88,22 +108,14 @@ public:
         auto b = static_cast<unsigned char>(*p);
         if (length == 1) return has(single_set_, b) ? single_out_[b] : byte_span{nullptr, 0};
         if (!has(lead_set_, b)) return {nullptr, 0};
-        for (int i = 0; i < multibyte_count_; ++i) {
-            const multibyte_entry& m = multibyte_[i];
-            if (m.length == length && std::memcmp(m.from, p, static_cast<size_t>(length)) == 0)
-                return m.out;
-        }
-        return resume_from_ ? walk_rest(p, length) : byte_span{nullptr, 0};
+        int place = find(p, length);
+        return place < 0 ? byte_span{nullptr, 0} : to_char(rank(from_starts_, from_rank_, place));
     }
 
 private:
-    static constexpr int multibyte_capacity = 128;
-
-    struct multibyte_entry {
-        const char* from;
-        int length;
-        byte_span out;
-    };
+    static constexpr int max_bytes = 32768; // a varchar holds at most 32767 bytes
+    static constexpr int words = max_bytes / 64;
+    static constexpr int max_buckets = 4096;
 
     static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
     {
@@ -113,8 +125,79 @@ private:
     {
         set[b >> 6] |= uint64_t{1} << (b & 63);
     }
+    static void clear_bits(uint64_t (&bits)[words], int length) noexcept
+    {
+        std::memset(bits, 0, sizeof bits[0] * static_cast<size_t>(length / 64 + 1));
+    }
+    static void set_bit(uint64_t (&bits)[words], int k) noexcept
+    {
+        bits[k >> 6] |= uint64_t{1} << (k & 63);
+    }
+    // rank[w]: the starts before word w.
+    static void rank_words(const uint64_t (&bits)[words], uint16_t (&rank)[words],
+                           int length) noexcept
+    {
+        int n = 0;
+        for (int w = 0; w <= length / 64; ++w) {
+            rank[w] = static_cast<uint16_t>(n);
+            n += __builtin_popcountll(bits[w]);
+        }
+    }
+    // How many characters of the string start before byte k.
+    static int rank(const uint64_t (&bits)[words], const uint16_t (&ranks)[words], int k) noexcept
+    {
+        uint64_t below = bits[k >> 6] & ((uint64_t{1} << (k & 63)) - 1);
+        return ranks[k >> 6] + __builtin_popcountll(below);
+    }
+    // The length of the character that starts at byte k of s: up to the next
+    // start, or to the end of s.
+    static int char_length(const uint64_t (&bits)[words], byte_span s, int k) noexcept
+    {
+        const int last_word = s.length / 64;
+        int w = k >> 6;
+        uint64_t rest = (k & 63) == 63 ? 0 : bits[w] & (~uint64_t{0} << ((k & 63) + 1));
+        while (rest == 0) {
+            if (++w > last_word) return s.length - k;
+            rest = bits[w];
+        }
+        return w * 64 + __builtin_ctzll(rest) - k;
+    }
+    // The i-th character of to (from 0), or the pad beyond its characters.
+    byte_span to_char(int i) const noexcept
+    {
+        if (i >= to_count_) return pad_;
+        int lo = 0, hi = to_.length / 64; // the last word whose rank is at most i
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (to_rank_[mid] <= i)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        uint64_t bits = to_starts_[lo];
+        for (int skip = i - to_rank_[lo]; skip > 0; --skip) bits &= bits - 1;
+        const int k = lo * 64 + __builtin_ctzll(bits);
+        return {to_.data + k, char_length(to_starts_, to_, k)};
+    }
+    // The place in from of the longer character at p, or -1.
+    int find(const char* p, int length) const noexcept
+    {
+        for (int e = head_[bucket(p, length)]; e != 0; e = next_[(e - 1) / 2]) {
+            const int place = e - 1;
+            if (char_length(from_starts_, from_, place) == length &&
+                std::memcmp(from_.data + place, p, static_cast<size_t>(length)) == 0)
+                return place;
+        }
+        return -1;
+    }
+    int bucket(const char* p, int length) const noexcept
+    {
+        uint32_t h = 2166136261u; // FNV-1a over the character's bytes
+        for (int k = 0; k < length; ++k) h = (h ^ static_cast<unsigned char>(p[k])) * 16777619u;
+        return static_cast<int>((h * 2654435761u) >> 20) & (buckets_ - 1);
+    }
 
-    void add(const char* fp, int fl, const char* tp, byte_span out) noexcept
+    void add(const char* fp, int fl, byte_span out) noexcept
     {
         auto b = static_cast<unsigned char>(*fp);
         if (fl == 1) {
@@ -124,46 +207,27 @@ private:
             }
             return;
         }
+        if (has(lead_set_, b) && find(fp, fl) >= 0) return; // an earlier place wins
         put(lead_set_, b);
-        if (resume_from_) return;
-        if (multibyte_count_ < multibyte_capacity) {
-            multibyte_[multibyte_count_++] = {fp, fl, out};
-        } else {
-            resume_from_ = fp;
-            resume_to_ = tp;
-        }
+        const int place = static_cast<int>(fp - from_.data);
+        const int h = bucket(fp, fl);
+        next_[place / 2] = head_[h];
+        head_[h] = static_cast<uint16_t>(place + 1);
     }
 
-    // The linear search over the part of from that the list does not hold,
-    // with to walked alongside.
-    byte_span walk_rest(const char* p, int length) const noexcept
-    {
-        const char* fp = resume_from_;
-        const char* tp = resume_to_;
-        while (fp < from_end_) {
-            int fl = unit_.length(fp, from_end_);
-            byte_span out = pad_;
-            if (tp < to_end_) {
-                out = {tp, unit_.length(tp, to_end_)};
-                tp += out.length;
-            }
-            if (fl == length && std::memcmp(fp, p, static_cast<size_t>(length)) == 0) return out;
-            fp += fl;
-        }
-        return {nullptr, 0};
-    }
-
-    Unit unit_;
-    const char* from_end_;
-    const char* to_end_;
+    byte_span from_, to_;
     byte_span pad_{nullptr, 0};
+    int to_count_ = 0; // characters of to walked beside from
+    int buckets_ = 16;
     uint64_t single_set_[4] = {};
     byte_span single_out_[256]; // set only where single_set_ has the byte
     uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
-    multibyte_entry multibyte_[multibyte_capacity];
-    int multibyte_count_ = 0;
-    const char* resume_from_ = nullptr; // first longer character not in the list
-    const char* resume_to_ = nullptr;
+    uint64_t from_starts_[words];
+    uint64_t to_starts_[words];
+    uint16_t from_rank_[words];
+    uint16_t to_rank_[words];
+    uint16_t head_[max_buckets];   // 1 + place of a bucket's first character, 0: none
+    uint16_t next_[max_bytes / 2]; // 1 + place of the next one, by half the place
 };
 
 // TRANSL and TRANSL_LONG by characters after the argument checks. Unchanged
