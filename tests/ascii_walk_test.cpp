@@ -45,8 +45,7 @@ outcome search(decltype(p_f_sqa_fposstr2_m) fn, const std::string& v, area& res)
 const same_result rows[] = {
     {"LEFTSTR",
      [](const std::string& v, area& r) { return with_count(p_f_sqa_fleftstr_m, v, r, 37); },
-     [](const std::string& v, area& r) { return with_count(p_f_sqa_fleftstr_c, v, r, 37); },
-     false},
+     [](const std::string& v, area& r) { return with_count(p_f_sqa_fleftstr_c, v, r, 37); }, false},
     {"RIGHTSTR",
      [](const std::string& v, area& r) { return with_count(p_f_sqa_frightstr_m, v, r, 41); },
      [](const std::string& v, area& r) { return with_count(p_f_sqa_frightstr_c, v, r, 41); },
