@@ -57,7 +57,7 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 //     next character start in a bitmap of from's starts, and its place in from
 //     (its rank in that bitmap) names the to-character, found in the bitmap of
 //     to's starts.
-// The whole work area is this object on the stack, about 54 KB for the
+// The whole work area is this object on the stack, about 55 KB for the
 // longest from-string (32767 bytes); a call clears only the parts its strings
 // reach.
 template <class Unit>
@@ -109,7 +109,12 @@ public:
         if (length == 1) return has(single_set_, b) ? single_out_[b] : byte_span{nullptr, 0};
         if (!has(lead_set_, b)) return {nullptr, 0};
         int place = find(p, length);
-        return place < 0 ? byte_span{nullptr, 0} : to_char(rank(from_starts_, from_rank_, place));
+        if (place < 0) return {nullptr, 0};
+        // Text repeats its characters: the last replacement of each of a few
+        // places is kept, so that most lookups need no rank and select.
+        recent& r = recent_[static_cast<unsigned>(place) % recent_size];
+        if (r.place != place + 1) r = {place + 1, to_char(rank(from_starts_, from_rank_, place))};
+        return r.out;
     }
 
 private:
@@ -117,6 +122,19 @@ private:
     static constexpr int words = max_bytes / 64;
     static constexpr int max_buckets = 4096;
 
+    // The bits set in a word; without the POPCNT instruction, by halving sums
+    // rather than a library call.
+    static int bits_set(uint64_t x) noexcept
+    {
+#if defined(__POPCNT__)
+        return __builtin_popcountll(x);
+#else
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+    }
     static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
     {
         return (set[b >> 6] >> (b & 63)) & 1u;
@@ -140,14 +158,14 @@ private:
         int n = 0;
         for (int w = 0; w <= length / 64; ++w) {
             rank[w] = static_cast<uint16_t>(n);
-            n += __builtin_popcountll(bits[w]);
+            n += bits_set(bits[w]);
         }
     }
     // How many characters of the string start before byte k.
     static int rank(const uint64_t (&bits)[words], const uint16_t (&ranks)[words], int k) noexcept
     {
         uint64_t below = bits[k >> 6] & ((uint64_t{1} << (k & 63)) - 1);
-        return ranks[k >> 6] + __builtin_popcountll(below);
+        return ranks[k >> 6] + bits_set(below);
     }
     // The length of the character that starts at byte k of s: up to the next
     // start, or to the end of s.
@@ -215,8 +233,15 @@ private:
         head_[h] = static_cast<uint16_t>(place + 1);
     }
 
+    static constexpr int recent_size = 64;
+    struct recent {
+        int place; // 1 + the place in from, 0: none
+        byte_span out;
+    };
+
     byte_span from_, to_;
     byte_span pad_{nullptr, 0};
+    mutable recent recent_[recent_size] = {};
     int to_count_ = 0; // characters of to walked beside from
     int buckets_ = 16;
     uint64_t single_set_[4] = {};
