@@ -232,14 +232,24 @@ void posstr_adversarial(benchmark::State& state, bool multibyte)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
 }
 
-// TRANSL_m of 32 KB of CJK text with a from-string of 32 KB of CJK characters
-// (beyond the 1000 characters of to, they map to blanks) or of one character.
+// The UTF-8 of a CJK ideograph, U+4E00 + k for k below 20992.
+std::string ideograph(int k)
+{
+    const int c = 0x4E00 + k;
+    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
+// TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
+// from-string of 32 KB holding each of those once (beyond the 1000
+// characters of to, they map to blanks) or of one character.
 void transl_cjk(benchmark::State& state, bool long_from)
 {
     sqa_host_reset();
-    const std::string s = make_text(cjk, 32000);
-    const std::string from = long_from ? make_text(cjk, 32000) : "\xE3\x81\x82";
-    const std::string to = long_from ? make_text(cjk, 3000) : "\xE3\x81\x84";
+    std::mt19937 rng(3);
+    std::string s, from, to;
+    while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
+    for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
+    for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
     value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value(to);
     value_area result = string_value(std::string(32000, ' '));
     frame f;

@@ -36,9 +36,15 @@ inline int ascii_run_portable(const char* p, const char* e) noexcept
 inline int ascii_run_sse2(const char* p, const char* e) noexcept
 {
     const char* const start = p;
+    auto load = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    // Four vectors a step while no byte of them has its high bit set.
+    for (; e - p >= 64; p += 64) {
+        __m128i any = _mm_or_si128(_mm_or_si128(load(p), load(p + 16)),
+                                   _mm_or_si128(load(p + 32), load(p + 48)));
+        if (_mm_movemask_epi8(any)) break;
+    }
     for (; e - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (int mask = _mm_movemask_epi8(v))
+        if (int mask = _mm_movemask_epi8(load(p)))
             return static_cast<int>(p - start) + __builtin_ctz(static_cast<unsigned>(mask));
     }
     return static_cast<int>(p - start) + ascii_run_portable(p, e);

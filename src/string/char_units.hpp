@@ -90,6 +90,21 @@ struct fixed_unit {
         int origin_;
     };
     static bool is_one_char(byte_span v) noexcept { return v.length == W; }
+    // The characters of v in reverse order into out (v.length bytes), each
+    // with its bytes in their order.
+    static void reverse(char* out, byte_span v) noexcept
+    {
+        const int n = v.length;
+        if constexpr (W == 1) {
+            for (int i = 0; i < n; ++i) out[i] = v.data[n - 1 - i];
+        } else {
+            for (int k = 0; k < n;) {
+                int len = length(v.data + k, v.end());
+                std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
+                k += len;
+            }
+        }
+    }
 };
 
 using byte_unit = fixed_unit<1>;
@@ -128,31 +143,39 @@ struct host_unit {
         }
         return p;
     }
-    // The number of characters in [p, e).
-    static int count(const char* p, const char* e) noexcept
-    {
-        int n = 0;
-        while (p < e) {
-            int run = single_run(p, e);
-            p += run;
-            n += run;
-            if (p == e) break;
-            p += length(p, e);
-            ++n;
-        }
-        return n;
-    }
-    // The characters are counted in one walk; the last k begin after the
-    // others, found by a second walk from the start over the same boundaries.
+    // One walk counts the characters and notes where the run of one-byte
+    // characters at the end begins; when that run holds the last k, they are
+    // its last k bytes, else a second walk from the start over the same
+    // boundaries skips the others.
     static const char* last(const char* p, const char* e, int k) noexcept
     {
-        int n = count(p, e);
+        int n = 0;
+        const char* singles = p; // the run of one-byte characters up to e begins here
+        for (const char* q = p; q < e;) {
+            int run = single_run(q, e);
+            q += run;
+            n += run;
+            if (q == e) break;
+            q += length(q, e);
+            ++n;
+            singles = q;
+        }
+        if (k <= 0) return e;
+        if (e - singles >= k) return e - k;
         return n <= k ? p : skip(p, e, n - k);
     }
+    // The one-byte characters are looked at in chunks, so that a walk that
+    // stops early does not scan far ahead.
+    static constexpr int chunk = 64;
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
     {
         while (p < e) {
+            const char* limit = e - p > chunk ? p + chunk : e;
+            const char* run_end = p + single_run(p, limit);
+            while (p < run_end && drop(p, 1)) ++p;
+            if (p < run_end) return p;
+            if (p == limit) continue; // one-byte characters to the end of the chunk
             int n = length(p, e);
             if (!drop(p, n)) break;
             p += n;
@@ -166,11 +189,27 @@ struct host_unit {
     {
         const char* keep = p;
         while (p < e) {
+            for (const char* run_end = p + single_run(p, e); p < run_end; ++p)
+                if (!drop(p, 1)) keep = p + 1;
+            if (p == e) break;
             int n = length(p, e);
             p += n;
             if (!drop(p - n, n)) keep = p;
         }
         return keep;
+    }
+    static void reverse(char* out, byte_span v) noexcept
+    {
+        const int n = v.length;
+        for (int k = 0; k < n;) {
+            const int run = single_run(v.data + k, v.end());
+            for (int j = 0; j < run; ++j) out[n - 1 - k - j] = v.data[k + j];
+            k += run;
+            if (k == n) break;
+            int len = length(v.data + k, v.end());
+            std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
+            k += len;
+        }
     }
     // The character boundaries from an origin on, found by one forward walk;
     // offsets are asked in increasing order. passed() counts the characters

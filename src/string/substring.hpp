@@ -51,11 +51,7 @@ void reversestr(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, s
     byte_span v = string_value(s);
     char* out = result_area(result, v.length);
     if (!out) return call.too_long();
-    for (int k = 0; k < v.length;) {
-        int len = V::unit::length(v.data + k, v.end());
-        std::memcpy(out + v.length - k - len, v.data + k, static_cast<size_t>(len));
-        k += len;
-    }
+    V::unit::reverse(out, v);
     result->actual_length = static_cast<int16_t>(v.length);
 }
 

@@ -122,6 +122,16 @@ private:
     static constexpr int words = max_bytes / 64;
     static constexpr int max_buckets = 4096;
 
+    // Whether the n bytes at a and b are equal; characters of up to eight
+    // bytes are compared as one word.
+    static bool same_bytes(const char* a, const char* b, int n) noexcept
+    {
+        if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a, static_cast<size_t>(n));
+        std::memcpy(&y, b, static_cast<size_t>(n));
+        return x == y;
+    }
     // The bits set in a word; without the POPCNT instruction, by halving sums
     // rather than a library call.
     static int bits_set(uint64_t x) noexcept
@@ -203,16 +213,23 @@ private:
         for (int e = head_[bucket(p, length)]; e != 0; e = next_[(e - 1) / 2]) {
             const int place = e - 1;
             if (char_length(from_starts_, from_, place) == length &&
-                std::memcmp(from_.data + place, p, static_cast<size_t>(length)) == 0)
+                same_bytes(from_.data + place, p, length))
                 return place;
         }
         return -1;
     }
+    // The bucket of a character: its bytes taken eight at a time into a
+    // multiplicative hash, whose high bits choose.
     int bucket(const char* p, int length) const noexcept
     {
-        uint32_t h = 2166136261u; // FNV-1a over the character's bytes
-        for (int k = 0; k < length; ++k) h = (h ^ static_cast<unsigned char>(p[k])) * 16777619u;
-        return static_cast<int>((h * 2654435761u) >> 20) & (buckets_ - 1);
+        constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
+        uint64_t h = static_cast<uint64_t>(length) * golden;
+        for (int k = 0; k < length; k += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + k, static_cast<size_t>(length - k < 8 ? length - k : 8));
+            h = (h ^ w) * golden;
+        }
+        return static_cast<int>(h >> 40) & (buckets_ - 1);
     }
 
     void add(const char* fp, int fl, byte_span out) noexcept

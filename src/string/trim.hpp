@@ -47,12 +47,29 @@ struct pair_set {
 };
 
 // A host-measured trim set: the n bytes at p are a member when some character
-// of the set has the same length and the same bytes.
+// of the set has the same length and the same bytes. Where a byte below 0x80
+// is always one character, those members are also kept in a table.
 template <class Unit>
-struct char_set {
-    byte_span set;
+class char_set {
+public:
+    explicit char_set(byte_span set) noexcept : set_(set)
+    {
+        // Only whole characters count: a byte below 0x80 inside a longer
+        // set character (after a lead byte) is no member.
+        if constexpr (Unit::ascii_single)
+            for (const char* q = set.begin(); q < set.end();) {
+                int m = Unit::length(q, set.end());
+                if (m == 1 && static_cast<unsigned char>(*q) < 0x80)
+                    ascii_[static_cast<unsigned char>(*q)] = true;
+                q += m;
+            }
+    }
     bool contains(const char* p, int n) const noexcept
     {
+        if constexpr (Unit::ascii_single)
+            if (static_cast<unsigned char>(*p) < 0x80)
+                return ascii_[static_cast<unsigned char>(*p)];
+        const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
             int m = Unit::length(q, set.end());
             if (m == n && std::memcmp(q, p, static_cast<size_t>(n)) == 0) return true;
@@ -60,6 +77,10 @@ struct char_set {
         }
         return false;
     }
+
+private:
+    byte_span set_;
+    bool ascii_[128] = {};
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
@@ -67,7 +88,7 @@ inline pair_set members(pair_unit, byte_span set) noexcept { return {set}; }
 template <int32_t C, bool A>
 char_set<host_unit<C, A>> members(host_unit<C, A>, byte_span set) noexcept
 {
-    return {set};
+    return char_set<host_unit<C, A>>(set);
 }
 
 // ---- LTRIMSTR and RTRIMSTR ------------------------------------------------------
