@@ -54,6 +54,8 @@ inline int ascii_run_sse2(const char* p, const char* e) noexcept
 // The number of bytes below 0x80 from p on, at most e - p.
 inline int ascii_run(const char* p, const char* e) noexcept
 {
+    // Text of multibyte characters mostly has no run at all: no vector then.
+    if (p < e && static_cast<unsigned char>(*p) >= 0x80) return 0;
 #if defined(__SSE2__)
     return ascii_run_sse2(p, e);
 #else
