@@ -54,8 +54,19 @@ inline int ascii_run_sse2(const char* p, const char* e) noexcept
 // The number of bytes below 0x80 from p on, at most e - p.
 inline int ascii_run(const char* p, const char* e) noexcept
 {
-    // Text of multibyte characters mostly has no run at all: no vector then.
-    if (p < e && static_cast<unsigned char>(*p) >= 0x80) return 0;
+    // Text of multibyte characters mostly has no run at all, or a short one:
+    // a byte, then a word, answer before any vector is loaded.
+    if (p == e || static_cast<unsigned char>(*p) >= 0x80) return 0;
+    if (e - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (uint64_t high = w & 0x8080808080808080ull) {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_ctzll(high) / 8;
+            else
+                return __builtin_clzll(high) / 8;
+        }
+    }
 #if defined(__SSE2__)
     return ascii_run_sse2(p, e);
 #else

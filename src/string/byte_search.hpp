@@ -1,11 +1,10 @@
 // The byte search behind POSSTR and REPLACE: every place where a search string
 // occurs in a value, in increasing order and overlapping ones included, in
-// time linear in the value and the search string whatever their shape. The C
-// library's memmem (linear, and vectorised) finds the occurrences while they
-// are few; should they come so densely that checking each again costs more
-// than the value is long, a prefix-table scan (Knuth-Morris-Pratt) takes over
-// from where memmem stood. Where there is no memmem the prefix-table scan
-// does all the work.
+// time linear in the value and the search string whatever their shape. memmem
+// or memchr (both vectorised) find the candidate places and they are compared
+// there while that costs little; should the comparisons add up to more than a
+// few times the value's length, a prefix-table scan (Knuth-Morris-Pratt) takes
+// over from where the search stands.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +43,8 @@ inline const char* search_bytes(const char* s, int n, const char* t, int m) noex
 #endif
 }
 
-// How the occurrences are found: memmem first (the normal choice), or the
-// prefix-table scan from the start (for tests of that path).
+// How the occurrences are found: candidates by memchr first (the normal
+// choice), or the prefix-table scan from the start (for tests of that path).
 enum class search_path { automatic, prefix_table };
 
 // The prefix-table scan from offset `from` on: visit(h) is called for each
@@ -84,30 +83,70 @@ template <int MaxNeedle, class Visit>
     }
 }
 
+// Whether t occurs at s (t.length bytes available there) and what comparing
+// cost, counted in bytes: up to eight bytes as one word first, the rest only
+// when they agree.
+inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
+{
+    const int m = t.length;
+    if (m > 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, t.data, 8);
+        cost += 8;
+        if (a != b) return false;
+    }
+    cost += m;
+    return std::memcmp(s, t.data, static_cast<size_t>(m)) == 0;
+}
+
 // Every occurrence of t (1 to MaxNeedle bytes) in s from offset `from` on, as
-// for prefix_table_scan. memmem is asked while the checks of its hits stay
-// within a budget of a few times the value's length.
+// for prefix_table_scan. Across a wide stretch the C library's memmem finds
+// the next one (it costs a little to start); across short ones memchr finds
+// the places of t's first byte and t is compared there. The bytes compared
+// count against a budget of a few times the value's length: a search string
+// whose prefixes recur so often that the budget runs out goes on with the
+// prefix table from where the search stands.
 template <int MaxNeedle, class Visit>
 void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                          search_path path = search_path::automatic) noexcept
 {
     if (t.length < 1 || t.length > MaxNeedle || from < 0) return;
-#if defined(__GLIBC__)
     if (path == search_path::automatic) {
-        int64_t budget = 2 * int64_t{s.length} + 1024;
-        while (from <= s.length - t.length) {
-            const char* hit = search_bytes(s.data + from, s.length - from, t.data, t.length);
-            if (!hit) return;
-            from = visit(static_cast<int>(hit - s.data));
-            if (from < 0) return;
-            budget -= t.length + 16;
-            if (budget < 0) break;
-        }
-        if (from > s.length - t.length) return;
-    }
+        constexpr int wide = 512; // a stretch that pays for memmem's start
+        const int m = t.length;
+        int64_t cost = 0;
+        const int64_t budget = 4 * int64_t{s.length} + 1024;
+#if defined(__GLIBC__)
+        bool by_memmem = true;
 #else
-    (void)path;
+        constexpr bool by_memmem = false;
 #endif
+        while (from <= s.length - m && cost <= budget) {
+            int h;
+            if (by_memmem) {
+                const char* hit = search_bytes(s.data + from, s.length - from, t.data, m);
+                if (!hit) return;
+                h = static_cast<int>(hit - s.data);
+                cost += m;
+            } else {
+                const void* hit = std::memchr(s.data + from, static_cast<unsigned char>(t.data[0]),
+                                              static_cast<size_t>(s.length - m - from + 1));
+                if (!hit) return;
+                h = static_cast<int>(static_cast<const char*>(hit) - s.data);
+                if (!occurs_at(s.data + h, t, cost)) {
+                    from = h + 1;
+                    continue;
+                }
+            }
+#if defined(__GLIBC__)
+            by_memmem = h - from >= wide;
+#endif
+            from = visit(h);
+            if (from < 0) return;
+        }
+        if (from > s.length - m) return;
+    }
     prefix_table_scan<MaxNeedle>(s, t, from, visit);
 }
 

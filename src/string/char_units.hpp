@@ -164,18 +164,10 @@ struct host_unit {
         if (e - singles >= k) return e - k;
         return n <= k ? p : skip(p, e, n - k);
     }
-    // The one-byte characters are looked at in chunks, so that a walk that
-    // stops early does not scan far ahead.
-    static constexpr int chunk = 64;
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
     {
         while (p < e) {
-            const char* limit = e - p > chunk ? p + chunk : e;
-            const char* run_end = p + single_run(p, limit);
-            while (p < run_end && drop(p, 1)) ++p;
-            if (p < run_end) return p;
-            if (p == limit) continue; // one-byte characters to the end of the chunk
             int n = length(p, e);
             if (!drop(p, n)) break;
             p += n;
@@ -189,9 +181,6 @@ struct host_unit {
     {
         const char* keep = p;
         while (p < e) {
-            for (const char* run_end = p + single_run(p, e); p < run_end; ++p)
-                if (!drop(p, 1)) keep = p + 1;
-            if (p == e) break;
             int n = length(p, e);
             p += n;
             if (!drop(p - n, n)) keep = p;

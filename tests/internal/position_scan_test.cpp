@@ -1,6 +1,6 @@
 // The byte search behind POSSTR and REPLACE: the portable memchr search (used
 // where the C library has no memmem) and the chosen one against a plain
-// offset-by-offset comparison, the enumeration of every occurrence by memmem
+// offset-by-offset comparison, the enumeration of every occurrence by memchr
 // and by the prefix table, and the even-offset rule of the national form.
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(position_scan, find_block_tries_the_places_of_its_step)
 // Every occurrence from `from` on, by both paths, against comparing at every
 // offset; the visitor goes on one byte behind a hit, behind the whole hit
 // (as REPLACE does) or a few bytes on, and stops after a number of hits.
-// Periodic texts and search strings make memmem's hits dense enough to hand
+// Periodic texts and search strings make the candidates dense enough to hand
 // over to the prefix table part of the way.
 TEST(position_scan, every_occurrence_is_found_in_order_by_both_paths)
 {
@@ -105,7 +105,7 @@ TEST(position_scan, every_occurrence_is_found_in_order_by_both_paths)
         }
         for (auto path : {sqafn::search_path::automatic, sqafn::search_path::prefix_table}) {
             SCOPED_TRACE(s.substr(0, 80) + " / " + t + " from " + std::to_string(from) +
-                         (path == sqafn::search_path::automatic ? " memmem" : " prefix table"));
+                         (path == sqafn::search_path::automatic ? " memchr" : " prefix table"));
             std::vector<int> found;
             sqafn::for_each_occurrence<64>(
                 {s.data(), int(s.size())}, {t.data(), int(t.size())}, from,
@@ -120,7 +120,7 @@ TEST(position_scan, every_occurrence_is_found_in_order_by_both_paths)
     }
 }
 
-// A value of one repeated byte: every offset is a hit, so memmem hands over to
+// A value of one repeated byte: every offset is a hit, so memchr hands over to
 // the prefix table early and the table must go on exactly where it stood.
 TEST(position_scan, dense_hits_hand_over_without_losing_or_repeating_one)
 {
