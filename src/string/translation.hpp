@@ -57,7 +57,7 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 //     next character start in a bitmap of from's starts, and its place in from
 //     (its rank in that bitmap) names the to-character, found in the bitmap of
 //     to's starts.
-// The whole work area is this object on the stack, about 55 KB for the
+// The whole work area is this object on the stack, about 53 KB for the
 // longest from-string (32767 bytes); a call clears only the parts its strings
 // reach.
 template <class Unit>
@@ -106,7 +106,12 @@ public:
     byte_span lookup(const char* p, int length) const noexcept
     {
         auto b = static_cast<unsigned char>(*p);
-        if (length == 1) return has(single_set_, b) ? single_out_[b] : byte_span{nullptr, 0};
+        if (length == 1) {
+            if (!has(single_set_, b)) return {nullptr, 0};
+            const uint32_t out = single_out_[b];
+            if (out == padded) return pad_;
+            return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
+        }
         if (!has(lead_set_, b)) return {nullptr, 0};
         int place = find(p, length);
         if (place < 0) return {nullptr, 0};
@@ -121,6 +126,7 @@ private:
     static constexpr int max_bytes = 32768; // a varchar holds at most 32767 bytes
     static constexpr int words = max_bytes / 64;
     static constexpr int max_buckets = 4096;
+    static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
 
     // Whether the n bytes at a and b are equal; characters of up to eight
     // bytes are compared as one word.
@@ -238,7 +244,10 @@ private:
         if (fl == 1) {
             if (!has(single_set_, b)) {
                 put(single_set_, b);
-                single_out_[b] = out;
+                const bool in_to = out.data >= to_.data && out.data < to_.end();
+                single_out_[b] = in_to ? static_cast<uint32_t>(out.data - to_.data) << 16 |
+                                             static_cast<uint32_t>(out.length)
+                                       : padded;
             }
             return;
         }
@@ -262,7 +271,9 @@ private:
     int to_count_ = 0; // characters of to walked beside from
     int buckets_ = 16;
     uint64_t single_set_[4] = {};
-    byte_span single_out_[256]; // set only where single_set_ has the byte
+    // Where single_set_ has the byte: the offset in to of its replacement (high
+    // half) and its length (low half), or padded.
+    uint32_t single_out_[256];
     uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
     uint64_t from_starts_[words];
     uint64_t to_starts_[words];
@@ -283,6 +294,7 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();
     }
+    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays below 64 KB");
     char_translation<Unit> map(from, to, unit, pad);
     const char* e = s.end();
     const char* run = s.begin();
