@@ -1,6 +1,7 @@
 // The length of a run of bytes below 0x80 (ASCII), counted a vector or a word
 // at a time. In every server character set the library serves, such a byte
 // is a character of one byte, so a walk passes the run without asking the host.
+// And the reversal of a run of one-byte characters, a vector at a time.
 #pragma once
 
 #include <bit>
@@ -72,6 +73,24 @@ inline int ascii_run(const char* p, const char* e) noexcept
 #else
     return ascii_run_portable(p, e);
 #endif
+}
+
+// Copies the n bytes at in to the n bytes that end at out_end, in reverse
+// order: sixteen at a time, reversed within a vector by shuffles.
+inline void copy_reversed(char* out_end, const char* in, int n) noexcept
+{
+    int j = 0;
+#if defined(__SSE2__)
+    for (; n - j >= 16; j += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+        v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_end - j - 16), v);
+    }
+#endif
+    for (; j < n; ++j) out_end[-1 - j] = in[j];
 }
 
 } // namespace sqafn

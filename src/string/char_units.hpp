@@ -64,7 +64,10 @@ struct fixed_unit {
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
     {
-        while (e - p >= W && drop(p, W)) p += W;
+        if constexpr (W == 1)
+            while (p < e && drop(p, 1)) ++p;
+        else
+            while (e - p >= W && drop(p, W)) p += W;
         return p;
     }
     // The end of [p, e) once trailing units that drop accepts are cut off,
@@ -96,7 +99,7 @@ struct fixed_unit {
     {
         const int n = v.length;
         if constexpr (W == 1) {
-            for (int i = 0; i < n; ++i) out[i] = v.data[n - 1 - i];
+            copy_reversed(out + n, v.data, n);
         } else {
             for (int k = 0; k < n;) {
                 int len = length(v.data + k, v.end());
@@ -122,24 +125,27 @@ struct host_unit {
             if (static_cast<unsigned char>(*p) < 0x80) return 1;
         return host_char_length(p, e, Charset);
     }
-    // The bytes of the run of one-byte characters from p, at most e - p: the
-    // run of ASCII where that is one byte a character, else none.
-    static int single_run(const char* p, const char* e) noexcept
+    // Whether the character at p is one byte without asking: a byte below
+    // 0x80 where that is always one character. Walks then pass the whole run
+    // of such bytes (ascii_run) and ask the host only for the others.
+    static bool single(const char* p) noexcept
     {
         if constexpr (AsciiSingle)
-            return ascii_run(p, e);
+            return static_cast<unsigned char>(*p) < 0x80;
         else
-            return 0;
+            return false;
     }
     static const char* skip(const char* p, const char* e, int k) noexcept
     {
         while (k > 0 && p < e) {
-            int run = single_run(p, e - p > k ? p + k : e);
-            p += run;
-            k -= run;
-            if (k == 0 || p == e) break;
-            p += length(p, e);
-            --k;
+            if (single(p)) {
+                int run = ascii_run(p, e - p > k ? p + k : e);
+                p += run;
+                k -= run;
+            } else {
+                p += host_char_length(p, e, Charset);
+                --k;
+            }
         }
         return p;
     }
@@ -152,13 +158,15 @@ struct host_unit {
         int n = 0;
         const char* singles = p; // the run of one-byte characters up to e begins here
         for (const char* q = p; q < e;) {
-            int run = single_run(q, e);
-            q += run;
-            n += run;
-            if (q == e) break;
-            q += length(q, e);
-            ++n;
-            singles = q;
+            if (single(q)) {
+                int run = ascii_run(q, e);
+                q += run;
+                n += run;
+            } else {
+                q += host_char_length(q, e, Charset);
+                ++n;
+                singles = q;
+            }
         }
         if (k <= 0) return e;
         if (e - singles >= k) return e - k;
@@ -191,13 +199,15 @@ struct host_unit {
     {
         const int n = v.length;
         for (int k = 0; k < n;) {
-            const int run = single_run(v.data + k, v.end());
-            for (int j = 0; j < run; ++j) out[n - 1 - k - j] = v.data[k + j];
-            k += run;
-            if (k == n) break;
-            int len = length(v.data + k, v.end());
-            std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
-            k += len;
+            if (single(v.data + k)) {
+                const int run = ascii_run(v.data + k, v.end());
+                copy_reversed(out + n - k, v.data + k, run);
+                k += run;
+            } else {
+                int len = host_char_length(v.data + k, v.end(), Charset);
+                std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
+                k += len;
+            }
         }
     }
     // The character boundaries from an origin on, found by one forward walk;
@@ -209,12 +219,15 @@ struct host_unit {
         bool at(int offset) noexcept
         {
             while (walked_ < offset) {
-                int run = single_run(v_.data + walked_, v_.data + offset);
-                walked_ += run;
-                passed_ += run;
-                if (walked_ == offset) break;
-                walked_ += length(v_.data + walked_, v_.end());
-                ++passed_;
+                const char* q = v_.data + walked_;
+                if (single(q)) {
+                    int run = ascii_run(q, v_.data + offset);
+                    walked_ += run;
+                    passed_ += run;
+                } else {
+                    walked_ += host_char_length(q, v_.end(), Charset);
+                    ++passed_;
+                }
             }
             return walked_ == offset;
         }
