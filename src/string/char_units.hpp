@@ -64,9 +64,12 @@ struct fixed_unit {
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
     {
-        if constexpr (W == 1)
+        if constexpr (W == 1) {
+            // Four bytes a step, then one: fewer loop branches per byte.
+            while (e - p >= 4 && drop(p, 1) && drop(p + 1, 1) && drop(p + 2, 1) && drop(p + 3, 1))
+                p += 4;
             while (p < e && drop(p, 1)) ++p;
-        else
+        } else
             while (e - p >= W && drop(p, W)) p += W;
         return p;
     }

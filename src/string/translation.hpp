@@ -39,8 +39,18 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
     if (!out) return call.too_long();
     unsigned char map[256];
     build_byte_translation(map, from, to, pad);
-    for (int i = 0; i < value.length; ++i)
-        out[i] = static_cast<char>(map[static_cast<unsigned char>(value.data[i])]);
+    auto at = [&](int i) {
+        return static_cast<char>(map[static_cast<unsigned char>(value.data[i])]);
+    };
+    int i = 0;
+    for (; value.length - i >= 4; i += 4) { // four independent lookups a step
+        char b0 = at(i), b1 = at(i + 1), b2 = at(i + 2), b3 = at(i + 3);
+        out[i] = b0;
+        out[i + 1] = b1;
+        out[i + 2] = b2;
+        out[i + 3] = b3;
+    }
+    for (; i < value.length; ++i) out[i] = at(i);
     result->actual_length = static_cast<int16_t>(value.length);
 }
 
@@ -113,13 +123,15 @@ public:
             return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
         }
         if (!has(lead_set_, b)) return {nullptr, 0};
+        if (few_only_) {
+            for (int i = 0; i < few_count_; ++i)
+                if (few_[i].length == length && same_bytes(few_[i].from, p, length))
+                    return few_[i].out;
+            return {nullptr, 0};
+        }
         int place = find(p, length);
         if (place < 0) return {nullptr, 0};
-        // Text repeats its characters: the last replacement of each of a few
-        // places is kept, so that most lookups need no rank and select.
-        recent& r = recent_[static_cast<unsigned>(place) % recent_size];
-        if (r.place != place + 1) r = {place + 1, to_char(rank(from_starts_, from_rank_, place))};
-        return r.out;
+        return to_char(rank(from_starts_, from_rank_, place));
     }
 
 private:
@@ -257,17 +269,27 @@ private:
         const int h = bucket(fp, fl);
         next_[place / 2] = head_[h];
         head_[h] = static_cast<uint16_t>(place + 1);
+        if (few_count_ < few_capacity)
+            few_[few_count_++] = {fp, fl, out};
+        else
+            few_only_ = false;
     }
 
-    static constexpr int recent_size = 64;
-    struct recent {
-        int place; // 1 + the place in from, 0: none
+    // The first few distinct longer from-characters with their replacements:
+    // while there are no more, a lookup compares with each of them instead of
+    // hashing.
+    static constexpr int few_capacity = 8;
+    struct few_entry {
+        const char* from;
+        int length;
         byte_span out;
     };
 
     byte_span from_, to_;
     byte_span pad_{nullptr, 0};
-    mutable recent recent_[recent_size] = {};
+    few_entry few_[few_capacity];
+    int few_count_ = 0;
+    bool few_only_ = true;
     int to_count_ = 0; // characters of to walked beside from
     int buckets_ = 16;
     uint64_t single_set_[4] = {};
