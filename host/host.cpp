@@ -12,6 +12,7 @@ namespace {
 unsigned char config_block[SQA_CONFIG_SIZE];
 std::atomic<int> overflow_is_error{1};
 std::atomic<unsigned long> overflow_calls{0};
+std::atomic<unsigned long> mblen_calls{0};
 // A calling thread's own overflow policy, -1 when it follows the process's,
 // and its own server character set for the character services, -1 when it
 // follows the configuration block. The character-length service runs once per
@@ -74,6 +75,7 @@ SQA_HOST_API int vfm_isinf(double value) { return std::isinf(value) ? 1 : 0; }
 
 SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t charset)
 {
+    mblen_calls.fetch_add(1, std::memory_order_relaxed);
     if (count <= 0) return 1;
     auto lead = static_cast<unsigned char>(p[0]);
     // A byte below 0x80 is a character of its own in every server character set.
@@ -152,6 +154,7 @@ SQA_HOST_API void sqa_host_reset(void)
     thread_overflow_is_error = -1;
     thread_server_charset = -1;
     overflow_calls.store(0);
+    mblen_calls.store(0);
 }
 
 SQA_HOST_API void sqa_host_set_overflow_error(int error) { overflow_is_error.store(error ? 1 : 0); }
@@ -179,6 +182,8 @@ SQA_HOST_API void sqa_host_set_server_charset(unsigned short code)
 }
 
 SQA_HOST_API unsigned long sqa_host_overflow_calls(void) { return overflow_calls.load(); }
+
+SQA_HOST_API unsigned long sqa_host_mblen_calls(void) { return mblen_calls.load(); }
 
 } // extern "C"
 

@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Defaults: overflow is an error, no leap seconds, server character set 5 (UTF-8),
- * overflow-policy call count 0. */
+ * overflow-policy and character-length call counts 0. */
 SQA_HOST_API void sqa_host_reset(void);
 /* Nonzero: an overflow is an error; 0: it becomes a null result. */
 SQA_HOST_API void sqa_host_set_overflow_error(int error);
@@ -28,6 +28,8 @@ SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
 SQA_HOST_API void sqa_host_set_server_charset(unsigned short code);
 /* Calls of rq_sfn_overflow_error since the last reset. */
 SQA_HOST_API unsigned long sqa_host_overflow_calls(void);
+/* Calls of rq_sfn_mblen since the last reset. */
+SQA_HOST_API unsigned long sqa_host_mblen_calls(void);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -54,6 +54,20 @@ TEST_F(host, control_api_writes_the_configuration_block)
     EXPECT_EQ(sqa_host_overflow_calls(), 2u);
 }
 
+// Every call of the character-length service is counted, whatever it is
+// asked, until the next reset.
+TEST_F(host, character_length_calls_are_counted_until_a_reset)
+{
+    EXPECT_EQ(sqa_host_mblen_calls(), 0u);
+    (void)char_length("a");
+    (void)char_length("\xE3\x81\x82");
+    (void)char_length(std::string("\x00\x41", 2), CS_UTF16);
+    (void)rq_sfn_mblen("x", 0, CS_SERVER);
+    EXPECT_EQ(sqa_host_mblen_calls(), 4u);
+    sqa_host_reset();
+    EXPECT_EQ(sqa_host_mblen_calls(), 0u);
+}
+
 TEST_F(host, isinf)
 {
     EXPECT_NE(vfm_isinf(HUGE_VAL), 0);

@@ -574,23 +574,27 @@ TEST_F(insert_replace, replace_null_arguments_give_a_null_result_before_any_chec
 
 // Whatever the host says, walks stay inside the value: a length running past
 // the end is cut there, a length whose low 16 bits are 0 counts as 1. The
-// value is a, b and a lone UTF-8 lead byte E3.
+// value is L2 (two stray UTF-8 continuation bytes, one character each in
+// UTF-8 and one of two bytes in UTF-16; above 0x7F, so that the host is asked
+// for them) and a lone UTF-8 lead byte E3.
 TEST_F(insert_replace, host_lengths_past_the_end_stay_inside_the_value)
 {
+    const std::string L2 = "\x80\x81";
     struct row {
         edit_host::lengths mode;
         int fixed;
         std::string insert_m, insert_u16, replaced3, removed;
     } rows[] = {
-        // E3 claims three bytes (UTF-16: "ab" is one character, E3 two bytes)
-        {edit_host::lengths::past_the_end, 0, "abX", "ab\xE3X", "abZ", "ab"},
+        // E3 claims three bytes (UTF-16: L2 is one character, E3 two bytes)
+        {edit_host::lengths::past_the_end, 0, L2 + "X", L2 + "\xE3X", L2 + "Z", L2},
         // one byte a character
-        {edit_host::lengths::fixed, 0, "abX", "abX", "abZ", "ab"},
-        {edit_host::lengths::fixed, 0x10000, "abX", "abX", "abZ", "ab"},
+        {edit_host::lengths::fixed, 0, L2 + "X", L2 + "X", L2 + "Z", L2},
+        {edit_host::lengths::fixed, 0x10000, L2 + "X", L2 + "X", L2 + "Z", L2},
         // the first character swallows the value: start 3 lies two beyond it
-        {edit_host::lengths::fixed, 0x7FFF, "ab\xE3 X", "ab\xE3" + BLANK16 + "X", "ab\xE3",
-         "ab\xE3"},
-        {edit_host::lengths::fixed, -1, "ab\xE3 X", "ab\xE3" + BLANK16 + "X", "ab\xE3", "ab\xE3"},
+        {edit_host::lengths::fixed, 0x7FFF, L2 + "\xE3 X", L2 + "\xE3" + BLANK16 + "X", L2 + "\xE3",
+         L2 + "\xE3"},
+        {edit_host::lengths::fixed, -1, L2 + "\xE3 X", L2 + "\xE3" + BLANK16 + "X", L2 + "\xE3",
+         L2 + "\xE3"},
     };
     for (const auto& r : rows)
         for (const variant* v : {&M_UTF8, &U16}) {
@@ -598,12 +602,12 @@ TEST_F(insert_replace, host_lengths_past_the_end_stay_inside_the_value)
             edit_host::length_mode = r.mode;
             edit_host::fixed_length = r.fixed;
             area res = str_result(20), lres = vc_result(SQA_LONG_RESULT_CAPACITY);
-            EXPECT_TRUE(holds(insert(*v, "ab\xE3", 8, 3, 1, "X", res), res,
+            EXPECT_TRUE(holds(insert(*v, L2 + "\xE3", 8, 3, 1, "X", res), res,
                               v == &U16 ? r.insert_u16 : r.insert_m, 20));
-            EXPECT_TRUE(holds(replace(*v, "ab\xE3", "\xE3", "Z", res), res, r.replaced3, 20));
-            EXPECT_TRUE(holds(replaced(*v, "ab\xE3", "\xE3", res), res, r.removed, 20));
+            EXPECT_TRUE(holds(replace(*v, L2 + "\xE3", "\xE3", "Z", res), res, r.replaced3, 20));
+            EXPECT_TRUE(holds(replaced(*v, L2 + "\xE3", "\xE3", res), res, r.removed, 20));
             EXPECT_TRUE(
-                holds_long(replace_long(*v, "ab\xE3", "\xE3", "Z", lres), lres, r.replaced3));
+                holds_long(replace_long(*v, L2 + "\xE3", "\xE3", "Z", lres), lres, r.replaced3));
         }
 }
 

@@ -535,23 +535,26 @@ TEST_F(substring, a_character_cut_short_at_the_end_stays_inside_the_value)
 }
 
 // Reported lengths are read as 16-bit counts; a report of 0 still advances by
-// one byte, and an absurd one is cut at the end of the value.
+// one byte, and an absurd one is cut at the end of the value. The value's
+// bytes lie above 0x7F so that the server's set asks the host for each (a
+// byte below 0x80 is one character there without asking).
 TEST_F(substring, odd_host_lengths_still_end_every_walk)
 {
+    const std::string value = "\xA1\xA2\xA3\xA4\xA5\xA6", last_two = "\xA5\xA6";
     struct row {
         int reported;
-        int left2;    // bytes of LEFTSTR(s, 2) on "abcdef"
-        int position; // POSSTR(s, "ef")
+        int left2;    // bytes of LEFTSTR(s, 2) on the value
+        int position; // POSSTR(s, last two bytes)
     } rows[] = {
         {0, 2, 5},      {1, 2, 5},  {0x10002, 4, 3}, // 16-bit read: 2
-        {3, 6, 0},                                   // "ef" never starts a character of three bytes
-        {0x7FFF, 6, 0}, {-1, 6, 0},                  // 0xFFFF as a 16-bit count
+        {3, 6, 0},                  // the last two bytes never start a character of three bytes
+        {0x7FFF, 6, 0}, {-1, 6, 0}, // 0xFFFF as a 16-bit count
     };
     for (const auto& r : rows) {
         SCOPED_TRACE("reported " + std::to_string(r.reported));
         length_mode = host_lengths::fixed;
         fixed_length = r.reported;
-        area s = str("abcdef", 8), n = i32(2), res = str_result(8), t = vc("ef"), ires(4);
+        area s = str(value, 8), n = i32(2), res = str_result(8), t = vc(last_two), ires(4);
         EXPECT_TRUE(is_value(call(p_f_sqa_fleftstr_m, {&s, &n}, res)));
         EXPECT_EQ(int(str_text(res).size()), r.left2);
         EXPECT_TRUE(is_value(call(p_f_sqa_fposstr_m, {&s, &t}, ires)));

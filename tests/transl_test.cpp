@@ -366,20 +366,23 @@ TEST_F(translation, null_arguments_give_a_null_result_before_the_pad_check)
 }
 
 // Whatever lengths the host reports, characters stay inside their own string.
-// The value is a, b and a lone UTF-8 lead byte E3; from is that lead byte.
+// The value is L2 (two stray UTF-8 continuation bytes, above 0x7F so that the
+// host is asked for them) and a lone UTF-8 lead byte E3; from is 82 and that
+// lead byte.
 TEST_F(translation, host_lengths_past_the_end_stay_inside_each_string)
 {
+    const std::string L2 = "\x80\x81";
     struct row {
         edit_host::lengths mode;
         int fixed;
         std::string expected_m, expected_u16;
     } rows[] = {
-        // E3 claims three bytes; in UTF-16 "ab" and "q\xE3" are characters of two
-        {edit_host::lengths::past_the_end, 0, "abZ", "ab\xE3"},
-        {edit_host::lengths::fixed, 0, "abZ", "abZ"}, // one byte a character
+        // E3 claims three bytes; in UTF-16 L2 and 82 E3 are characters of two
+        {edit_host::lengths::past_the_end, 0, L2 + "Z", L2 + "\xE3"},
+        {edit_host::lengths::fixed, 0, L2 + "Z", L2 + "Z"}, // one byte a character
         // each string is one character: s of three bytes, from of two
-        {edit_host::lengths::fixed, 0x7FFF, "ab\xE3", "ab\xE3"},
-        {edit_host::lengths::fixed, -1, "ab\xE3", "ab\xE3"},
+        {edit_host::lengths::fixed, 0x7FFF, L2 + "\xE3", L2 + "\xE3"},
+        {edit_host::lengths::fixed, -1, L2 + "\xE3", L2 + "\xE3"},
     };
     for (const auto& r : rows)
         for (const variant* v : {&M_UTF8, &U16}) {
@@ -388,11 +391,12 @@ TEST_F(translation, host_lengths_past_the_end_stay_inside_each_string)
             edit_host::fixed_length = r.fixed;
             const std::string& expected = v == &U16 ? r.expected_u16 : r.expected_m;
             area res = str_result(10), lres = vc_result(SQA_LONG_RESULT_CAPACITY);
-            EXPECT_TRUE(
-                holds(transl(*v, "ab\xE3", "q\xE3", "YZ", std::nullopt, res), res, expected, 10));
+            EXPECT_TRUE(holds(transl(*v, L2 + "\xE3", "\x82\xE3", "YZ", std::nullopt, res), res,
+                              expected, 10));
             if (v->has_long) {
-                EXPECT_TRUE(holds_long(transl_long("ab\xE3", "q\xE3", "YZ", std::nullopt, lres),
-                                       lres, expected));
+                EXPECT_TRUE(
+                    holds_long(transl_long(L2 + "\xE3", "\x82\xE3", "YZ", std::nullopt, lres), lres,
+                               expected));
             }
         }
 }

@@ -1,19 +1,38 @@
-// What ISDIGITS shares across its forms: the length limit and the digit test
-// of single bytes.
+// ISDIGITS, written once over its variants: 1 when every character of the
+// value is a digit of the variant, 0 otherwise and for an empty value; more
+// than 60 bytes are refused.
 #pragma once
 
-namespace sqafn::char_tests {
+#include "string/variants.hpp"
+
+namespace sqafn {
 
 // ISDIGITS refuses an argument longer than this many bytes.
 inline constexpr int isdigits_limit = 60;
 
-// The digits 0 to 9 of the default "C" locale, which is what isdigit answers
-// there; tested directly so that no locale setting of the process matters.
-inline bool is_ascii_digit(char c) noexcept { return static_cast<unsigned char>(c - '0') <= 9; }
-
-inline bool is_ebcdik_digit(char c) noexcept
+// A negative length reads as an empty value. The result is set to 1 before
+// the length check, as the function has always done.
+template <class V>
+void isdigits(const sqa_varchar* s, int32_t* result, const sqa_ind* s_ind, sqa_ind* ind,
+              char* state, sqa_message* message) noexcept
 {
-    return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xF0) <= 9;
+    call_frame call(ind, state, message, "ISDIGITS");
+    if (call.any_null(s_ind)) return;
+    *result = 1;
+    byte_span v = varchar_value(s);
+    if (v.length > isdigits_limit) return call.invalid_argument(1);
+    if (v.length == 0) {
+        *result = 0;
+        return;
+    }
+    for (const char* p = v.begin(); p < v.end();) {
+        int n = V::unit::length(p, v.end());
+        if (!V::is_digit(p, n)) {
+            *result = 0;
+            return;
+        }
+        p += n;
+    }
 }
 
-} // namespace sqafn::char_tests
+} // namespace sqafn

@@ -1,45 +1,16 @@
-// What the string entry points share across their character-set variants.
-//
-// Interface (all in namespace sqafn, all inline, no state):
-//   Reading arguments (from frame/text_views.hpp, repeated here for reference):
-//     string_value(s)   the bytes of a sqa_string source; a negative actual length
-//                       reads as empty, one above the defined length as the
-//                       defined length (never past the area the head describes).
-//     varchar_value(v)  the bytes of a sqa_varchar argument; a negative length
-//                       reads as empty.
-//     defined_length(s) the defined length; a negative one reads as 0.
-//   Character units (one policy per suffix; each says how long the character at
-//   p is, 1 to e - p bytes, and bounds a position by a defined length):
-//     byte_unit         _c and _c_ebcdik: one byte.
-//     national_unit     _n: two bytes (a lone last byte of an odd value: one).
-//     host_unit{cs}     _m (CS_SERVER) and _c_utf16 (CS_UTF16): as the host's
-//                       rq_sfn_mblen reports, clamped to [1, e - p].
-//     host_char_length(p, e, cs)  the clamped host length on its own.
-//     char_bound(cs, D)           the bound a worker checks: D or D / 2.
-//   Blanks (blank_char: up to 8 bytes and a length; matches(p, n)):
-//     ascii_blank, ebcdik_blank, utf16_ideographic_space
-//     full_width_blank()    by the server character-set code (UTF-8, Shift_JIS, EUC)
-//     charset_blank(cs)     the blank of sqa_csinfo for a charset code
-//     national_blank()      the host's national blank
-//     trims_blanks_m(), trims_blanks_utf16()  the two blanks LTRIMS/RTRIMS remove
-//     insert_padding(cs), transl_padding(cs)  the pads of the workers
-//   Results:
-//     result_writer     appends pieces to a sqa_string or sqa_varchar result with
-//                       the capacity check (never a byte past the capacity), then
-//                       commit() writes the length.
-//     result_area(r, n) the data of a sqa_string result when n bytes fit in its
-//                       defined length, else nullptr (for results built in place).
-//     copy_result(call, r, p, n)  the n bytes at p as the whole result, or the
-//                       result-too-long failure when they do not fit.
-//   Walking:
-//     skip_chars(unit, p, e, k)   the first byte after k characters from p, or e.
-//
-// The worker pattern of the _m and _c_utf16 entry points: the _m source file has
-// one static worker, e.g. `leftstr_cs`, taking the entry point's parameters and
-// then an int32_t charset code; `p_f_sqa_fleftstr_m` calls it with CS_SERVER and
-// `p_f_sqa_fleftstr_c_utf16` (in the same file) with CS_UTF16, passing every
-// parameter through unchanged and doing nothing else. The worker steps with
-// host_unit{charset} and checks positions against char_bound(charset, D).
+// Character units of the string variants: how long the character at p is, how
+// a walk skips characters, finds the last ones, trims runs of them and tells a
+// character boundary. Two kinds exist:
+//   fixed_unit<W>     W bytes a character: byte_unit (_c, _c_ebcdik) and
+//                     pair_unit (_n). A lone last byte of a value whose length
+//                     is no multiple of W is a character of its own, so
+//                     nothing is read or written past the value.
+//   host_unit<C, A>   the host's rq_sfn_mblen measures each character in
+//                     charset C (_m: CS_SERVER, _c_utf16: CS_UTF16), clamped
+//                     to [1, e - p]. A says whether a byte below 0x80 is always
+//                     a character of its own in that set.
+// Every member takes the range [p, e) it may look at and stays inside it.
+// Blanks and result writing, which every variant shares, follow the units.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +18,7 @@
 
 #include "frame/call_frame.hpp"
 #include "frame/text_views.hpp"
+#include "string/ascii_run.hpp"
 #include "sqafn_host.h"
 #include "sqafn_layouts.h"
 
@@ -66,49 +38,222 @@ inline int host_char_length(const char* p, const char* e, int32_t charset) noexc
     return n < left ? n : left;
 }
 
-// Single-byte data (_c, _c_ebcdik): every byte is a character.
-struct byte_unit {
-    static constexpr int unit = 1;
-    int length(const char*, const char*) const noexcept { return 1; }
-    int bound(int defined) const noexcept { return defined; }
-};
+template <int W>
+struct fixed_unit {
+    static constexpr int width = W;
 
-// National data (_n): two bytes a character. A value of odd length ends in a
-// lone byte, which is taken as a character of its own so that nothing is read
-// or written past the value.
-struct national_unit {
-    static constexpr int unit = 2;
-    int length(const char* p, const char* e) const noexcept { return e - p < 2 ? 1 : 2; }
-    int bound(int defined) const noexcept { return defined / 2; }
-};
-
-// The bound of a position, count or occurrence number of a source string with
-// defined length D: D characters in the server's set (a character has at least
-// one byte), D / 2 in UTF-16.
-inline int char_bound(int32_t charset, int defined) noexcept
-{
-    return charset == CS_UTF16 ? defined / 2 : defined;
-}
-
-// Multibyte (_m, CS_SERVER) and UTF-16 (_c_utf16, CS_UTF16) data: the host
-// measures each character.
-struct host_unit {
-    int32_t charset;
-    int length(const char* p, const char* e) const noexcept
+    static int length(const char* p, const char* e) noexcept
     {
-        return host_char_length(p, e, charset);
+        return e - p < W ? static_cast<int>(e - p) : W;
     }
-    int bound(int defined) const noexcept { return char_bound(charset, defined); }
+    // The first byte after k characters from p (k <= 0: p), or e.
+    static const char* skip(const char* p, const char* e, int k) noexcept
+    {
+        if (k <= 0) return p;
+        return (e - p) / W < k ? e : p + int64_t{k} * W;
+    }
+    // Where the last k characters of [p, e) begin, counted back from e in
+    // whole units (all of it when it is shorter).
+    static const char* last(const char* p, const char* e, int k) noexcept
+    {
+        if (k <= 0) return e;
+        return (e - p) / W < k ? p : e - int64_t{k} * W;
+    }
+    // The first unit from p that drop does not accept (or where fewer than W
+    // bytes remain).
+    template <class Drop>
+    static const char* leading(const char* p, const char* e, Drop drop) noexcept
+    {
+        if constexpr (W == 1) {
+            // Four bytes a step, then one: fewer loop branches per byte.
+            while (e - p >= 4 && drop(p, 1) && drop(p + 1, 1) && drop(p + 2, 1) && drop(p + 3, 1))
+                p += 4;
+            while (p < e && drop(p, 1)) ++p;
+        } else
+            while (e - p >= W && drop(p, W)) p += W;
+        return p;
+    }
+    // The end of [p, e) once trailing units that drop accepts are cut off,
+    // counted back from e.
+    template <class Drop>
+    static const char* trailing(const char* p, const char* e, Drop drop) noexcept
+    {
+        while (e - p >= W && drop(e - W, W)) e -= W;
+        return e;
+    }
+    // Whether a byte offset of the value is a character boundary; offsets are
+    // asked in increasing order (as for host_unit, which walks to them).
+    // Whether a byte offset of the value is a character boundary counted from
+    // an origin (a place the walk stands on); offsets are asked in increasing
+    // order, as for host_unit, which walks to them.
+    class boundaries {
+    public:
+        explicit boundaries(byte_span, int origin = 0) noexcept : origin_(origin) {}
+        bool at(int offset) const noexcept { return (offset - origin_) % W == 0; }
+        void restart(int origin) noexcept { origin_ = origin; }
+
+    private:
+        int origin_;
+    };
+    static bool is_one_char(byte_span v) noexcept { return v.length == W; }
+    // The characters of v in reverse order into out (v.length bytes), each
+    // with its bytes in their order.
+    static void reverse(char* out, byte_span v) noexcept
+    {
+        const int n = v.length;
+        if constexpr (W == 1) {
+            copy_reversed(out + n, v.data, n);
+        } else {
+            for (int k = 0; k < n;) {
+                int len = length(v.data + k, v.end());
+                std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
+                k += len;
+            }
+        }
+    }
 };
 
-// The first byte after k characters from p (k <= 0: p itself), or e when the
-// text ends first. The k + 1-th character exists when the answer is below e.
-template <class Unit>
-inline const char* skip_chars(const Unit& unit, const char* p, const char* e, int k) noexcept
-{
-    for (; k > 0 && p < e; --k) p += unit.length(p, e);
-    return p;
-}
+using byte_unit = fixed_unit<1>;
+using pair_unit = fixed_unit<2>;
+
+template <int32_t Charset, bool AsciiSingle>
+struct host_unit {
+    static constexpr int32_t charset = Charset;
+    static constexpr bool ascii_single = AsciiSingle;
+
+    // A byte below 0x80 needs no host call where it is always one character.
+    static int length(const char* p, const char* e) noexcept
+    {
+        if constexpr (AsciiSingle)
+            if (static_cast<unsigned char>(*p) < 0x80) return 1;
+        return host_char_length(p, e, Charset);
+    }
+    // Whether the character at p is one byte without asking: a byte below
+    // 0x80 where that is always one character. Walks then pass the whole run
+    // of such bytes (ascii_run) and ask the host only for the others.
+    static bool single(const char* p) noexcept
+    {
+        if constexpr (AsciiSingle)
+            return static_cast<unsigned char>(*p) < 0x80;
+        else
+            return false;
+    }
+    static const char* skip(const char* p, const char* e, int k) noexcept
+    {
+        while (k > 0 && p < e) {
+            if (single(p)) {
+                int run = ascii_run(p, e - p > k ? p + k : e);
+                p += run;
+                k -= run;
+            } else {
+                p += host_char_length(p, e, Charset);
+                --k;
+            }
+        }
+        return p;
+    }
+    // One walk counts the characters and notes where the run of one-byte
+    // characters at the end begins; when that run holds the last k, they are
+    // its last k bytes, else a second walk from the start over the same
+    // boundaries skips the others.
+    static const char* last(const char* p, const char* e, int k) noexcept
+    {
+        int n = 0;
+        const char* singles = p; // the run of one-byte characters up to e begins here
+        for (const char* q = p; q < e;) {
+            if (single(q)) {
+                int run = ascii_run(q, e);
+                q += run;
+                n += run;
+            } else {
+                q += host_char_length(q, e, Charset);
+                ++n;
+                singles = q;
+            }
+        }
+        if (k <= 0) return e;
+        if (e - singles >= k) return e - k;
+        return n <= k ? p : skip(p, e, n - k);
+    }
+    template <class Drop>
+    static const char* leading(const char* p, const char* e, Drop drop) noexcept
+    {
+        while (p < e) {
+            int n = length(p, e);
+            if (!drop(p, n)) break;
+            p += n;
+        }
+        return p;
+    }
+    // Host-measured text can only be walked forwards: the end of the last
+    // character that drop does not accept (p itself when there is none).
+    template <class Drop>
+    static const char* trailing(const char* p, const char* e, Drop drop) noexcept
+    {
+        const char* keep = p;
+        while (p < e) {
+            int n = length(p, e);
+            p += n;
+            if (!drop(p - n, n)) keep = p;
+        }
+        return keep;
+    }
+    static void reverse(char* out, byte_span v) noexcept
+    {
+        const int n = v.length;
+        for (int k = 0; k < n;) {
+            if (single(v.data + k)) {
+                const int run = ascii_run(v.data + k, v.end());
+                copy_reversed(out + n - k, v.data + k, run);
+                k += run;
+            } else {
+                int len = host_char_length(v.data + k, v.end(), Charset);
+                std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
+                k += len;
+            }
+        }
+    }
+    // The character boundaries from an origin on, found by one forward walk;
+    // offsets are asked in increasing order. passed() counts the characters
+    // from the origin to the last boundary reached.
+    class boundaries {
+    public:
+        explicit boundaries(byte_span v, int origin = 0) noexcept : v_(v), walked_(origin) {}
+        bool at(int offset) noexcept
+        {
+            while (walked_ < offset) {
+                const char* q = v_.data + walked_;
+                if (single(q)) {
+                    int run = ascii_run(q, v_.data + offset);
+                    walked_ += run;
+                    passed_ += run;
+                } else {
+                    walked_ += host_char_length(q, v_.end(), Charset);
+                    ++passed_;
+                }
+            }
+            return walked_ == offset;
+        }
+        int passed() const noexcept { return passed_; }
+        void restart(int origin) noexcept
+        {
+            walked_ = origin;
+            passed_ = 0;
+        }
+
+    private:
+        byte_span v_;
+        int walked_;
+        int passed_ = 0;
+    };
+    // One whole character, as long as the host says its first character is.
+    // An empty value is no character; the host is not asked.
+    static bool is_one_char(byte_span v) noexcept
+    {
+        return v.length > 0 &&
+               static_cast<uint16_t>(rq_sfn_mblen(v.data, v.length, Charset)) == v.length;
+    }
+};
 
 // ---- Blanks -------------------------------------------------------------------
 
@@ -122,6 +267,7 @@ struct blank_char {
     {
         return n == length && n > 0 && std::memcmp(p, bytes, static_cast<size_t>(n)) == 0;
     }
+    byte_span span() const noexcept { return {bytes, length}; }
 };
 
 inline constexpr blank_char ascii_blank{{0x20}, 1};
@@ -165,29 +311,6 @@ inline blank_char national_blank() noexcept
     rq_sfn_get_nchar_space(b.bytes, &n);
     b.length = (n < 0 || n > static_cast<int>(sizeof b.bytes)) ? 0 : n;
     return b;
-}
-
-// The two blanks that LTRIMS and RTRIMS remove in the _m and _c_utf16 forms.
-struct blank_pair {
-    blank_char first, second;
-    bool matches(const char* p, int n) const noexcept
-    {
-        return first.matches(p, n) || second.matches(p, n);
-    }
-};
-inline blank_pair trims_blanks_m() noexcept { return {ascii_blank, full_width_blank()}; }
-inline blank_pair trims_blanks_utf16() noexcept
-{
-    return {charset_blank(CS_UTF16), utf16_ideographic_space};
-}
-
-// The pad of INSERTSTR and INSERTSTR_LONG in a worker: the set's own blank.
-inline blank_char insert_padding(int32_t charset) noexcept { return charset_blank(charset); }
-// The pad of TRANSL's to-string in a worker: 0x20 in the server's set, the
-// UTF-16 blank of the host in UTF-16.
-inline blank_char transl_padding(int32_t charset) noexcept
-{
-    return charset == CS_UTF16 ? charset_blank(CS_UTF16) : ascii_blank;
 }
 
 // ---- Results ------------------------------------------------------------------

@@ -1,21 +1,15 @@
-// INSERTSTR and INSERTSTR_LONG: the run check and the writing of a result that
-// keeps a head of the source, pads it out when the run lies beyond its end,
-// puts the inserted string in and keeps a tail. Each variant works out the
-// head, padding and tail its own way (by fixed units or by walking the value)
-// and hands them to write_insertion.
+// INSERTSTR and INSERTSTR_LONG, written once over the variants and the two
+// result kinds: the n characters from position start are replaced by t; a
+// start beyond the end of the value pads it with blanks first. Each unit
+// works out the head, padding and tail its own way (by fixed units or by
+// walking the value), and one writer puts them together.
 #pragma once
 
 #include <cstdint>
 
-#include "frame/call_frame.hpp"
-#include "string/char_units.hpp"
+#include "string/variants.hpp"
 
 namespace sqafn {
-
-// The largest start of INSERTSTR_LONG, in characters: the run may lie anywhere
-// in a 32000-byte result, whatever the source column holds.
-inline constexpr int insert_long_bound_bytes = SQA_LONG_RESULT_CAPACITY;
-inline constexpr int insert_long_bound_pairs = SQA_LONG_RESULT_CAPACITY / 2;
 
 // Checks start and n against the bound M of the variant; 0 when both are
 // valid, else the ordinal of the first bad argument (2 or 3).
@@ -34,27 +28,22 @@ struct insertion_plan {
     int tail = 0;        // how many bytes are kept there
 };
 
-// Single-byte data: the run is found by byte offsets alone.
-inline insertion_plan plan_single_bytes(int a, int start, int n) noexcept
+// Fixed units of W bytes: the run is found by byte offsets alone, and the
+// value holds a / W whole characters.
+template <int W>
+insertion_plan plan_insertion(fixed_unit<W>, byte_span s, int start, int n) noexcept
 {
-    if (a < start) return {a, start - 1 - a, 0, 0};
-    if (a <= start + n - 1) return {start - 1, 0, 0, 0};
-    return {start - 1, 0, start + n - 1, a - (start + n - 1)};
+    const int a = s.length;
+    if (a < W * start) return {a, start - 1 - a / W, 0, 0};
+    if (a <= W * (start + n) - W) return {W * start - W, 0, 0, 0};
+    int kept = W * (start + n) - W;
+    return {W * start - W, 0, kept, a - kept};
 }
 
-// National data: two bytes a character, so the value holds a / 2 characters.
-inline insertion_plan plan_national(int a, int start, int n) noexcept
-{
-    if (a < 2 * start) return {a, start - 1 - a / 2, 0, 0};
-    if (a <= 2 * (start + n) - 2) return {2 * start - 2, 0, 0, 0};
-    int kept = 2 * (start + n) - 2;
-    return {2 * start - 2, 0, kept, a - kept};
-}
-
-// Multibyte and UTF-16 data: the value is walked until character start + n
-// begins (or it ends), remembering where character start begins.
-template <class Unit>
-insertion_plan plan_by_walk(byte_span s, int start, int n, Unit unit) noexcept
+// Host-measured data: the value is walked until character start + n begins
+// (or it ends), remembering where character start begins.
+template <int32_t C, bool A>
+insertion_plan plan_insertion(host_unit<C, A> unit, byte_span s, int start, int n) noexcept
 {
     const char* p = s.begin();
     const char* e = s.end();
@@ -83,6 +72,26 @@ inline void write_insertion(call_frame& call, result_writer& out, byte_span s, b
     fits = fits && out.append(t.data, t.length) && out.append(s.data + plan.tail_offset, plan.tail);
     if (!fits) return call.too_long();
     out.commit();
+}
+
+// INSERTSTR (column_result) and INSERTSTR_LONG (long_result). start and n are
+// bounded by the characters that the result's position bytes can hold; the
+// pad blank is fetched only when the run lies beyond the end.
+template <class V, class R>
+void insertstr(const sqa_string* s, const int32_t* start, const int32_t* n, const sqa_varchar* t,
+               typename R::type* result, const sqa_ind* s_ind, const sqa_ind* start_ind,
+               const sqa_ind* n_ind, const sqa_ind* t_ind, sqa_ind* ind, char* state,
+               sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, R::long_form ? "INSERTSTR_LONG" : "INSERTSTR");
+    if (call.any_null(s_ind, start_ind, n_ind, t_ind)) return;
+    if (int bad = check_insert_run(*start, *n, V::bound(R::position_bytes(s))))
+        return call.invalid_argument(bad);
+    byte_span value = string_value(s);
+    insertion_plan plan = plan_insertion(typename V::unit{}, value, *start, *n);
+    blank_char blank = plan.blanks > 0 ? V::insert_pad() : blank_char{};
+    result_writer out(result);
+    write_insertion(call, out, value, varchar_value(t), plan, blank);
 }
 
 } // namespace sqafn

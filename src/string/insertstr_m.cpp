@@ -1,45 +1,24 @@
-// INSERTSTR on multibyte data in the server's set and on UTF-16: one worker
-// that walks the value with the host's character lengths for a charset code.
+// INSERTSTR on multibyte data in the server's set and on UTF-16: the value is
+// walked with the host's character lengths; padding uses the set's own blank.
 #include "string/insertion.hpp"
-
-// Replaces the n characters from position start with t; a start beyond the end
-// pads the value with the set's own blank, fetched only then.
-static void insertstr_cs(const sqa_string* s, const int32_t* start, const int32_t* n,
-                         const sqa_varchar* t, sqa_string* result, const sqa_ind* s_ind,
-                         const sqa_ind* start_ind, const sqa_ind* n_ind, const sqa_ind* t_ind,
-                         sqa_ind* ind, char* state, void*, void*, sqa_message* message,
-                         int32_t charset)
-{
-    sqafn::call_frame call(ind, state, message, "INSERTSTR");
-    if (call.any_null(s_ind, start_ind, n_ind, t_ind)) return;
-    if (int bad = sqafn::check_insert_run(*start, *n,
-                                          sqafn::char_bound(charset, sqafn::defined_length(s))))
-        return call.invalid_argument(bad);
-    sqafn::byte_span value = sqafn::string_value(s);
-    sqafn::insertion_plan plan = sqafn::plan_by_walk(value, *start, *n, sqafn::host_unit{charset});
-    sqafn::blank_char blank =
-        plan.blanks > 0 ? sqafn::insert_padding(charset) : sqafn::blank_char{};
-    sqafn::result_writer out(result);
-    sqafn::write_insertion(call, out, value, sqafn::varchar_value(t), plan, blank);
-}
 
 SQA_EXPORT void p_f_sqa_finsertstr_m(const sqa_string* s, const int32_t* start, const int32_t* n,
                                      const sqa_varchar* t, sqa_string* result, const sqa_ind* s_ind,
                                      const sqa_ind* start_ind, const sqa_ind* n_ind,
-                                     const sqa_ind* t_ind, sqa_ind* ind, char* state, void* unread1,
-                                     void* unread2, sqa_message* message)
+                                     const sqa_ind* t_ind, sqa_ind* ind, char* state, void*, void*,
+                                     sqa_message* message)
 {
-    insertstr_cs(s, start, n, t, result, s_ind, start_ind, n_ind, t_ind, ind, state, unread1,
-                 unread2, message, CS_SERVER);
+    sqafn::insertstr<sqafn::multibyte, sqafn::column_result>(
+        s, start, n, t, result, s_ind, start_ind, n_ind, t_ind, ind, state, message);
 }
 
 SQA_EXPORT void p_f_sqa_finsertstr_c_utf16(const sqa_string* s, const int32_t* start,
                                            const int32_t* n, const sqa_varchar* t,
                                            sqa_string* result, const sqa_ind* s_ind,
                                            const sqa_ind* start_ind, const sqa_ind* n_ind,
-                                           const sqa_ind* t_ind, sqa_ind* ind, char* state,
-                                           void* unread1, void* unread2, sqa_message* message)
+                                           const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
+                                           void*, sqa_message* message)
 {
-    insertstr_cs(s, start, n, t, result, s_ind, start_ind, n_ind, t_ind, ind, state, unread1,
-                 unread2, message, CS_UTF16);
+    sqafn::insertstr<sqafn::utf16, sqafn::column_result>(s, start, n, t, result, s_ind, start_ind,
+                                                         n_ind, t_ind, ind, state, message);
 }

@@ -9,12 +9,6 @@ SQA_EXPORT void p_f_sqa_finsertstrlong_c(const sqa_string* s, const int32_t* sta
                                          const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
                                          void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "INSERTSTR_LONG");
-    if (call.any_null(s_ind, start_ind, n_ind, t_ind)) return;
-    if (int bad = sqafn::check_insert_run(*start, *n, sqafn::insert_long_bound_bytes))
-        return call.invalid_argument(bad);
-    sqafn::byte_span value = sqafn::string_value(s);
-    sqafn::result_writer out(result);
-    sqafn::write_insertion(call, out, value, sqafn::varchar_value(t),
-                           sqafn::plan_single_bytes(value.length, *start, *n), sqafn::ascii_blank);
+    sqafn::insertstr<sqafn::single_byte, sqafn::long_result>(
+        s, start, n, t, result, s_ind, start_ind, n_ind, t_ind, ind, state, message);
 }

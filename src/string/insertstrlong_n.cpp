@@ -9,13 +9,6 @@ SQA_EXPORT void p_f_sqa_finsertstrlong_n(const sqa_string* s, const int32_t* sta
                                          const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
                                          void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "INSERTSTR_LONG");
-    if (call.any_null(s_ind, start_ind, n_ind, t_ind)) return;
-    if (int bad = sqafn::check_insert_run(*start, *n, sqafn::insert_long_bound_pairs))
-        return call.invalid_argument(bad);
-    sqafn::byte_span value = sqafn::string_value(s);
-    sqafn::insertion_plan plan = sqafn::plan_national(value.length, *start, *n);
-    sqafn::blank_char blank = plan.blanks > 0 ? sqafn::national_blank() : sqafn::blank_char{};
-    sqafn::result_writer out(result);
-    sqafn::write_insertion(call, out, value, sqafn::varchar_value(t), plan, blank);
+    sqafn::insertstr<sqafn::national, sqafn::long_result>(s, start, n, t, result, s_ind, start_ind,
+                                                          n_ind, t_ind, ind, state, message);
 }

@@ -1,6 +1,6 @@
 // ISSINGLEBYTES: 1 when every character of s, as the host measures it in the
 // server's character set, is a single byte (so also for an empty s), else 0.
-#include "string/char_units.hpp"
+#include "string/variants.hpp"
 
 SQA_EXPORT void p_f_sqa_fissinglebytes(const sqa_string* s, int32_t* result, const sqa_ind* s_ind,
                                        sqa_ind* ind, char* state, void*, void*,
@@ -10,7 +10,7 @@ SQA_EXPORT void p_f_sqa_fissinglebytes(const sqa_string* s, int32_t* result, con
     if (call.any_null(s_ind)) return;
     auto v = sqafn::string_value(s);
     for (const char* p = v.begin(); p < v.end();) {
-        int n = sqafn::host_char_length(p, v.end(), CS_SERVER);
+        int n = sqafn::multibyte::unit::length(p, v.end());
         if (n != 1) {
             *result = 0;
             return;

@@ -6,13 +6,5 @@ SQA_EXPORT void p_f_sqa_fltrim_c(const sqa_string* s, const sqa_varchar* set, sq
                                  const sqa_ind* s_ind, const sqa_ind* set_ind, sqa_ind* ind,
                                  char* state, void*, void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "LTRIM");
-    if (call.any_null(s_ind, set_ind)) return;
-    auto chars = sqafn::varchar_value(set);
-    if (chars.length > sqafn::trim::single_byte_set_limit) return call.invalid_argument(2);
-    auto v = sqafn::string_value(s);
-    sqafn::trim::byte_set members(chars);
-    const char* p = v.begin();
-    while (p < v.end() && members.contains(*p)) ++p;
-    sqafn::copy_result(call, result, p, static_cast<int>(v.end() - p));
+    sqafn::ltrim<sqafn::single_byte>(s, set, result, s_ind, set_ind, ind, state, message);
 }

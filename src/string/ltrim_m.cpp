@@ -3,33 +3,17 @@
 // host. The set may hold 30 bytes in the server's set and 60 in UTF-16.
 #include "string/trim.hpp"
 
-static void ltrim_cs(const sqa_string* s, const sqa_varchar* set, sqa_string* result,
-                     const sqa_ind* s_ind, const sqa_ind* set_ind, sqa_ind* ind, char* state, void*,
-                     void*, sqa_message* message, int32_t charset)
-{
-    sqafn::call_frame call(ind, state, message, "LTRIM");
-    if (call.any_null(s_ind, set_ind)) return;
-    auto chars = sqafn::varchar_value(set);
-    if (chars.length > sqafn::trim::set_limit(charset)) return call.invalid_argument(2);
-    auto v = sqafn::string_value(s);
-    const char* p =
-        sqafn::trim::skip_leading(v.begin(), v.end(), charset, [&](const char* c, int n) {
-            return sqafn::trim::host_set_contains(chars, c, n, charset);
-        });
-    sqafn::copy_result(call, result, p, static_cast<int>(v.end() - p));
-}
-
 SQA_EXPORT void p_f_sqa_fltrim_m(const sqa_string* s, const sqa_varchar* set, sqa_string* result,
                                  const sqa_ind* s_ind, const sqa_ind* set_ind, sqa_ind* ind,
-                                 char* state, void* r1, void* r2, sqa_message* message)
+                                 char* state, void*, void*, sqa_message* message)
 {
-    ltrim_cs(s, set, result, s_ind, set_ind, ind, state, r1, r2, message, CS_SERVER);
+    sqafn::ltrim<sqafn::multibyte>(s, set, result, s_ind, set_ind, ind, state, message);
 }
 
 SQA_EXPORT void p_f_sqa_fltrim_c_utf16(const sqa_string* s, const sqa_varchar* set,
                                        sqa_string* result, const sqa_ind* s_ind,
-                                       const sqa_ind* set_ind, sqa_ind* ind, char* state, void* r1,
-                                       void* r2, sqa_message* message)
+                                       const sqa_ind* set_ind, sqa_ind* ind, char* state, void*,
+                                       void*, sqa_message* message)
 {
-    ltrim_cs(s, set, result, s_ind, set_ind, ind, state, r1, r2, message, CS_UTF16);
+    sqafn::ltrim<sqafn::utf16>(s, set, result, s_ind, set_ind, ind, state, message);
 }

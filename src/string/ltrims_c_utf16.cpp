@@ -6,11 +6,5 @@ SQA_EXPORT void p_f_sqa_fltrims_c_utf16(const sqa_string* s, sqa_string* result,
                                         const sqa_ind* s_ind, sqa_ind* ind, char* state, void*,
                                         void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "LTRIMS");
-    if (call.any_null(s_ind)) return;
-    const sqafn::blank_pair blanks = sqafn::trims_blanks_utf16();
-    auto v = sqafn::string_value(s);
-    const char* p = sqafn::trim::skip_leading(
-        v.begin(), v.end(), CS_UTF16, [&](const char* c, int n) { return blanks.matches(c, n); });
-    sqafn::copy_result(call, result, p, static_cast<int>(v.end() - p));
+    sqafn::ltrims<sqafn::utf16>(s, result, s_ind, ind, state, message);
 }

@@ -7,10 +7,5 @@ SQA_EXPORT void p_f_sqa_fltrimstr_n(const sqa_string* s, const sqa_varchar* t, s
                                     const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
                                     char* state, void*, void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "LTRIMSTR");
-    if (call.any_null(s_ind, t_ind)) return;
-    auto v = sqafn::string_value(s);
-    int cut = sqafn::trim::leading_repeats(v, sqafn::varchar_value(t),
-                                           [](int, int to) { return to % 2 == 0; });
-    sqafn::copy_result(call, result, v.data + cut, v.length - cut);
+    sqafn::ltrimstr<sqafn::national>(s, t, result, s_ind, t_ind, ind, state, message);
 }

@@ -1,43 +1,19 @@
-// The search of POSSTR in its two shapes: at fixed byte steps (_c every byte,
-// _n every even byte) and at the character starts that the host reports (_m,
+// POSSTR in its two, three and four argument forms, written once over the
+// variants. The search has two shapes: at fixed byte steps (_c every byte, _n
+// every even byte) and at the character starts that the host reports (_m,
 // _c_utf16). Both count overlapping matches, so occurrence 1 is the first match.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "string/char_units.hpp"
+#include "string/byte_search.hpp"
+#include "string/variants.hpp"
 
 namespace sqafn {
 
-// The first place in [s, s + n) where the m > 0 bytes of t begin, or nullptr:
-// memchr finds each candidate first byte and memcmp checks the rest, which
-// gives the answer of comparing at every byte offset in turn.
-inline const char* search_bytes_portable(const char* s, int n, const char* t, int m) noexcept
-{
-    if (n < m) return nullptr;
-    const char* const last = s + (n - m);
-    while (s <= last) {
-        const void* hit =
-            std::memchr(s, static_cast<unsigned char>(t[0]), static_cast<size_t>(last - s + 1));
-        if (!hit) return nullptr;
-        s = static_cast<const char*>(hit);
-        if (std::memcmp(s + 1, t + 1, static_cast<size_t>(m - 1)) == 0) return s;
-        ++s;
-    }
-    return nullptr;
-}
-
-// The same answer, from the C library's memmem where it has one (it is
-// several times faster on long values).
-inline const char* search_bytes(const char* s, int n, const char* t, int m) noexcept
-{
-#if defined(__GLIBC__)
-    return static_cast<const char*>(memmem(s, static_cast<size_t>(n), t, static_cast<size_t>(m)));
-#else
-    return search_bytes_portable(s, n, t, m);
-#endif
-}
+// The longest search string of POSSTR: a varchar holds at most 32767 bytes.
+inline constexpr int longest_search = 32767;
 
 // Byte offset of the occurrence-th place from byte offset `from` at which the
 // tl > 0 bytes of t equal the bytes of s (length a), trying every byte (step
@@ -48,40 +24,94 @@ inline int find_block(const char* s, int a, const char* t, int tl, int from, int
                       int occurrence) noexcept
 {
     int count = 0;
-    int off = from;
-    while (off <= a - tl) {
-        const char* hit = search_bytes(s + off, a - off, t, tl);
-        if (!hit) return -1;
-        int h = static_cast<int>(hit - s);
-        if (step == 2 && ((h - from) & 1)) {
-            off = h + 1; // not a place this variant tries; the next one is
-            continue;
-        }
-        if (++count == occurrence) return h;
-        off = h + step;
-    }
-    return -1;
+    int found = -1;
+    if (from > a - tl) return found;
+    for_each_occurrence<longest_search>({s, a}, {t, tl}, from, [&](int h) {
+        if ((h - from) % step != 0 || ++count < occurrence) return h + 1;
+        found = h;
+        return -1;
+    });
+    return found;
 }
 
 // Character position (1 for the first character) of the occurrence-th place,
 // from the start-th character on, at which t (tl > 0 bytes) equals the bytes
-// of s; 0 when none. The walk asks the host for each character it passes and
-// stops once fewer than tl bytes remain.
-inline int find_by_chars(int32_t charset, const char* s, int a, const char* t, int tl, int start,
-                         int occurrence) noexcept
+// of s; 0 when none.
+template <int W>
+int find_position(fixed_unit<W>, byte_span s, byte_span t, int start, int occurrence) noexcept
 {
-    const host_unit unit{charset};
-    const char* const e = s + a;
-    const char* p = skip_chars(unit, s, e, start - 1);
-    int pos = start;
+    int off = find_block(s.data, s.length, t.data, t.length, W * (start - 1), W, occurrence);
+    return off < 0 ? 0 : off / W + 1;
+}
+
+// Host-measured text: the byte occurrences are found first, and one forward
+// walk of the character starts from the start-th character keeps those that
+// begin on one.
+template <int32_t C, bool A>
+int find_position(host_unit<C, A> unit, byte_span s, byte_span t, int start,
+                  int occurrence) noexcept
+{
+    const int origin = static_cast<int>(unit.skip(s.begin(), s.end(), start - 1) - s.data);
+    if (s.length - origin < t.length) return 0;
+    typename host_unit<C, A>::boundaries places(s, origin);
     int count = 0;
-    while (e - p >= tl) {
-        if (*p == *t && std::memcmp(p, t, static_cast<size_t>(tl)) == 0 && ++count == occurrence)
-            return pos;
-        p += unit.length(p, e);
-        ++pos;
-    }
-    return 0;
+    int position = 0;
+    for_each_occurrence<longest_search>(s, t, origin, [&](int h) {
+        if (!places.at(h) || ++count < occurrence) return h + 1;
+        position = start + places.passed();
+        return -1;
+    });
+    return position;
+}
+
+// The position of t in s from character start on, start itself for an empty t.
+template <class V>
+int position_of(const sqa_string* s, const sqa_varchar* t, int start, int occurrence) noexcept
+{
+    byte_span w = varchar_value(t);
+    if (w.length == 0) return start;
+    return find_position(typename V::unit{}, string_value(s), w, start, occurrence);
+}
+
+// POSSTR(s, t): the position of the first occurrence of t, 0 when there is
+// none, 1 for an empty t.
+template <class V>
+void posstr(const sqa_string* s, const sqa_varchar* t, int32_t* result, const sqa_ind* s_ind,
+            const sqa_ind* t_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "POSSTR");
+    if (call.any_null(s_ind, t_ind)) return;
+    *result = position_of<V>(s, t, 1, 1);
+}
+
+// POSSTR(s, t, start): the first occurrence from character start on, counted
+// from the beginning of s; start for an empty t.
+template <class V>
+void posstr2(const sqa_string* s, const sqa_varchar* t, const int32_t* start, int32_t* result,
+             const sqa_ind* s_ind, const sqa_ind* t_ind, const sqa_ind* start_ind, sqa_ind* ind,
+             char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "POSSTR");
+    if (call.any_null(s_ind, t_ind, start_ind)) return;
+    if (*start < 1 || *start > V::posstr_start_bound(defined_length(s)))
+        return call.invalid_argument(3);
+    *result = position_of<V>(s, t, *start, 1);
+}
+
+// POSSTR(s, t, start, occurrence): the occurrence-th (possibly overlapping)
+// occurrence from character start on, 0 when there are fewer.
+template <class V>
+void posstr3(const sqa_string* s, const sqa_varchar* t, const int32_t* start,
+             const int32_t* occurrence, int32_t* result, const sqa_ind* s_ind, const sqa_ind* t_ind,
+             const sqa_ind* start_ind, const sqa_ind* occurrence_ind, sqa_ind* ind, char* state,
+             sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "POSSTR");
+    if (call.any_null(s_ind, t_ind, start_ind, occurrence_ind)) return;
+    const int bound = V::bound(defined_length(s));
+    if (*start < 1 || *start > bound) return call.invalid_argument(3);
+    if (*occurrence < 1 || *occurrence > bound) return call.invalid_argument(4);
+    *result = position_of<V>(s, t, *start, *occurrence);
 }
 
 } // namespace sqafn

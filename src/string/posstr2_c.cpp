@@ -7,16 +7,6 @@ SQA_EXPORT void p_f_sqa_fposstr2_c(const sqa_string* s, const sqa_varchar* t, co
                                    const sqa_ind* start_ind, sqa_ind* ind, char* state, void*,
                                    void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "POSSTR");
-    if (call.any_null(s_ind, t_ind, start_ind)) return;
-    if (*start < 1 || *start > sqafn::byte_unit{}.bound(sqafn::defined_length(s)))
-        return call.invalid_argument(3);
-    auto v = sqafn::string_value(s);
-    auto w = sqafn::varchar_value(t);
-    if (w.length == 0) {
-        *result = *start;
-        return;
-    }
-    int off = sqafn::find_block(v.data, v.length, w.data, w.length, *start - 1, 1, 1);
-    *result = off < 0 ? 0 : off + 1;
+    sqafn::posstr2<sqafn::single_byte>(s, t, start, result, s_ind, t_ind, start_ind, ind, state,
+                                       message);
 }

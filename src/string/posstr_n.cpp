@@ -7,14 +7,5 @@ SQA_EXPORT void p_f_sqa_fposstr_n(const sqa_string* s, const sqa_varchar* t, int
                                   const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
                                   char* state, void*, void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "POSSTR");
-    if (call.any_null(s_ind, t_ind)) return;
-    auto v = sqafn::string_value(s);
-    auto w = sqafn::varchar_value(t);
-    if (w.length == 0) {
-        *result = 1;
-        return;
-    }
-    int off = sqafn::find_block(v.data, v.length, w.data, w.length, 0, 2, 1);
-    *result = off < 0 ? 0 : off / 2 + 1;
+    sqafn::posstr<sqafn::national>(s, t, result, s_ind, t_ind, ind, state, message);
 }

@@ -7,11 +7,6 @@ SQA_EXPORT void p_f_sqa_freplace_c(const sqa_string* s, const sqa_varchar* from,
                                    const sqa_ind* from_ind, const sqa_ind* to_ind, sqa_ind* ind,
                                    char* state, void*, void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "REPLACE");
-    if (call.any_null(s_ind, from_ind, to_ind)) return;
-    sqafn::byte_span f = sqafn::varchar_value(from), t = sqafn::varchar_value(to);
-    if (f.length > sqafn::replace_limit_single) return call.invalid_argument(2);
-    if (t.length > sqafn::replace_limit_single) return call.invalid_argument(3);
-    sqafn::result_writer out(result);
-    sqafn::replace_all(call, sqafn::string_value(s), f, t, sqafn::every_byte{}, out);
+    sqafn::replace<sqafn::single_byte, sqafn::column_result>(s, from, to, result, s_ind, from_ind,
+                                                             to_ind, ind, state, message);
 }

@@ -9,10 +9,6 @@ SQA_EXPORT void p_f_sqa_freplaced_c(const sqa_string* s, const sqa_varchar* from
                                     const sqa_ind* from_ind, sqa_ind* ind, char* state, void*,
                                     void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "REPLACE");
-    if (call.any_null(s_ind, from_ind)) return;
-    sqafn::byte_span f = sqafn::varchar_value(from);
-    if (f.length > sqafn::replace_limit_single) return call.invalid_argument(2);
-    sqafn::result_writer out(result);
-    sqafn::replace_all(call, sqafn::string_value(s), f, sqafn::nothing, sqafn::every_byte{}, out);
+    sqafn::replace_dropping<sqafn::single_byte>(s, from, result, s_ind, from_ind, ind, state,
+                                                message);
 }

@@ -8,9 +8,5 @@ SQA_EXPORT void p_f_sqa_frtrimstr_m(const sqa_string* s, const sqa_varchar* t, s
                                     const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
                                     char* state, void*, void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "RTRIMSTR");
-    if (call.any_null(s_ind, t_ind)) return;
-    auto v = sqafn::string_value(s);
-    int keep = sqafn::trim::trailing_repeats_on_boundaries(v, sqafn::varchar_value(t), CS_SERVER);
-    sqafn::copy_result(call, result, v.data, keep);
+    sqafn::rtrimstr<sqafn::multibyte>(s, t, result, s_ind, t_ind, ind, state, message);
 }

@@ -7,8 +7,6 @@ SQA_EXPORT void p_f_sqa_ftransl_c(const sqa_string* s, const sqa_varchar* from,
                                   const sqa_ind* from_ind, const sqa_ind* to_ind, sqa_ind* ind,
                                   char* state, void*, void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "TRANSL");
-    if (call.any_null(s_ind, from_ind, to_ind)) return;
-    sqafn::translate_bytes(call, s, sqafn::varchar_value(from), sqafn::varchar_value(to), ' ',
-                           result);
+    sqafn::transl<sqafn::single_byte, sqafn::column_result>(s, from, to, result, s_ind, from_ind,
+                                                            to_ind, ind, state, message);
 }

@@ -3,13 +3,14 @@
 // out to the from-string's length with a pad character; the first place of a
 // from-character wins. The mapping is built once per call from a single walk of
 // from and to side by side, so from- and to-strings of any length work without
-// a work area for the padded to-string.
+// a work area for the padded to-string, in time linear in their lengths and
+// the value's.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "string/char_units.hpp"
+#include "string/variants.hpp"
 
 namespace sqafn {
 
@@ -38,37 +39,62 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
     if (!out) return call.too_long();
     unsigned char map[256];
     build_byte_translation(map, from, to, pad);
-    for (int i = 0; i < value.length; ++i)
-        out[i] = static_cast<char>(map[static_cast<unsigned char>(value.data[i])]);
+    auto at = [&](int i) {
+        return static_cast<char>(map[static_cast<unsigned char>(value.data[i])]);
+    };
+    int i = 0;
+    for (; value.length - i >= 4; i += 4) { // four independent lookups a step
+        char b0 = at(i), b1 = at(i + 1), b2 = at(i + 2), b3 = at(i + 3);
+        out[i] = b0;
+        out[i + 1] = b1;
+        out[i + 2] = b2;
+        out[i + 3] = b3;
+    }
+    for (; i < value.length; ++i) out[i] = at(i);
     result->actual_length = static_cast<int16_t>(value.length);
 }
 
 // Characters measured by a unit policy (national pairs, or the host's lengths
 // in the server's set or UTF-16): from-character i maps to to-character i, or
-// to the pad once to has no i-th character. Characters of one byte are looked
-// up in a table; longer ones in a list kept in from's order, which holds the
-// first multibyte_capacity of them; the rest of from is walked again from
-// where the list stopped, so any length of from gives the same mapping.
+// to the pad once to has no i-th character; the first place of a character in
+// from wins. Built in one walk of from and to side by side, looked up in
+// constant time per character, so the whole translation is linear in the
+// value and the from-string:
+//   - characters of one byte: a table of the 256 byte values;
+//   - longer characters: a hash table of their places in from, chained
+//     through an array indexed by half the place (two such characters start
+//     at least two bytes apart). A character's length is the distance to the
+//     next character start in a bitmap of from's starts, and its place in from
+//     (its rank in that bitmap) names the to-character, found in the bitmap of
+//     to's starts.
+// The whole work area is this object on the stack, about 53 KB for the
+// longest from-string (32767 bytes); a call clears only the parts its strings
+// reach.
 template <class Unit>
 class char_translation {
 public:
     // pad() yields the pad character; it is asked at most once, and only when
     // to has fewer characters than from.
     template <class Pad>
-    char_translation(byte_span from, byte_span to, Unit unit, Pad&& pad) noexcept : unit_(unit)
+    char_translation(byte_span from, byte_span to, Unit, Pad&& pad) noexcept : from_(from), to_(to)
     {
+        clear_bits(from_starts_, from.length);
+        clear_bits(to_starts_, to.length);
+        int longer = from.length / 4; // room for a few characters a bucket at most
+        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
+        std::memset(head_, 0, sizeof head_[0] * static_cast<size_t>(buckets_));
         const char* fp = from.begin();
         const char* tp = to.begin();
-        from_end_ = from.end();
-        to_end_ = to.end();
         bool padded = false;
-        while (fp < from_end_) {
-            int fl = unit_.length(fp, from_end_);
-            const char* tp_here = tp;
+        while (fp < from.end()) {
+            const int fl = Unit::length(fp, from.end());
+            set_bit(from_starts_, static_cast<int>(fp - from.data));
             byte_span out;
-            if (tp < to_end_) {
-                out = {tp, unit_.length(tp, to_end_)};
+            if (tp < to.end()) {
+                out = {tp, Unit::length(tp, to.end())};
+                set_bit(to_starts_, static_cast<int>(tp - to.data));
                 tp += out.length;
+                ++to_count_;
             } else {
                 if (!padded) {
                     pad_ = pad();
@@ -76,9 +102,13 @@ public:
                 }
                 out = pad_;
             }
-            add(fp, fl, tp_here, out);
+            add(fp, fl, out);
             fp += fl;
         }
+        // The end of the last to-character walked bounds its length.
+        if (tp < to.end()) set_bit(to_starts_, static_cast<int>(tp - to.data));
+        rank_words(from_starts_, from_rank_, from.length);
+        rank_words(to_starts_, to_rank_, to.length);
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
@@ -86,25 +116,53 @@ public:
     byte_span lookup(const char* p, int length) const noexcept
     {
         auto b = static_cast<unsigned char>(*p);
-        if (length == 1) return has(single_set_, b) ? single_out_[b] : byte_span{nullptr, 0};
-        if (!has(lead_set_, b)) return {nullptr, 0};
-        for (int i = 0; i < multibyte_count_; ++i) {
-            const multibyte_entry& m = multibyte_[i];
-            if (m.length == length && std::memcmp(m.from, p, static_cast<size_t>(length)) == 0)
-                return m.out;
+        if (length == 1) {
+            if (!has(single_set_, b)) return {nullptr, 0};
+            const uint32_t out = single_out_[b];
+            if (out == padded) return pad_;
+            return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
         }
-        return resume_from_ ? walk_rest(p, length) : byte_span{nullptr, 0};
+        if (!has(lead_set_, b)) return {nullptr, 0};
+        if (few_only_) {
+            for (int i = 0; i < few_count_; ++i)
+                if (few_[i].length == length && same_bytes(few_[i].from, p, length))
+                    return few_[i].out;
+            return {nullptr, 0};
+        }
+        int place = find(p, length);
+        if (place < 0) return {nullptr, 0};
+        return to_char(rank(from_starts_, from_rank_, place));
     }
 
 private:
-    static constexpr int multibyte_capacity = 128;
+    static constexpr int max_bytes = 32768; // a varchar holds at most 32767 bytes
+    static constexpr int words = max_bytes / 64;
+    static constexpr int max_buckets = 4096;
+    static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
 
-    struct multibyte_entry {
-        const char* from;
-        int length;
-        byte_span out;
-    };
-
+    // Whether the n bytes at a and b are equal; characters of up to eight
+    // bytes are compared as one word.
+    static bool same_bytes(const char* a, const char* b, int n) noexcept
+    {
+        if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a, static_cast<size_t>(n));
+        std::memcpy(&y, b, static_cast<size_t>(n));
+        return x == y;
+    }
+    // The bits set in a word; without the POPCNT instruction, by halving sums
+    // rather than a library call.
+    static int bits_set(uint64_t x) noexcept
+    {
+#if defined(__POPCNT__)
+        return __builtin_popcountll(x);
+#else
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+    }
     static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
     {
         return (set[b >> 6] >> (b & 63)) & 1u;
@@ -113,57 +171,138 @@ private:
     {
         set[b >> 6] |= uint64_t{1} << (b & 63);
     }
+    static void clear_bits(uint64_t (&bits)[words], int length) noexcept
+    {
+        std::memset(bits, 0, sizeof bits[0] * static_cast<size_t>(length / 64 + 1));
+    }
+    static void set_bit(uint64_t (&bits)[words], int k) noexcept
+    {
+        bits[k >> 6] |= uint64_t{1} << (k & 63);
+    }
+    // rank[w]: the starts before word w.
+    static void rank_words(const uint64_t (&bits)[words], uint16_t (&rank)[words],
+                           int length) noexcept
+    {
+        int n = 0;
+        for (int w = 0; w <= length / 64; ++w) {
+            rank[w] = static_cast<uint16_t>(n);
+            n += bits_set(bits[w]);
+        }
+    }
+    // How many characters of the string start before byte k.
+    static int rank(const uint64_t (&bits)[words], const uint16_t (&ranks)[words], int k) noexcept
+    {
+        uint64_t below = bits[k >> 6] & ((uint64_t{1} << (k & 63)) - 1);
+        return ranks[k >> 6] + bits_set(below);
+    }
+    // The length of the character that starts at byte k of s: up to the next
+    // start, or to the end of s.
+    static int char_length(const uint64_t (&bits)[words], byte_span s, int k) noexcept
+    {
+        const int last_word = s.length / 64;
+        int w = k >> 6;
+        uint64_t rest = (k & 63) == 63 ? 0 : bits[w] & (~uint64_t{0} << ((k & 63) + 1));
+        while (rest == 0) {
+            if (++w > last_word) return s.length - k;
+            rest = bits[w];
+        }
+        return w * 64 + __builtin_ctzll(rest) - k;
+    }
+    // The i-th character of to (from 0), or the pad beyond its characters.
+    byte_span to_char(int i) const noexcept
+    {
+        if (i >= to_count_) return pad_;
+        int lo = 0, hi = to_.length / 64; // the last word whose rank is at most i
+        while (lo < hi) {
+            int mid = (lo + hi + 1) / 2;
+            if (to_rank_[mid] <= i)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        uint64_t bits = to_starts_[lo];
+        for (int skip = i - to_rank_[lo]; skip > 0; --skip) bits &= bits - 1;
+        const int k = lo * 64 + __builtin_ctzll(bits);
+        return {to_.data + k, char_length(to_starts_, to_, k)};
+    }
+    // The place in from of the longer character at p, or -1.
+    int find(const char* p, int length) const noexcept
+    {
+        for (int e = head_[bucket(p, length)]; e != 0; e = next_[(e - 1) / 2]) {
+            const int place = e - 1;
+            if (char_length(from_starts_, from_, place) == length &&
+                same_bytes(from_.data + place, p, length))
+                return place;
+        }
+        return -1;
+    }
+    // The bucket of a character: its bytes taken eight at a time into a
+    // multiplicative hash, whose high bits choose.
+    int bucket(const char* p, int length) const noexcept
+    {
+        constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
+        uint64_t h = static_cast<uint64_t>(length) * golden;
+        for (int k = 0; k < length; k += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + k, static_cast<size_t>(length - k < 8 ? length - k : 8));
+            h = (h ^ w) * golden;
+        }
+        return static_cast<int>(h >> 40) & (buckets_ - 1);
+    }
 
-    void add(const char* fp, int fl, const char* tp, byte_span out) noexcept
+    void add(const char* fp, int fl, byte_span out) noexcept
     {
         auto b = static_cast<unsigned char>(*fp);
         if (fl == 1) {
             if (!has(single_set_, b)) {
                 put(single_set_, b);
-                single_out_[b] = out;
+                const bool in_to = out.data >= to_.data && out.data < to_.end();
+                single_out_[b] = in_to ? static_cast<uint32_t>(out.data - to_.data) << 16 |
+                                             static_cast<uint32_t>(out.length)
+                                       : padded;
             }
             return;
         }
+        if (has(lead_set_, b) && find(fp, fl) >= 0) return; // an earlier place wins
         put(lead_set_, b);
-        if (resume_from_) return;
-        if (multibyte_count_ < multibyte_capacity) {
-            multibyte_[multibyte_count_++] = {fp, fl, out};
-        } else {
-            resume_from_ = fp;
-            resume_to_ = tp;
-        }
+        const int place = static_cast<int>(fp - from_.data);
+        const int h = bucket(fp, fl);
+        next_[place / 2] = head_[h];
+        head_[h] = static_cast<uint16_t>(place + 1);
+        if (few_count_ < few_capacity)
+            few_[few_count_++] = {fp, fl, out};
+        else
+            few_only_ = false;
     }
 
-    // The linear search over the part of from that the list does not hold,
-    // with to walked alongside.
-    byte_span walk_rest(const char* p, int length) const noexcept
-    {
-        const char* fp = resume_from_;
-        const char* tp = resume_to_;
-        while (fp < from_end_) {
-            int fl = unit_.length(fp, from_end_);
-            byte_span out = pad_;
-            if (tp < to_end_) {
-                out = {tp, unit_.length(tp, to_end_)};
-                tp += out.length;
-            }
-            if (fl == length && std::memcmp(fp, p, static_cast<size_t>(length)) == 0) return out;
-            fp += fl;
-        }
-        return {nullptr, 0};
-    }
+    // The first few distinct longer from-characters with their replacements:
+    // while there are no more, a lookup compares with each of them instead of
+    // hashing.
+    static constexpr int few_capacity = 8;
+    struct few_entry {
+        const char* from;
+        int length;
+        byte_span out;
+    };
 
-    Unit unit_;
-    const char* from_end_;
-    const char* to_end_;
+    byte_span from_, to_;
     byte_span pad_{nullptr, 0};
+    few_entry few_[few_capacity];
+    int few_count_ = 0;
+    bool few_only_ = true;
+    int to_count_ = 0; // characters of to walked beside from
+    int buckets_ = 16;
     uint64_t single_set_[4] = {};
-    byte_span single_out_[256]; // set only where single_set_ has the byte
+    // Where single_set_ has the byte: the offset in to of its replacement (high
+    // half) and its length (low half), or padded.
+    uint32_t single_out_[256];
     uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
-    multibyte_entry multibyte_[multibyte_capacity];
-    int multibyte_count_ = 0;
-    const char* resume_from_ = nullptr; // first longer character not in the list
-    const char* resume_to_ = nullptr;
+    uint64_t from_starts_[words];
+    uint64_t to_starts_[words];
+    uint16_t from_rank_[words];
+    uint16_t to_rank_[words];
+    uint16_t head_[max_buckets];   // 1 + place of a bucket's first character, 0: none
+    uint16_t next_[max_bytes / 2]; // 1 + place of the next one, by half the place
 };
 
 // TRANSL and TRANSL_LONG by characters after the argument checks. Unchanged
@@ -177,6 +316,7 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();
     }
+    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays below 64 KB");
     char_translation<Unit> map(from, to, unit, pad);
     const char* e = s.end();
     const char* run = s.begin();
@@ -194,13 +334,55 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
     out.commit();
 }
 
-// The pad check of the four-argument forms that measure characters with the
-// host: the pad must be one whole character, as long as the host says its
-// first character is. An empty pad is no character; the host is not asked.
-inline bool is_one_host_char(byte_span pad, int32_t charset) noexcept
+// TRANSL in its single-byte form: the pad is one byte.
+template <class Pad>
+void translate(byte_unit, call_frame& call, const sqa_string* s, byte_span from, byte_span to,
+               Pad&& pad, sqa_string* result) noexcept
 {
-    return pad.length > 0 &&
-           static_cast<uint16_t>(rq_sfn_mblen(pad.data, pad.length, charset)) == pad.length;
+    translate_bytes(call, s, from, to, pad().data[0], result);
+}
+
+// TRANSL in the forms that measure characters, into either result kind.
+template <class Unit, class Pad, class Result>
+void translate(Unit unit, call_frame& call, const sqa_string* s, byte_span from, byte_span to,
+               Pad&& pad, Result* result) noexcept
+{
+    result_writer out(result);
+    translate_chars(call, string_value(s), from, to, unit, pad, out);
+}
+
+// TRANSL(s, from, to) (column_result) and TRANSL_LONG (long_result): the
+// to-string is padded with the variant's blank, fetched only when needed.
+template <class V, class R>
+void transl(const sqa_string* s, const sqa_varchar* from, const sqa_varchar* to,
+            typename R::type* result, const sqa_ind* s_ind, const sqa_ind* from_ind,
+            const sqa_ind* to_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, R::long_form ? "TRANSL_LONG" : "TRANSL");
+    if (call.any_null(s_ind, from_ind, to_ind)) return;
+    blank_char blank{};
+    auto padding = [&blank] {
+        blank = V::transl_pad();
+        return blank.span();
+    };
+    translate(typename V::unit{}, call, s, varchar_value(from), varchar_value(to), padding, result);
+}
+
+// TRANSL(s, from, to, pad) and its _LONG form: the to-string is padded with
+// pad, which must be exactly one character.
+template <class V, class R>
+void transl2(const sqa_string* s, const sqa_varchar* from, const sqa_varchar* to,
+             const sqa_varchar* pad, typename R::type* result, const sqa_ind* s_ind,
+             const sqa_ind* from_ind, const sqa_ind* to_ind, const sqa_ind* pad_ind, sqa_ind* ind,
+             char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, R::long_form ? "TRANSL_LONG" : "TRANSL");
+    if (call.any_null(s_ind, from_ind, to_ind, pad_ind)) return;
+    byte_span p = varchar_value(pad);
+    if (!V::unit::is_one_char(p)) return call.invalid_argument(4);
+    translate(
+        typename V::unit{}, call, s, varchar_value(from), varchar_value(to), [p] { return p; },
+        result);
 }
 
 } // namespace sqafn

@@ -10,12 +10,6 @@ SQA_EXPORT void p_f_sqa_ftransllong2_m(const sqa_string* s, const sqa_varchar* f
                                        const sqa_ind* pad_ind, sqa_ind* ind, char* state, void*,
                                        void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "TRANSL_LONG");
-    if (call.any_null(s_ind, from_ind, to_ind, pad_ind)) return;
-    sqafn::byte_span p = sqafn::varchar_value(pad);
-    if (!sqafn::is_one_host_char(p, CS_SERVER)) return call.invalid_argument(4);
-    auto padding = [p] { return p; };
-    sqafn::result_writer out(result);
-    sqafn::translate_chars(call, sqafn::string_value(s), sqafn::varchar_value(from),
-                           sqafn::varchar_value(to), sqafn::host_unit{CS_SERVER}, padding, out);
+    sqafn::transl2<sqafn::multibyte, sqafn::long_result>(s, from, to, pad, result, s_ind, from_ind,
+                                                         to_ind, pad_ind, ind, state, message);
 }

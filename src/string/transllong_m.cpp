@@ -8,10 +8,6 @@ SQA_EXPORT void p_f_sqa_ftransllong_m(const sqa_string* s, const sqa_varchar* fr
                                       const sqa_ind* to_ind, sqa_ind* ind, char* state, void*,
                                       void*, sqa_message* message)
 {
-    sqafn::call_frame call(ind, state, message, "TRANSL_LONG");
-    if (call.any_null(s_ind, from_ind, to_ind)) return;
-    auto padding = [] { return sqafn::byte_span{sqafn::ascii_blank.bytes, 1}; };
-    sqafn::result_writer out(result);
-    sqafn::translate_chars(call, sqafn::string_value(s), sqafn::varchar_value(from),
-                           sqafn::varchar_value(to), sqafn::host_unit{CS_SERVER}, padding, out);
+    sqafn::transl<sqafn::multibyte, sqafn::long_result>(s, from, to, result, s_ind, from_ind,
+                                                        to_ind, ind, state, message);
 }

@@ -1,28 +1,19 @@
-// What the trimming entry points share: the trim-set limits and membership per
-// character unit, the blank runs of LTRIMS and RTRIMS, and the cuts of
-// LTRIMSTR and RTRIMSTR. Every routine works on a byte_span whose length is
-// already safe and returns offsets inside it: the entry points read the source
-// with string_value (a negative actual length as empty, one above the defined
-// length as the defined length) and the set or trim string with varchar_value
-// (a negative length as empty, so nothing is trimmed).
+// LTRIM, RTRIM, LTRIMS, RTRIMS, LTRIMSTR and RTRIMSTR, written once over the
+// variants. Each finds a cut and writes the bytes on the kept side of it; the
+// result is always a leading part, a trailing part or the whole of s. The
+// source is read with string_value (a negative actual length as empty, one
+// above the defined length as the defined length) and the set or trim string
+// with varchar_value (a negative length as empty, so nothing is trimmed).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
-#include "string/char_units.hpp"
+#include "string/variants.hpp"
 
-namespace sqafn::trim {
-
-// Longest trim set of LTRIM and RTRIM, in bytes: 30 where a character may be a
-// single byte, 60 for the two-byte national and UTF-16 data.
-inline constexpr int single_byte_set_limit = 30;
-inline constexpr int two_byte_set_limit = 60;
-
-inline int set_limit(int32_t charset) noexcept
-{
-    return charset == CS_UTF16 ? two_byte_set_limit : single_byte_set_limit;
-}
+namespace sqafn {
+namespace trim {
 
 // ---- Trim-set membership ------------------------------------------------------
 
@@ -34,7 +25,10 @@ public:
     {
         for (char c : set) member_[static_cast<unsigned char>(c)] = true;
     }
-    bool contains(char c) const noexcept { return member_[static_cast<unsigned char>(c)]; }
+    bool contains(const char* p, int) const noexcept
+    {
+        return member_[static_cast<unsigned char>(*p)];
+    }
 
 private:
     bool member_[256] = {};
@@ -42,95 +36,75 @@ private:
 
 // A national trim set: the 2-byte units at even offsets. An odd last byte is
 // no whole unit and is ignored, so no compare reads past the set.
-inline bool national_set_contains(byte_span set, const char* p) noexcept
-{
-    for (int k = 0; k + 2 <= set.length; k += 2)
-        if (set.data[k] == p[0] && set.data[k + 1] == p[1]) return true;
-    return false;
-}
+struct pair_set {
+    byte_span set;
+    bool contains(const char* p, int) const noexcept
+    {
+        for (int k = 0; k + 2 <= set.length; k += 2)
+            if (set.data[k] == p[0] && set.data[k + 1] == p[1]) return true;
+        return false;
+    }
+};
 
 // A host-measured trim set: the n bytes at p are a member when some character
-// of the set has the same length and the same bytes.
-inline bool host_set_contains(byte_span set, const char* p, int n, int32_t charset) noexcept
-{
-    const char* q = set.begin();
-    const char* e = set.end();
-    while (q < e) {
-        int m = host_char_length(q, e, charset);
-        if (m == n && std::memcmp(q, p, static_cast<size_t>(n)) == 0) return true;
-        q += m;
+// of the set has the same length and the same bytes. Where a byte below 0x80
+// is always one character, those members are also kept in a table.
+template <class Unit>
+class char_set {
+public:
+    explicit char_set(byte_span set) noexcept : set_(set)
+    {
+        // Only whole characters count: a byte below 0x80 inside a longer
+        // set character (after a lead byte) is no member.
+        if constexpr (Unit::ascii_single)
+            for (const char* q = set.begin(); q < set.end();) {
+                int m = Unit::length(q, set.end());
+                if (m == 1 && static_cast<unsigned char>(*q) < 0x80)
+                    ascii_[static_cast<unsigned char>(*q)] = true;
+                q += m;
+            }
     }
-    return false;
-}
-
-// ---- Single-byte blanks --------------------------------------------------------
-
-// LTRIMS and RTRIMS on single-byte data, ASCII or EBCDIK by the blank's code.
-// Runs of blanks are passed eight bytes at a time, then byte by byte.
-inline const char* skip_leading_byte(const char* p, const char* e, char blank) noexcept
-{
-    const uint64_t blanks = 0x0101010101010101ull * static_cast<unsigned char>(blank);
-    for (uint64_t w; e - p >= 8; p += 8) {
-        std::memcpy(&w, p, sizeof w);
-        if (w != blanks) break;
+    bool contains(const char* p, int n) const noexcept
+    {
+        if constexpr (Unit::ascii_single)
+            if (static_cast<unsigned char>(*p) < 0x80)
+                return ascii_[static_cast<unsigned char>(*p)];
+        const byte_span set = set_;
+        for (const char* q = set.begin(); q < set.end();) {
+            int m = Unit::length(q, set.end());
+            if (m == n && std::memcmp(q, p, static_cast<size_t>(n)) == 0) return true;
+            q += m;
+        }
+        return false;
     }
-    while (p < e && *p == blank) ++p;
-    return p;
-}
 
-inline const char* strip_trailing_byte(const char* p, const char* e, char blank) noexcept
+private:
+    byte_span set_;
+    bool ascii_[128] = {};
+};
+
+inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
+inline pair_set members(pair_unit, byte_span set) noexcept { return {set}; }
+template <int32_t C, bool A>
+char_set<host_unit<C, A>> members(host_unit<C, A>, byte_span set) noexcept
 {
-    const uint64_t blanks = 0x0101010101010101ull * static_cast<unsigned char>(blank);
-    for (uint64_t w; e - p >= 8; e -= 8) {
-        std::memcpy(&w, e - 8, sizeof w);
-        if (w != blanks) break;
-    }
-    while (e > p && e[-1] == blank) --e;
-    return e;
-}
-
-// ---- Walks over host-measured text ---------------------------------------------
-
-// The first character from the start that Drop does not accept (or the end).
-template <class Drop>
-inline const char* skip_leading(const char* p, const char* e, int32_t charset, Drop drop) noexcept
-{
-    while (p < e) {
-        int n = host_char_length(p, e, charset);
-        if (!drop(p, n)) break;
-        p += n;
-    }
-    return p;
-}
-
-// The end of the last character that Drop does not accept (p itself when there
-// is none). Host-measured text can only be walked forwards.
-template <class Drop>
-inline const char* keep_until_trailing(const char* p, const char* e, int32_t charset,
-                                       Drop drop) noexcept
-{
-    const char* keep = p;
-    while (p < e) {
-        int n = host_char_length(p, e, charset);
-        p += n;
-        if (!drop(p - n, n)) keep = p;
-    }
-    return keep;
+    return char_set<host_unit<C, A>>(set);
 }
 
 // ---- LTRIMSTR and RTRIMSTR ------------------------------------------------------
 
 // The byte offset where LTRIMSTR keeps s: leading repetitions of t are cut off
-// while at_boundary accepts the offset after each one. An empty t, or one
-// longer than s, cuts nothing.
-template <class Boundary>
-inline int leading_repeats(byte_span s, byte_span t, Boundary at_boundary) noexcept
+// while each ends on a character boundary. An empty t, or one longer than s,
+// cuts nothing.
+template <class Unit>
+int leading_repeats(byte_span s, byte_span t) noexcept
 {
     int p = 0;
     if (t.length == 0) return p;
+    typename Unit::boundaries boundary(s);
     while (s.length - p >= t.length &&
            std::memcmp(s.data + p, t.data, static_cast<size_t>(t.length)) == 0 &&
-           at_boundary(p, p + t.length))
+           boundary.at(p + t.length))
         p += t.length;
     return p;
 }
@@ -147,32 +121,139 @@ inline int trailing_repeats(byte_span s, byte_span t) noexcept
     return end;
 }
 
-// Whether the offset `to` is a character boundary of host-measured text, given
-// that `from` (not after it) is one.
-inline bool host_boundary(byte_span s, int from, int to, int32_t charset) noexcept
-{
-    const char* p = s.data + from;
-    const char* q = s.data + to;
-    while (p < q) p += host_char_length(p, s.end(), charset);
-    return p == q;
-}
-
-// RTRIMSTR on host-measured text: of the cuts that the bytes allow (at
-// cut, cut + T, ..., A - T), those from the end are made while each falls on a
-// character boundary of s; the first one inside a character stops the trimming
-// just after it. One forward walk finds the boundaries.
-inline int trailing_repeats_on_boundaries(byte_span s, byte_span t, int32_t charset) noexcept
+// RTRIMSTR: of the cuts that the bytes allow (at cut, cut + T, ..., A - T),
+// those from the end are made while each falls on a character boundary of s;
+// the first one inside a character stops the trimming just after it. The
+// boundaries are found in one forward pass.
+template <class Unit>
+int trailing_repeats_on_boundaries(byte_span s, byte_span t) noexcept
 {
     int cut = trailing_repeats(s, t);
     if (cut == s.length) return cut;
-    const char* e = s.end();
-    int walked = 0;
+    typename Unit::boundaries boundary(s);
     int inside = -1; // the last candidate that falls inside a character
-    for (int q = cut; q < s.length; q += t.length) {
-        while (walked < q) walked += host_char_length(s.data + walked, e, charset);
-        if (walked != q) inside = q;
-    }
+    for (int q = cut; q < s.length; q += t.length)
+        if (!boundary.at(q)) inside = q;
     return inside < 0 ? cut : inside + t.length;
 }
 
-} // namespace sqafn::trim
+} // namespace trim
+
+// Which end a trim works at: the kept part of s once the run at that end,
+// found by the walk of the side, is cut off.
+struct leading_side {
+    template <class Walk>
+    static byte_span kept(byte_span v, Walk walk) noexcept
+    {
+        const char* p = walk.leading(v.begin(), v.end());
+        return {p, static_cast<int>(v.end() - p)};
+    }
+};
+struct trailing_side {
+    template <class Walk>
+    static byte_span kept(byte_span v, Walk walk) noexcept
+    {
+        const char* e = walk.trailing(v.begin(), v.end());
+        return {v.data, static_cast<int>(e - v.data)};
+    }
+};
+
+// The walk of LTRIM and RTRIM: characters that occur in the trim set.
+template <class Unit, class Set>
+struct set_walk {
+    const Set& set;
+    const char* leading(const char* p, const char* e) const noexcept
+    {
+        return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
+    }
+    const char* trailing(const char* p, const char* e) const noexcept
+    {
+        return Unit::trailing(p, e, [this](const char* c, int n) { return set.contains(c, n); });
+    }
+};
+
+// LTRIM (leading_side) and RTRIM (trailing_side): s without the characters at
+// that end that occur in the trim set; a set longer than the variant's limit
+// is refused.
+template <class V, class Side>
+void trim_set(std::string_view name, const sqa_string* s, const sqa_varchar* set,
+              sqa_string* result, const sqa_ind* s_ind, const sqa_ind* set_ind, sqa_ind* ind,
+              char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, name);
+    if (call.any_null(s_ind, set_ind)) return;
+    byte_span chars = varchar_value(set);
+    if (chars.length > V::trim_set_limit) return call.invalid_argument(2);
+    const auto in_set = trim::members(typename V::unit{}, chars);
+    using walk = set_walk<typename V::unit, decltype(in_set)>;
+    byte_span kept = Side::kept(string_value(s), walk{in_set});
+    copy_result(call, result, kept.data, kept.length);
+}
+
+template <class V>
+void ltrim(const sqa_string* s, const sqa_varchar* set, sqa_string* result, const sqa_ind* s_ind,
+           const sqa_ind* set_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    trim_set<V, leading_side>("LTRIM", s, set, result, s_ind, set_ind, ind, state, message);
+}
+
+template <class V>
+void rtrim(const sqa_string* s, const sqa_varchar* set, sqa_string* result, const sqa_ind* s_ind,
+           const sqa_ind* set_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    trim_set<V, trailing_side>("RTRIM", s, set, result, s_ind, set_ind, ind, state, message);
+}
+
+// LTRIMS (leading_side) and RTRIMS (trailing_side): s without the blanks of
+// the variant at that end.
+template <class V, class Side>
+void trim_blanks(std::string_view name, const sqa_string* s, sqa_string* result,
+                 const sqa_ind* s_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, name);
+    if (call.any_null(s_ind)) return;
+    byte_span kept = Side::kept(string_value(s), V::trims_blanks());
+    copy_result(call, result, kept.data, kept.length);
+}
+
+template <class V>
+void ltrims(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, sqa_ind* ind,
+            char* state, sqa_message* message) noexcept
+{
+    trim_blanks<V, leading_side>("LTRIMS", s, result, s_ind, ind, state, message);
+}
+
+template <class V>
+void rtrims(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, sqa_ind* ind,
+            char* state, sqa_message* message) noexcept
+{
+    trim_blanks<V, trailing_side>("RTRIMS", s, result, s_ind, ind, state, message);
+}
+
+// LTRIMSTR: s without the repetitions of t at its start, compared as bytes;
+// a cut is made only on a character boundary, so no character is split.
+template <class V>
+void ltrimstr(const sqa_string* s, const sqa_varchar* t, sqa_string* result, const sqa_ind* s_ind,
+              const sqa_ind* t_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "LTRIMSTR");
+    if (call.any_null(s_ind, t_ind)) return;
+    byte_span v = string_value(s);
+    int cut = trim::leading_repeats<typename V::unit>(v, varchar_value(t));
+    copy_result(call, result, v.data + cut, v.length - cut);
+}
+
+// RTRIMSTR: s without the repetitions of t at its end, compared as bytes;
+// where a match would begin inside a character, trimming stops.
+template <class V>
+void rtrimstr(const sqa_string* s, const sqa_varchar* t, sqa_string* result, const sqa_ind* s_ind,
+              const sqa_ind* t_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "RTRIMSTR");
+    if (call.any_null(s_ind, t_ind)) return;
+    byte_span v = string_value(s);
+    int keep = trim::trailing_repeats_on_boundaries<typename V::unit>(v, varchar_value(t));
+    copy_result(call, result, v.data, keep);
+}
+
+} // namespace sqafn

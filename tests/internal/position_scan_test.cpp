@@ -1,10 +1,12 @@
-// The byte search behind POSSTR: the portable memchr search (used where the C
-// library has no memmem) and the chosen one against a plain offset-by-offset
-// comparison, and the even-offset rule of the national form.
+// The byte search behind POSSTR and REPLACE: the portable memchr search (used
+// where the C library has no memmem) and the chosen one against a plain
+// offset-by-offset comparison, the enumeration of every occurrence by memchr
+// and by the prefix table, and the even-offset rule of the national form.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "string/position_scan.hpp"
 
@@ -72,6 +74,67 @@ TEST(position_scan, find_block_tries_the_places_of_its_step)
         EXPECT_EQ(sqafn::find_block(r.s.data(), int(r.s.size()), r.t.data(), int(r.t.size()),
                                     r.from, r.step, r.occurrence),
                   r.expected);
+    }
+}
+
+// Every occurrence from `from` on, by both paths, against comparing at every
+// offset; the visitor goes on one byte behind a hit, behind the whole hit
+// (as REPLACE does) or a few bytes on, and stops after a number of hits.
+// Periodic texts and search strings make the candidates dense enough to hand
+// over to the prefix table part of the way.
+TEST(position_scan, every_occurrence_is_found_in_order_by_both_paths)
+{
+    std::mt19937 rng(2024);
+    for (int iter = 0; iter < 6000; ++iter) {
+        const int alphabet = 1 + int(rng() % 3);
+        std::string s(rng() % (iter % 10 == 0 ? 3000 : 60), 'a'), t(1 + rng() % 6, 'a');
+        for (char& c : s) c = char('a' + rng() % alphabet);
+        for (char& c : t) c = char('a' + rng() % alphabet);
+        const int from = int(rng() % (s.size() + 2));
+        const int skip = int(rng() % 4); // 0: behind the hit, else hit + skip
+        const int stop_after = 1 + int(rng() % 400);
+        std::vector<int> expected;
+        for (int h = from;
+             h + int(t.size()) <= int(s.size()) && int(expected.size()) < stop_after;) {
+            if (s.compare(size_t(h), t.size(), t) == 0) {
+                expected.push_back(h);
+                h = skip == 0 ? h + int(t.size()) : h + skip;
+            } else {
+                ++h;
+            }
+        }
+        for (auto path : {sqafn::search_path::automatic, sqafn::search_path::prefix_table}) {
+            SCOPED_TRACE(s.substr(0, 80) + " / " + t + " from " + std::to_string(from) +
+                         (path == sqafn::search_path::automatic ? " memchr" : " prefix table"));
+            std::vector<int> found;
+            sqafn::for_each_occurrence<64>(
+                {s.data(), int(s.size())}, {t.data(), int(t.size())}, from,
+                [&](int h) {
+                    found.push_back(h);
+                    if (int(found.size()) == stop_after) return -1;
+                    return skip == 0 ? h + int(t.size()) : h + skip;
+                },
+                path);
+            ASSERT_EQ(found, expected);
+        }
+    }
+}
+
+// A value of one repeated byte: every offset is a hit, so memchr hands over to
+// the prefix table early and the table must go on exactly where it stood.
+TEST(position_scan, dense_hits_hand_over_without_losing_or_repeating_one)
+{
+    const std::string s(5000, 'a');
+    for (int m : {1, 2, 3, 17, 255}) {
+        SCOPED_TRACE("search string of " + std::to_string(m) + " bytes");
+        const std::string t(size_t(m), 'a');
+        std::vector<int> found;
+        sqafn::for_each_occurrence<255>({s.data(), int(s.size())}, {t.data(), m}, 0, [&](int h) {
+            found.push_back(h);
+            return h + 1;
+        });
+        ASSERT_EQ(int(found.size()), 5000 - m + 1);
+        for (int k = 0; k < int(found.size()); ++k) ASSERT_EQ(found[size_t(k)], k);
     }
 }
 

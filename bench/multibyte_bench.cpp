@@ -1,0 +1,318 @@
+// The multibyte (_m) forms against the single-byte (_c) form of the same
+// function and against a hand-written loop that asks rq_sfn_mblen once per
+// character that starts with a byte of 0x80 or more and does the same work:
+// LEFTSTR, RIGHTSTR, POSSTR, REVERSESTR and LTRIM on 4 KB and 32 KB of ASCII,
+// mixed UTF-8 and CJK text; POSSTR with the search string a...ab of half the
+// value in a...a; TRANSL with a from-string of 32 KB of CJK characters and of
+// one character; REPLACE with a 255-byte search string a...ab against a short
+// one. Each reports bytes per second of the value.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sqafn.h"
+#include "sqahost_control.h"
+
+namespace {
+
+// A sqa_string (defined and actual length, then the bytes) or sqa_varchar
+// (length, then the bytes) laid out in a buffer.
+struct value_area {
+    std::vector<char> buf;
+    value_area(const std::string& data, int defined, bool varchar)
+        : buf(size_t((varchar ? 2 : 4) + defined), ' ')
+    {
+        auto d = int16_t(defined), a = int16_t(data.size());
+        if (!varchar) std::memcpy(buf.data(), &d, 2);
+        std::memcpy(buf.data() + (varchar ? 0 : 2), &a, 2);
+        std::memcpy(buf.data() + (varchar ? 2 : 4), data.data(), data.size());
+    }
+    sqa_string* str() { return reinterpret_cast<sqa_string*>(buf.data()); }
+    sqa_varchar* vc() { return reinterpret_cast<sqa_varchar*>(buf.data()); }
+};
+value_area string_value(const std::string& s) { return {s, int(s.size()), false}; }
+value_area varchar_value(const std::string& s) { return {s, int(s.size()), true}; }
+
+enum text { ascii, mixed, cjk };
+const char* const text_names[] = {"ASCII", "mixed", "CJK"};
+
+// Text of about n bytes, cut at a character boundary: lowercase letters,
+// letters with a fifth of 2- to 4-byte characters, or 3-byte CJK characters.
+std::string make_text(text kind, int n)
+{
+    static const char* const mixed_pieces[] = {"a",
+                                               "b",
+                                               "c",
+                                               "d",
+                                               "e",
+                                               "f",
+                                               "g",
+                                               "h",
+                                               "i",
+                                               "j",
+                                               "k",
+                                               "l",
+                                               " ",
+                                               "\xC3\xA9",
+                                               "\xE3\x81\x82",
+                                               "\xF0\x9F\x98\x80"};
+    static const char* const cjk_pieces[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE4\xB8\x80",
+                                             "\xE6\x97\xA5", "\xE6\x9C\xAC"};
+    std::mt19937 rng(7);
+    std::string s;
+    while (true) {
+        std::string piece = kind == ascii   ? std::string(1, char('a' + rng() % 26))
+                            : kind == mixed ? mixed_pieces[rng() % 16]
+                                            : cjk_pieces[rng() % 5];
+        if (s.size() + piece.size() > size_t(n)) break;
+        s += piece;
+    }
+    return s;
+}
+
+// The clamped host length of the hand loops: no call below 0x80.
+inline int char_length(const char* p, const char* e)
+{
+    if (static_cast<unsigned char>(*p) < 0x80) return 1;
+    int left = int(e - p);
+    int n = uint16_t(rq_sfn_mblen(p, left, CS_SERVER));
+    return n < 1 ? 1 : n < left ? n : left;
+}
+
+struct frame {
+    sqa_ind ind[5] = {};
+    sqa_ind result_ind = 0;
+    char state[5];
+    sqa_message message;
+};
+
+const char needle[] = "qzxwvjkq"; // not in any of the texts
+
+enum function { leftstr, rightstr, posstr, reversestr, ltrim };
+const char* const function_names[] = {"LEFTSTR", "RIGHTSTR", "POSSTR", "REVERSESTR", "LTRIM"};
+
+// The entry point of a function in the _m (multibyte) or _c form. LEFTSTR
+// keeps all but the last few characters, RIGHTSTR the last half; POSSTR
+// searches the whole value; LTRIM's set holds every character of the text.
+void entry_point(benchmark::State& state, function fn, text kind, int bytes, bool multibyte)
+{
+    sqa_host_reset();
+    const std::string s = make_text(kind, bytes);
+    value_area v = string_value(s), result = string_value(std::string(s.size(), ' '));
+    std::string set = kind == ascii ? "abcdefghijklmnopqrstuvwxyz" : "";
+    if (kind != ascii) set = "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
+    value_area t = varchar_value(fn == ltrim ? set : needle);
+    const int32_t n = fn == leftstr ? int32_t(s.size()) - 3 : int32_t(s.size()) / 2;
+    int32_t position = -1;
+    frame f;
+    for (auto _ : state) {
+        switch (fn) {
+        case leftstr:
+            (multibyte ? p_f_sqa_fleftstr_m : p_f_sqa_fleftstr_c)(v.str(), &n, result.str(), f.ind,
+                                                                  f.ind + 1, &f.result_ind, f.state,
+                                                                  nullptr, nullptr, &f.message);
+            break;
+        case rightstr:
+            (multibyte ? p_f_sqa_frightstr_m
+                       : p_f_sqa_frightstr_c)(v.str(), &n, result.str(), f.ind, f.ind + 1,
+                                              &f.result_ind, f.state, nullptr, nullptr, &f.message);
+            break;
+        case posstr:
+            (multibyte ? p_f_sqa_fposstr_m : p_f_sqa_fposstr_c)(v.str(), t.vc(), &position, f.ind,
+                                                                f.ind + 1, &f.result_ind, f.state,
+                                                                nullptr, nullptr, &f.message);
+            break;
+        case reversestr:
+            (multibyte ? p_f_sqa_freversestr_m : p_f_sqa_freversestr_c)(
+                v.str(), result.str(), f.ind, &f.result_ind, f.state, nullptr, nullptr, &f.message);
+            break;
+        case ltrim:
+            (multibyte ? p_f_sqa_fltrim_m : p_f_sqa_fltrim_c)(v.str(), t.vc(), result.str(), f.ind,
+                                                              f.ind + 1, &f.result_ind, f.state,
+                                                              nullptr, nullptr, &f.message);
+            break;
+        }
+        benchmark::DoNotOptimize(result.buf.data());
+        benchmark::DoNotOptimize(position);
+    }
+    if (f.result_ind != 0) state.SkipWithError("the call failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+    state.SetLabel(std::string(text_names[kind]) + (multibyte ? " _m" : " _c"));
+}
+
+// The same work by hand over the same text.
+void hand_loop(benchmark::State& state, function fn, text kind, int bytes)
+{
+    sqa_host_reset();
+    const std::string s = make_text(kind, bytes);
+    std::string out(s.size(), ' ');
+    const std::string set = kind == ascii
+                                ? "abcdefghijklmnopqrstuvwxyz"
+                                : "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
+    const int n = fn == leftstr ? int(s.size()) - 3 : int(s.size()) / 2;
+    int position = -1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.data());
+        const char *b = s.data(), *e = b + s.size(), *p = b;
+        switch (fn) {
+        case leftstr:
+            for (int k = 0; k < n && p < e; ++k) p += char_length(p, e);
+            std::memcpy(out.data(), b, size_t(p - b));
+            break;
+        case rightstr: {
+            int total = 0;
+            for (const char* q = b; q < e; ++total) q += char_length(q, e);
+            for (int k = 0; k < total - n; ++k) p += char_length(p, e);
+            std::memcpy(out.data(), p, size_t(e - p));
+            break;
+        }
+        case posstr:
+            position = 0;
+            for (int k = 1; e - p >= 8; ++k) {
+                if (*p == needle[0] && std::memcmp(p, needle, 8) == 0) {
+                    position = k;
+                    break;
+                }
+                p += char_length(p, e);
+            }
+            break;
+        case reversestr:
+            for (size_t k = 0; k < s.size();) {
+                int len = char_length(b + k, e);
+                std::memcpy(&out[s.size() - k - size_t(len)], b + k, size_t(len));
+                k += size_t(len);
+            }
+            break;
+        case ltrim:
+            while (p < e) {
+                int len = char_length(p, e);
+                bool member = false;
+                for (const char* q = set.data(); q < set.data() + set.size();) {
+                    int m = char_length(q, set.data() + set.size());
+                    if (m == len && std::memcmp(q, p, size_t(len)) == 0) {
+                        member = true;
+                        break;
+                    }
+                    q += m;
+                }
+                if (!member) break;
+                p += len;
+            }
+            std::memcpy(out.data(), p, size_t(e - p));
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(position);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+    state.SetLabel(std::string(text_names[kind]) + " hand loop");
+}
+
+// POSSTR with the search string a...ab of half the value in a value a...a of
+// 32000 bytes: no match, and a prefix of the search string at every offset.
+void posstr_adversarial(benchmark::State& state, bool multibyte)
+{
+    sqa_host_reset();
+    const std::string s(32000, 'a');
+    std::string t(16000, 'a');
+    t.back() = 'b';
+    value_area v = string_value(s), tv = varchar_value(t);
+    int32_t position = -1;
+    frame f;
+    for (auto _ : state) {
+        (multibyte ? p_f_sqa_fposstr_m : p_f_sqa_fposstr_c)(v.str(), tv.vc(), &position, f.ind,
+                                                            f.ind + 1, &f.result_ind, f.state,
+                                                            nullptr, nullptr, &f.message);
+        benchmark::DoNotOptimize(position);
+    }
+    if (position != 0) state.SkipWithError("found where nothing matches");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+}
+
+// The UTF-8 of a CJK ideograph, U+4E00 + k for k below 20992.
+std::string ideograph(int k)
+{
+    const int c = 0x4E00 + k;
+    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
+// TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
+// from-string of 32 KB holding each of those once (beyond the 1000
+// characters of to, they map to blanks) or of one character.
+void transl_cjk(benchmark::State& state, bool long_from)
+{
+    sqa_host_reset();
+    std::mt19937 rng(3);
+    std::string s, from, to;
+    while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
+    for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
+    for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
+    value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value(to);
+    value_area result = string_value(std::string(32000, ' '));
+    frame f;
+    for (auto _ : state) {
+        p_f_sqa_ftransl_m(v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2,
+                          &f.result_ind, f.state, nullptr, nullptr, &f.message);
+        benchmark::DoNotOptimize(result.buf.data());
+    }
+    if (f.result_ind != 0 || std::memcmp(f.state, "00000", 5) != 0)
+        state.SkipWithError("the call failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+}
+
+// REPLACE_c and REPLACE_m of a 255-byte search string a...ab in 4 KB of a,
+// against an 8-byte search string in 4 KB of letters.
+void replace_search(benchmark::State& state, bool adversarial, bool multibyte)
+{
+    sqa_host_reset();
+    std::string s = adversarial ? std::string(4096, 'a') : make_text(ascii, 4096);
+    std::string from = adversarial ? std::string(254, 'a') + "b" : std::string(needle);
+    value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value("xy");
+    value_area result = string_value(std::string(s.size(), ' '));
+    frame f;
+    for (auto _ : state) {
+        (multibyte ? p_f_sqa_freplace_m : p_f_sqa_freplace_c)(
+            v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2, &f.result_ind,
+            f.state, nullptr, nullptr, &f.message);
+        benchmark::DoNotOptimize(result.buf.data());
+    }
+    if (f.result_ind != 0) state.SkipWithError("the call failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+}
+
+void register_all()
+{
+    for (int fn = leftstr; fn <= ltrim; ++fn)
+        for (int kind = ascii; kind <= cjk; ++kind)
+            for (int bytes : {4096, 32000}) {
+                std::string name = std::string(function_names[fn]) + "/" + text_names[kind] + "/" +
+                                   std::to_string(bytes);
+                auto f = function(fn);
+                auto k = text(kind);
+                benchmark::RegisterBenchmark((name + "/m").c_str(), [=](benchmark::State& st) {
+                    entry_point(st, f, k, bytes, true);
+                });
+                if (kind == ascii)
+                    benchmark::RegisterBenchmark((name + "/c").c_str(), [=](benchmark::State& st) {
+                        entry_point(st, f, k, bytes, false);
+                    });
+                benchmark::RegisterBenchmark((name + "/hand").c_str(), [=](benchmark::State& st) {
+                    hand_loop(st, f, k, bytes);
+                });
+            }
+    benchmark::RegisterBenchmark("POSSTR/adversarial/32000/m", posstr_adversarial, true);
+    benchmark::RegisterBenchmark("POSSTR/adversarial/32000/c", posstr_adversarial, false);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_1_char/m", transl_cjk, false);
+    benchmark::RegisterBenchmark("REPLACE/a...ab_255/4096/c", replace_search, true, false);
+    benchmark::RegisterBenchmark("REPLACE/a...ab_255/4096/m", replace_search, true, true);
+    benchmark::RegisterBenchmark("REPLACE/8_bytes/4096/c", replace_search, false, false);
+    benchmark::RegisterBenchmark("REPLACE/8_bytes/4096/m", replace_search, false, true);
+}
+
+const int registered = (register_all(), 0);
+
+} // namespace

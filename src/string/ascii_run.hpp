@@ -1,0 +1,96 @@
+// The length of a run of bytes below 0x80 (ASCII), counted a vector or a word
+// at a time. In every server character set the library serves, such a byte
+// is a character of one byte, so a walk passes the run without asking the host.
+// And the reversal of a run of one-byte characters, a vector at a time.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
+
+namespace sqafn {
+
+// Eight bytes a step: the high bit of every byte is tested at once.
+inline int ascii_run_portable(const char* p, const char* e) noexcept
+{
+    const char* const start = p;
+    for (uint64_t w; e - p >= 8; p += 8) {
+        std::memcpy(&w, p, sizeof w);
+        if (uint64_t high = w & 0x8080808080808080ull) {
+            // The first byte with its high bit set, in memory order.
+            if constexpr (std::endian::native == std::endian::little)
+                return static_cast<int>(p - start) + __builtin_ctzll(high) / 8;
+            else
+                return static_cast<int>(p - start) + __builtin_clzll(high) / 8;
+        }
+    }
+    while (p < e && static_cast<unsigned char>(*p) < 0x80) ++p;
+    return static_cast<int>(p - start);
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes a step: the sign bits of the bytes form a mask.
+inline int ascii_run_sse2(const char* p, const char* e) noexcept
+{
+    const char* const start = p;
+    auto load = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    // Four vectors a step while no byte of them has its high bit set.
+    for (; e - p >= 64; p += 64) {
+        __m128i any = _mm_or_si128(_mm_or_si128(load(p), load(p + 16)),
+                                   _mm_or_si128(load(p + 32), load(p + 48)));
+        if (_mm_movemask_epi8(any)) break;
+    }
+    for (; e - p >= 16; p += 16) {
+        if (int mask = _mm_movemask_epi8(load(p)))
+            return static_cast<int>(p - start) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    return static_cast<int>(p - start) + ascii_run_portable(p, e);
+}
+#endif
+
+// The number of bytes below 0x80 from p on, at most e - p.
+inline int ascii_run(const char* p, const char* e) noexcept
+{
+    // Text of multibyte characters mostly has no run at all, or a short one:
+    // a byte, then a word, answer before any vector is loaded.
+    if (p == e || static_cast<unsigned char>(*p) >= 0x80) return 0;
+    if (e - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (uint64_t high = w & 0x8080808080808080ull) {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_ctzll(high) / 8;
+            else
+                return __builtin_clzll(high) / 8;
+        }
+    }
+#if defined(__SSE2__)
+    return ascii_run_sse2(p, e);
+#else
+    return ascii_run_portable(p, e);
+#endif
+}
+
+// Copies the n bytes at in to the n bytes that end at out_end, in reverse
+// order: sixteen at a time, reversed within a vector by shuffles.
+inline void copy_reversed(char* out_end, const char* in, int n) noexcept
+{
+    int j = 0;
+#if defined(__SSE2__)
+    for (; n - j >= 16; j += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+        v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_end - j - 16), v);
+    }
+#endif
+    for (; j < n; ++j) out_end[-1 - j] = in[j];
+}
+
+} // namespace sqafn

@@ -1,0 +1,153 @@
+// The byte search behind POSSTR and REPLACE: every place where a search string
+// occurs in a value, in increasing order and overlapping ones included, in
+// time linear in the value and the search string whatever their shape. memmem
+// or memchr (both vectorised) find the candidate places and they are compared
+// there while that costs little; should the comparisons add up to more than a
+// few times the value's length, a prefix-table scan (Knuth-Morris-Pratt) takes
+// over from where the search stands.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "frame/text_views.hpp"
+
+namespace sqafn {
+
+// The first place in [s, s + n) where the m > 0 bytes of t begin, or nullptr:
+// memchr finds each candidate first byte and memcmp checks the rest, which
+// gives the answer of comparing at every byte offset in turn.
+inline const char* search_bytes_portable(const char* s, int n, const char* t, int m) noexcept
+{
+    if (n < m) return nullptr;
+    const char* const last = s + (n - m);
+    while (s <= last) {
+        const void* hit =
+            std::memchr(s, static_cast<unsigned char>(t[0]), static_cast<size_t>(last - s + 1));
+        if (!hit) return nullptr;
+        s = static_cast<const char*>(hit);
+        if (std::memcmp(s + 1, t + 1, static_cast<size_t>(m - 1)) == 0) return s;
+        ++s;
+    }
+    return nullptr;
+}
+
+// The same answer, from the C library's memmem where it has one (it is
+// several times faster on long values).
+inline const char* search_bytes(const char* s, int n, const char* t, int m) noexcept
+{
+#if defined(__GLIBC__)
+    return static_cast<const char*>(memmem(s, static_cast<size_t>(n), t, static_cast<size_t>(m)));
+#else
+    return search_bytes_portable(s, n, t, m);
+#endif
+}
+
+// How the occurrences are found: candidates by memchr first (the normal
+// choice), or the prefix-table scan from the start (for tests of that path).
+enum class search_path { automatic, prefix_table };
+
+// The prefix-table scan from offset `from` on: visit(h) is called for each
+// occurrence h in increasing order and returns the offset from which the
+// search goes on (above h), or -1 to stop. At most MaxNeedle bytes of t; the
+// table is the largest work area here, 2 * MaxNeedle bytes on the stack (64 KB
+// for the longest search string of POSSTR), and lives only while it works.
+template <int MaxNeedle, class Visit>
+[[gnu::noinline]] void prefix_table_scan(byte_span s, byte_span t, int from, Visit& visit) noexcept
+{
+    static_assert(MaxNeedle <= 32767, "table entries are 16-bit");
+    int16_t border[MaxNeedle]; // border[k]: longest proper border of t[0..k]
+    const int m = t.length;
+    border[0] = 0;
+    for (int k = 1, b = 0; k < m; ++k) {
+        while (b > 0 && t.data[k] != t.data[b]) b = border[b - 1];
+        if (t.data[k] == t.data[b]) ++b;
+        border[k] = static_cast<int16_t>(b);
+    }
+    int q = 0; // bytes of t matched before i
+    for (int i = from; i < s.length;) {
+        while (q > 0 && s.data[i] != t.data[q]) q = border[q - 1];
+        if (s.data[i] == t.data[q]) ++q;
+        ++i;
+        if (q < m) continue;
+        int next = visit(i - m);
+        if (next < 0) return;
+        // Go on at next: keep the longest partial match that starts there or later.
+        q = border[m - 1];
+        if (next > i) {
+            i = next;
+            q = 0;
+        } else {
+            while (q > i - next) q = border[q - 1];
+        }
+    }
+}
+
+// Whether t occurs at s (t.length bytes available there) and what comparing
+// cost, counted in bytes: up to eight bytes as one word first, the rest only
+// when they agree.
+inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
+{
+    const int m = t.length;
+    if (m > 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, t.data, 8);
+        cost += 8;
+        if (a != b) return false;
+    }
+    cost += m;
+    return std::memcmp(s, t.data, static_cast<size_t>(m)) == 0;
+}
+
+// Every occurrence of t (1 to MaxNeedle bytes) in s from offset `from` on, as
+// for prefix_table_scan. Across a wide stretch the C library's memmem finds
+// the next one (it costs a little to start); across short ones memchr finds
+// the places of t's first byte and t is compared there. The bytes compared
+// count against a budget of a few times the value's length: a search string
+// whose prefixes recur so often that the budget runs out goes on with the
+// prefix table from where the search stands.
+template <int MaxNeedle, class Visit>
+void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
+                         search_path path = search_path::automatic) noexcept
+{
+    if (t.length < 1 || t.length > MaxNeedle || from < 0) return;
+    if (path == search_path::automatic) {
+        constexpr int wide = 512; // a stretch that pays for memmem's start
+        const int m = t.length;
+        int64_t cost = 0;
+        const int64_t budget = 4 * int64_t{s.length} + 1024;
+#if defined(__GLIBC__)
+        bool by_memmem = true;
+#else
+        constexpr bool by_memmem = false;
+#endif
+        while (from <= s.length - m && cost <= budget) {
+            int h;
+            if (by_memmem) {
+                const char* hit = search_bytes(s.data + from, s.length - from, t.data, m);
+                if (!hit) return;
+                h = static_cast<int>(hit - s.data);
+                cost += m;
+            } else {
+                const void* hit = std::memchr(s.data + from, static_cast<unsigned char>(t.data[0]),
+                                              static_cast<size_t>(s.length - m - from + 1));
+                if (!hit) return;
+                h = static_cast<int>(static_cast<const char*>(hit) - s.data);
+                if (!occurs_at(s.data + h, t, cost)) {
+                    from = h + 1;
+                    continue;
+                }
+            }
+#if defined(__GLIBC__)
+            by_memmem = h - from >= wide;
+#endif
+            from = visit(h);
+            if (from < 0) return;
+        }
+        if (from > s.length - m) return;
+    }
+    prefix_table_scan<MaxNeedle>(s, t, from, visit);
+}
+
+} // namespace sqafn

@@ -1,0 +1,58 @@
+// LEFTSTR, RIGHTSTR and REVERSESTR, written once over the variants: the first
+// or last n characters of a value, and its characters in reverse order. No
+// result is longer than its source; a result area too short for it fails with
+// the result-too-long message rather than being overrun.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "string/variants.hpp"
+
+namespace sqafn {
+
+// LEFTSTR: the bytes of the first n characters, all of s when it has fewer. n
+// is bounded by the most characters the defined length can hold.
+template <class V>
+void leftstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sqa_ind* s_ind,
+             const sqa_ind* n_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "LEFTSTR");
+    if (call.any_null(s_ind, n_ind)) return;
+    if (*n < 0 || *n > V::bound(defined_length(s))) return call.invalid_argument(2);
+    byte_span v = string_value(s);
+    const char* cut = V::unit::skip(v.begin(), v.end(), *n);
+    copy_result(call, result, v.data, static_cast<int>(cut - v.data));
+}
+
+// RIGHTSTR: the bytes of the last n characters, all of s when it has fewer.
+template <class V>
+void rightstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sqa_ind* s_ind,
+              const sqa_ind* n_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "RIGHTSTR");
+    if (call.any_null(s_ind, n_ind)) return;
+    if (*n < 0 || *n > V::bound(defined_length(s))) return call.invalid_argument(2);
+    byte_span v = string_value(s);
+    const char* from = V::unit::last(v.begin(), v.end(), *n);
+    copy_result(call, result, from, static_cast<int>(v.end() - from));
+}
+
+// REVERSESTR: the characters of s in reverse order, each with its bytes in
+// their order. A character at byte offset k with L bytes goes to offset
+// A - k - L; lengths are clamped to the bytes left, so that offset is never
+// negative, also for a character cut short at the end of the value.
+template <class V>
+void reversestr(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, sqa_ind* ind,
+                char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "REVERSESTR");
+    if (call.any_null(s_ind)) return;
+    byte_span v = string_value(s);
+    char* out = result_area(result, v.length);
+    if (!out) return call.too_long();
+    V::unit::reverse(out, v);
+    result->actual_length = static_cast<int16_t>(v.length);
+}
+
+} // namespace sqafn

@@ -1,0 +1,368 @@
+// The linear searches, the translation tables and the ASCII runs of the
+// multibyte, UTF-16 and national forms against the walks they replaced, kept
+// here as the reference: a character at a time, every place compared in turn,
+// the from-string searched from its start for every character. Random text of
+// ASCII, mixed UTF-8, CJK, Shift_JIS, EUC-JP, UTF-16 and national data, every
+// length from 0 to 64 and some near 32 KB; seeded and repeatable.
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+#include "sqafn_host.h"
+
+using namespace sqatest;
+
+namespace {
+
+// ---- The reference walks ---------------------------------------------------------
+
+// The clamped host length that every walk uses; 2 bytes (or the lone last
+// byte) for national data.
+struct ref_unit {
+    int32_t charset; // CS_SERVER, CS_UTF16, or -1 for national pairs
+    int length(const char* p, const char* e) const
+    {
+        int left = int(e - p);
+        if (charset < 0) return left < 2 ? left : 2;
+        int n = uint16_t(rq_sfn_mblen(p, left, charset));
+        if (n < 1) return 1;
+        return n < left ? n : left;
+    }
+};
+
+std::string ref_left(ref_unit u, const std::string& s, int n)
+{
+    const char *p = s.data(), *e = p + s.size();
+    for (; n > 0 && p < e; --n) p += u.length(p, e);
+    return std::string(s.data(), p);
+}
+
+std::string ref_right(ref_unit u, const std::string& s, int n)
+{
+    const char *lead = s.data(), *tail = s.data(), *e = lead + s.size();
+    for (; n > 0 && lead < e; --n) lead += u.length(lead, e);
+    while (lead < e) {
+        lead += u.length(lead, e);
+        tail += u.length(tail, e);
+    }
+    return std::string(tail, e);
+}
+
+std::string ref_reverse(ref_unit u, const std::string& s)
+{
+    std::string out(s.size(), '\0');
+    const char* e = s.data() + s.size();
+    for (size_t k = 0; k < s.size();) {
+        int len = u.length(s.data() + k, e);
+        std::memcpy(&out[s.size() - k - size_t(len)], s.data() + k, size_t(len));
+        k += size_t(len);
+    }
+    return out;
+}
+
+// POSSTR: the places of the variant from the start-th character, the search
+// string compared at each, overlapping occurrences counted.
+int ref_position(ref_unit u, const std::string& s, const std::string& t, int start, int occurrence)
+{
+    if (t.empty()) return start;
+    const char *p = s.data(), *e = p + s.size();
+    if (u.charset < 0) {
+        p += 2 * int64_t(start - 1) < int64_t(s.size()) ? 2 * (start - 1) : s.size();
+    } else {
+        for (int k = start - 1; k > 0 && p < e; --k) p += u.length(p, e);
+    }
+    int pos = u.charset < 0 ? int(p - s.data()) / 2 + 1 : start, count = 0;
+    for (; e - p >= int(t.size()); ++pos) {
+        if (std::memcmp(p, t.data(), t.size()) == 0 && ++count == occurrence) return pos;
+        p += u.charset < 0 ? 2 : u.length(p, e);
+    }
+    return 0;
+}
+
+// REPLACE: at each place (a unit on from the scan position) the from-string
+// is compared; a match moves the scan behind it.
+std::string ref_replace(ref_unit u, const std::string& s, const std::string& from,
+                        const std::string& to)
+{
+    if (from.empty() || s.size() < from.size()) return s;
+    std::string out;
+    size_t p = 0;
+    const char* e = s.data() + s.size();
+    while (p + from.size() <= s.size()) {
+        if (s.compare(p, from.size(), from) == 0) {
+            out += to;
+            p += from.size();
+        } else {
+            int len = u.charset < 0 ? 2 : u.length(s.data() + p, e);
+            if (p + size_t(len) > s.size()) len = int(s.size() - p);
+            out.append(s, p, size_t(len));
+            p += size_t(len);
+        }
+    }
+    return out + s.substr(p);
+}
+
+// TRANSL: for every character of s, from and to are walked side by side from
+// their starts; the first from-character of the same length and bytes gives
+// the to-character of its step, or the pad once to has ended.
+std::string ref_translate(ref_unit u, const std::string& s, const std::string& from,
+                          const std::string& to, const std::string& pad)
+{
+    if (s.empty() || from.empty()) return s;
+    std::string out;
+    const char *p = s.data(), *e = p + s.size();
+    const char *fe = from.data() + from.size(), *te = to.data() + to.size();
+    while (p < e) {
+        int len = u.length(p, e);
+        std::string piece(p, size_t(len));
+        const char *fp = from.data(), *tp = to.data();
+        while (fp < fe) {
+            int fl = u.length(fp, fe);
+            std::string repl = pad;
+            if (tp < te) {
+                int tl = u.length(tp, te);
+                repl.assign(tp, size_t(tl));
+                tp += tl;
+            }
+            if (fl == len && std::memcmp(fp, p, size_t(len)) == 0) {
+                piece = repl;
+                break;
+            }
+            fp += fl;
+        }
+        out += piece;
+        p += len;
+    }
+    return out;
+}
+
+// LTRIM and RTRIM: a character is in the set when a set character has its
+// length and bytes.
+bool ref_in_set(ref_unit u, const std::string& set, const char* p, int n)
+{
+    const char *q = set.data(), *e = q + set.size();
+    while (q < e) {
+        int m = u.charset < 0 ? (e - q < 2 ? 0 : 2) : u.length(q, e);
+        if (m == 0) break;
+        if (m == n && std::memcmp(q, p, size_t(n)) == 0) return true;
+        q += m;
+    }
+    return false;
+}
+
+std::string ref_ltrim(ref_unit u, const std::string& s, const std::string& set)
+{
+    const char *p = s.data(), *e = p + s.size();
+    while (p < e) {
+        int n = u.length(p, e);
+        if (u.charset < 0 && n < 2) break;
+        if (!ref_in_set(u, set, p, n)) break;
+        p += n;
+    }
+    return std::string(p, e);
+}
+
+std::string ref_rtrim(ref_unit u, const std::string& s, const std::string& set)
+{
+    const char *p = s.data(), *e = p + s.size(), *keep = p;
+    if (u.charset < 0) {
+        while (e - p >= 2 && ref_in_set(u, set, e - 2, 2)) e -= 2;
+        return std::string(p, e);
+    }
+    while (p < e) {
+        int n = u.length(p, e);
+        p += n;
+        if (!ref_in_set(u, set, p - n, n)) keep = p;
+    }
+    return std::string(s.data(), keep);
+}
+
+// ---- Text of every kind ----------------------------------------------------------
+
+struct text_kind {
+    const char* name;
+    unsigned short server; // server character set while the kind is tested
+    bool utf16, national;
+    std::vector<std::string> pieces; // characters, some malformed
+};
+
+const text_kind kinds[] = {
+    {"ASCII", charset_utf8, false, false, {"a", "b", "c", " ", "\t"}},
+    {"mixed UTF-8",
+     charset_utf8,
+     false,
+     false,
+     {"a", "b", " ", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", "\x80", "\xE3"}},
+    {"CJK UTF-8",
+     charset_utf8,
+     false,
+     false,
+     {"\xE3\x81\x82", "\xE3\x81\x84", "\xE3\x80\x80", "\xE4\xB8\x80", "a"}},
+    // 82 61 and 82 62 end in the bytes of a and b: byte matches inside characters
+    {"Shift_JIS",
+     charset_sjis,
+     false,
+     false,
+     {"a", "b", "\x82\xA0", "\x82\x61", "\x82\x62", "\x81\x40", "\xB1"}},
+    {"EUC-JP",
+     charset_eucjp,
+     false,
+     false,
+     {"a", "\xA4\xA2", "\xA4\xA4", "\x8E\xB1", "\x8F\xB0\xA1", "\xA1\xA1"}},
+    {"UTF-16",
+     charset_utf8,
+     true,
+     false,
+     {std::string("\0a", 2), std::string("a\0", 2), "\x30\x42", "\xD8\x3D\xDE\x00", "\x30\x30"}},
+    {"national", charset_utf8, false, true, {"ab", "ba", "aa", "\x81\x40", "\xA4\xA2"}},
+};
+
+std::string random_text(std::mt19937& rng, const text_kind& k, int bytes)
+{
+    std::string s;
+    while (int(s.size()) < bytes) s += k.pieces[rng() % k.pieces.size()];
+    s.resize(size_t(bytes)); // may cut the last character: a malformed end
+    return s;
+}
+
+// A search or from-string: whole characters, or bytes cut from s at any
+// offset (which may begin inside a character).
+std::string random_needle(std::mt19937& rng, const text_kind& k, const std::string& s, int most)
+{
+    if (!s.empty() && rng() % 2) {
+        size_t at = rng() % s.size(), n = 1 + rng() % size_t(most);
+        return s.substr(at, n);
+    }
+    std::string t;
+    for (int n = 1 + int(rng() % 3); n > 0; --n) t += k.pieces[rng() % k.pieces.size()];
+    return t.substr(0, size_t(most));
+}
+
+// ---- The entry points of a kind --------------------------------------------------
+
+struct entry_points {
+    decltype(p_f_sqa_fleftstr_m)* leftstr;
+    decltype(p_f_sqa_frightstr_m)* rightstr;
+    decltype(p_f_sqa_freversestr_m)* reversestr;
+    decltype(p_f_sqa_fposstr3_m)* posstr3;
+    decltype(p_f_sqa_fposstr2_m)* posstr2;
+    decltype(p_f_sqa_freplace_m)* replace;
+    decltype(p_f_sqa_ftransl2_m)* transl2;
+    decltype(p_f_sqa_fltrim_m)* ltrim;
+    decltype(p_f_sqa_frtrim_m)* rtrim;
+};
+
+const entry_points multibyte{p_f_sqa_fleftstr_m, p_f_sqa_frightstr_m, p_f_sqa_freversestr_m,
+                             p_f_sqa_fposstr3_m, p_f_sqa_fposstr2_m,  p_f_sqa_freplace_m,
+                             p_f_sqa_ftransl2_m, p_f_sqa_fltrim_m,    p_f_sqa_frtrim_m};
+const entry_points utf16{
+    p_f_sqa_fleftstr_c_utf16, p_f_sqa_frightstr_c_utf16, p_f_sqa_freversestr_c_utf16,
+    p_f_sqa_fposstr3_c_utf16, p_f_sqa_fposstr2_c_utf16,  p_f_sqa_freplace_c_utf16,
+    p_f_sqa_ftransl2_c_utf16, p_f_sqa_fltrim_c_utf16,    p_f_sqa_frtrim_c_utf16};
+const entry_points national{p_f_sqa_fleftstr_n, p_f_sqa_frightstr_n, p_f_sqa_freversestr_n,
+                            p_f_sqa_fposstr3_n, p_f_sqa_fposstr2_n,  p_f_sqa_freplace_n,
+                            p_f_sqa_ftransl2_n, p_f_sqa_fltrim_n,    p_f_sqa_frtrim_n};
+
+class multibyte_differential : public host_test {};
+
+// One value of a kind through every function, each against its reference.
+void compare_all(std::mt19937& rng, const text_kind& k, const std::string& s)
+{
+    const entry_points& ep = k.national ? national : k.utf16 ? utf16 : multibyte;
+    const ref_unit u{k.national ? -1 : k.utf16 ? int32_t(CS_UTF16) : int32_t(CS_SERVER)};
+    const int d = int(s.size()) < 32767 ? int(s.size()) + int(rng() % 2) : int(s.size());
+    const int bound = (k.national || k.utf16) ? d / 2 : d;
+    const int n = bound == 0 ? 0 : int(rng() % uint32_t(bound + 1));
+    area sv = str(s, d), nv = i32(n);
+    {
+        area res = str_result(d);
+        ASSERT_EQ(call(ep.leftstr, {&sv, &nv}, res).ind, 0);
+        ASSERT_EQ(hex(to_bytes(str_text(res))),
+                  hex(to_bytes(k.national ? s.substr(0, size_t(2 * n)) : ref_left(u, s, n))))
+            << "LEFTSTR " << n;
+        ASSERT_EQ(call(ep.rightstr, {&sv, &nv}, res).ind, 0);
+        std::string right = k.national ? s.substr(s.size() - std::min(s.size(), size_t(2 * n)))
+                                       : ref_right(u, s, n);
+        ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(right))) << "RIGHTSTR " << n;
+        ASSERT_EQ(call(ep.reversestr, {&sv}, res).ind, 0);
+        ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(ref_reverse(u, s)))) << "REVERSESTR";
+    }
+    for (int round = 0; round < 3; ++round) {
+        const std::string t = random_needle(rng, k, s, round == 2 ? 64 : 6);
+        const int start = bound == 0 ? 1 : 1 + int(rng() % uint32_t(std::min(bound, 8)));
+        const int occurrence = bound == 0 ? 1 : 1 + int(rng() % uint32_t(std::min(bound, 4)));
+        area tv = vc(t), st = i32(start), oc = i32(occurrence), ires(4);
+        SCOPED_TRACE("search " + hex(to_bytes(t)) + " start " + std::to_string(start) +
+                     " occurrence " + std::to_string(occurrence));
+        if (bound >= 1) {
+            ASSERT_EQ(call(ep.posstr3, {&sv, &tv, &st, &oc}, ires).ind, 0);
+            ASSERT_EQ(as_int(ires), ref_position(u, s, t, start, occurrence)) << "POSSTR";
+            ASSERT_EQ(call(ep.posstr2, {&sv, &tv, &st}, ires).ind, 0);
+            ASSERT_EQ(as_int(ires), ref_position(u, s, t, start, 1)) << "POSSTR 3 arguments";
+        }
+        const std::string to = random_needle(rng, k, s, 6);
+        const std::string want = ref_replace(u, s, t, to);
+        area fv = vc(t), tov = vc(to), res = str_result(32767);
+        outcome o = call(ep.replace, {&sv, &fv, &tov}, res);
+        if (want.size() <= 32767) {
+            ASSERT_EQ(o.ind, 0) << "REPLACE " << o;
+            ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(want))) << "REPLACE";
+        }
+    }
+    {
+        const std::string from = random_needle(rng, k, s, int(rng() % 2 ? 8 : 200));
+        const std::string to = random_needle(rng, k, s, 8);
+        const std::string pad = k.pieces[rng() % 3];
+        const std::string want = ref_translate(u, s, from, to, pad);
+        area fv = vc(from), tov = vc(to), pv = vc(pad), res = str_result(32767);
+        outcome o = call(ep.transl2, {&sv, &fv, &tov, &pv}, res);
+        SCOPED_TRACE("from " + hex(to_bytes(from)) + " to " + hex(to_bytes(to)));
+        if (o.ind == 0 && want.size() <= 32767)
+            ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(want))) << "TRANSL";
+        else
+            ASSERT_NE(o.state, "00000") << "TRANSL: the pad is one character of the kind";
+    }
+    {
+        const std::string set = random_needle(rng, k, s, 12);
+        area setv = vc(set), res = str_result(d);
+        SCOPED_TRACE("set " + hex(to_bytes(set)));
+        ASSERT_EQ(call(ep.ltrim, {&sv, &setv}, res).ind, 0);
+        ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(ref_ltrim(u, s, set)))) << "LTRIM";
+        ASSERT_EQ(call(ep.rtrim, {&sv, &setv}, res).ind, 0);
+        ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(ref_rtrim(u, s, set)))) << "RTRIM";
+    }
+}
+
+TEST_F(multibyte_differential, every_length_to_64_of_every_kind_of_text)
+{
+    std::mt19937 rng(1813);
+    for (const text_kind& k : kinds) {
+        sqa_host_set_server_charset(k.server);
+        for (int bytes = 0; bytes <= 64; ++bytes)
+            for (int sample = 0; sample < 12; ++sample) {
+                const std::string s = random_text(rng, k, bytes);
+                SCOPED_TRACE(std::string(k.name) + " " + hex(to_bytes(s)));
+                compare_all(rng, k, s);
+                if (HasFatalFailure()) return;
+            }
+    }
+}
+
+TEST_F(multibyte_differential, values_near_32_kilobytes)
+{
+    std::mt19937 rng(4096);
+    for (const text_kind& k : kinds) {
+        sqa_host_set_server_charset(k.server);
+        for (int bytes : {32000, 32766, 32767}) {
+            const std::string s = random_text(rng, k, bytes);
+            SCOPED_TRACE(std::string(k.name) + " of " + std::to_string(bytes) + " bytes");
+            compare_all(rng, k, s);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+} // namespace
