@@ -245,6 +245,14 @@ struct connection {
     kept_calls calls{workspace.get()};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
+    // The last type name STRTONUM's second argument gave that picks a kept
+    // form, and that form: a column of one type name is read once.
+    struct {
+        const group* fn = nullptr;
+        char text[32];
+        size_t length = 0;
+        int index = -1;
+    } last_named;
     bool plain_names = false;
     int references = 0;
 };
@@ -602,14 +610,26 @@ bool quick_call(sqlite3_context* ctx, const registration& reg, int argc, sqlite3
     if (index < 0) {
         // STRTONUM: the type its second argument names picks the form.
         if (g.how != pick::named || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
-        call_site site{ctx, g.sql};
-        target_type named;
         sql_value target = read_value(argv[1]);
-        if (!target_of_text(site, target, named)) return true; // refused, and reported
-        index = g.forms[named.form == number_form::floating  ? form_f
-                        : named.form == number_form::integer ? form_i
-                                                             : form_d];
-        if (index < 0) return false;
+        auto& last = conn.last_named;
+        if (last.fn == &g && target.bytes.size() == last.length &&
+            std::memcmp(target.bytes.data(), last.text, last.length) == 0) {
+            index = last.index;
+        } else {
+            call_site site{ctx, g.sql};
+            target_type named;
+            if (!target_of_text(site, target, named)) return true; // refused, and reported
+            index = g.forms[named.form == number_form::floating  ? form_f
+                            : named.form == number_form::integer ? form_i
+                                                                 : form_d];
+            if (index < 0 || !conn.calls.kept(index)) return false;
+            if (target.bytes.size() <= sizeof last.text) {
+                std::memcpy(last.text, target.bytes.data(), target.bytes.size());
+                last.length = target.bytes.size();
+                last.index = index;
+                last.fn = &g;
+            }
+        }
     }
     call* c = conn.calls.kept(index);
     if (!c) return false;
