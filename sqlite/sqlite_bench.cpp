@@ -5,7 +5,7 @@
 // measure; SQAFN_BENCH_BASELINE names a second build that each library
 // function also runs through (NAME_baseline), so that two builds compare pair
 // by pair in one run. Instructions per row come from callgrind on the step
-// loop alone: --toggle-collect='*run_steps*' with SQAFN_BENCH_ROWS rows.
+// loop alone: sqlite/sqlite_bench_callgrind.sh BUILD_DIR [NAME...].
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
