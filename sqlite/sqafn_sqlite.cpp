@@ -245,6 +245,14 @@ struct connection {
     kept_calls calls{workspace.get()};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
+    // The last type name STRTONUM's second argument gave that picks a kept
+    // form, and that form: a column of one type name is read once.
+    struct {
+        const group* fn = nullptr;
+        char text[32];
+        size_t length = 0;
+        int index = -1;
+    } last_named;
     bool plain_names = false;
     int references = 0;
 };
@@ -523,8 +531,122 @@ void invoke(sqlite3_context* ctx, const connection& conn, const call& c, void* c
     }
 }
 
+// ---- The common case, straight through -------------------------------------------------
+
+// The entry point of a kept call for the argument types alone, without
+// reading any value; -1 where the values decide (or refuse) it.
+int quick_choice(const group& g, int argc, sqlite3_value** argv)
+{
+    switch (g.how) {
+    case pick::only: return g.variants[0];
+    case pick::plain: return g.forms[form_plain];
+    case pick::text: {
+        int m = g.forms[form_m];
+        return (argc && sqlite3_value_type(argv[0]) == SQLITE_BLOB) || m < 0 ? g.forms[form_c] : m;
+    }
+    case pick::numeric: {
+        for (int i = 0; i < argc; ++i)
+            if ((g.float_positions >> i & 1) && sqlite3_value_type(argv[i]) == SQLITE_FLOAT)
+                return g.forms[form_f];
+        switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_INTEGER: return g.forms[form_i];
+        case SQLITE_FLOAT: return g.forms[form_f];
+        default: return -1;
+        }
+    }
+    default: return -1;
+    }
+}
+
+// Sets an argument that needs no conversion: character data, a number of the
+// argument's own kind, or one STRTONUM does not read. False, with nothing
+// reported, for anything else (NULL among them): the general path takes it.
+bool quick_argument(call& c, int i, vtype t, sqlite3_value* v, argument_kinds& kinds)
+{
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return false;
+    switch (t) {
+    case vtype::STRING:
+    case vtype::VARCHAR: {
+        const char* p = nullptr;
+        if (type == SQLITE_TEXT)
+            p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        else if (type == SQLITE_BLOB)
+            p = static_cast<const char*>(sqlite3_value_blob(v));
+        else
+            return false;
+        if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
+        kinds.seen_string = true;
+        int n = sqlite3_value_bytes(v);
+        c.set_indicator(i, 0);
+        return c.set_string(i, std::string_view(p ? p : "", size_t(n)));
+    }
+    case vtype::INTEGER: {
+        if (type != SQLITE_INTEGER) return false;
+        sqlite3_int64 x = sqlite3_value_int64(v);
+        if (x < INT32_MIN || x > INT32_MAX) return false;
+        c.set_indicator(i, 0);
+        c.set_integer(i, int32_t(x));
+        return true;
+    }
+    case vtype::FLOAT:
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+        c.set_indicator(i, 0);
+        c.set_float(i, sqlite3_value_double(v));
+        return true;
+    case vtype::ANY: c.set_indicator(i, 0); return true;
+    default: return false;
+    }
+}
+
+// A call of a kept builder whose arguments all need no conversion, from the
+// SQLite values to the result; false, with nothing reported, where the
+// general path must take the call instead.
+bool quick_call(sqlite3_context* ctx, const registration& reg, int argc, sqlite3_value** argv)
+{
+    const group& g = *reg.fn;
+    connection& conn = *reg.conn;
+    int index = quick_choice(g, argc, argv);
+    if (index < 0) {
+        // STRTONUM: the type its second argument names picks the form.
+        if (g.how != pick::named || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
+        sql_value target = read_value(argv[1]);
+        auto& last = conn.last_named;
+        if (last.fn == &g && target.bytes.size() == last.length &&
+            std::memcmp(target.bytes.data(), last.text, last.length) == 0) {
+            index = last.index;
+        } else {
+            call_site site{ctx, g.sql};
+            target_type named;
+            if (!target_of_text(site, target, named)) return true; // refused, and reported
+            index = g.forms[named.form == number_form::floating  ? form_f
+                            : named.form == number_form::integer ? form_i
+                                                                 : form_d];
+            if (index < 0 || !conn.calls.kept(index)) return false;
+            if (target.bytes.size() <= sizeof last.text) {
+                std::memcpy(last.text, target.bytes.data(), target.bytes.size());
+                last.length = target.bytes.size();
+                last.index = index;
+                last.fn = &g;
+            }
+        }
+    }
+    call* c = conn.calls.kept(index);
+    if (!c) return false;
+    const entry& e = c->target();
+    argument_kinds kinds;
+    for (int i = 0; i < e.nargs; ++i)
+        if (!quick_argument(*c, i, e.args[i], argv[i], kinds)) return false;
+    conn.calls.restore_result_head(index, *conn.workspace);
+    invoke(ctx, conn, *c, conn.calls.pointers(index), kinds);
+    return true;
+}
+
 void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (quick_call(ctx, *static_cast<const registration*>(sqlite3_user_data(ctx)), argc, argv))
+        return;
+
     const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
     const group& g = *reg.fn;
     connection& conn = *reg.conn;

@@ -2,7 +2,10 @@
 // SQAFN_BENCH_ROWS): each library function through the extension against the
 // SQLite built-in that does the same job, on a connection without the
 // extension. SQAFN_BENCH_EXTENSION names another build of the extension to
-// measure, so that two builds can be compared pair by pair.
+// measure; SQAFN_BENCH_BASELINE names a second build that each library
+// function also runs through (NAME_baseline), so that two builds compare pair
+// by pair in one run. Instructions per row come from callgrind on the step
+// loop alone: sqlite/sqlite_bench_callgrind.sh BUILD_DIR [NAME...].
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -20,17 +23,17 @@ int rows()
     return env ? std::atoi(env) : 1000000;
 }
 
-sqlite3* open_with_data(bool with_extension)
+// A connection with the table, and with the extension in file loaded unless
+// file is null.
+sqlite3* open_with_data(const char* file)
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    if (with_extension) {
+    if (file) {
         sqlite3_enable_load_extension(db, 1);
         char* err = nullptr;
-        const char* file = std::getenv("SQAFN_BENCH_EXTENSION");
-        if (sqlite3_load_extension(db, file ? file : SQAFN_SQLITE_EXTENSION, nullptr, &err) !=
-            SQLITE_OK) {
-            std::fprintf(stderr, "cannot load the extension: %s\n", err ? err : "?");
+        if (sqlite3_load_extension(db, file, nullptr, &err) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot load the extension %s: %s\n", file, err ? err : "?");
             std::exit(1);
         }
     }
@@ -59,16 +62,26 @@ sqlite3* open_with_data(bool with_extension)
     return db;
 }
 
-sqlite3* library_db()
-{
-    static sqlite3* db = open_with_data(true);
-    return db;
-}
+enum class side { library, builtin, baseline };
 
-sqlite3* builtin_db()
+sqlite3* db_of(side s)
 {
-    static sqlite3* db = open_with_data(false);
-    return db;
+    static sqlite3* library = nullptr;
+    static sqlite3* builtin = nullptr;
+    static sqlite3* baseline = nullptr;
+    switch (s) {
+    case side::library: {
+        const char* file = std::getenv("SQAFN_BENCH_EXTENSION");
+        if (!library) library = open_with_data(file ? file : SQAFN_SQLITE_EXTENSION);
+        return library;
+    }
+    case side::baseline:
+        if (!baseline) baseline = open_with_data(std::getenv("SQAFN_BENCH_BASELINE"));
+        return baseline;
+    default:
+        if (!builtin) builtin = open_with_data(nullptr);
+        return builtin;
+    }
 }
 
 // The library's function of a name SQLite also has is sqafn_<name> where the
@@ -86,11 +99,24 @@ std::string library_name(sqlite3* db, const std::string& name)
 
 // expr calls the function as NAME(...) in upper case for the library's, in
 // lower case for SQLite's own.
-void query(benchmark::State& state, bool library, const char* expr)
+// The measured part: every step of the statement, one per iteration.
+__attribute__((noinline)) void run_steps(benchmark::State& state, sqlite3* db, sqlite3_stmt* st)
 {
-    sqlite3* db = library ? library_db() : builtin_db();
+    for (auto _ : state) {
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+    }
+}
+
+void run_query(benchmark::State& state, side where, const char* expr)
+{
+    sqlite3* db = db_of(where);
     std::string call = expr;
-    if (library) {
+    if (where != side::builtin) {
         size_t open = call.find('(');
         std::string name = call.substr(0, open);
         for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -102,39 +128,54 @@ void query(benchmark::State& state, bool library, const char* expr)
         state.SkipWithError(sqlite3_errmsg(db));
         return;
     }
-    for (auto _ : state) {
-        if (sqlite3_step(st) != SQLITE_ROW) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
-        }
-        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        sqlite3_reset(st);
-    }
+    run_steps(state, db, st);
     sqlite3_finalize(st);
     state.SetItemsProcessed(int64_t(state.iterations()) * rows());
 }
 
-} // namespace
+// A library function, and the same through the baseline build when one is named.
+void query(benchmark::State& state, bool library, const char* expr)
+{
+    run_query(state, library ? side::library : side::builtin, expr);
+}
 
-BENCHMARK_CAPTURE(query, LEFTSTR, true, "LEFTSTR(s, 5)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, substr, false, "substr(s, 1, 5)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, POSSTR, true, "POSSTR(s, 'xyz')")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, instr, false, "instr(s, 'xyz')")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, REPLACE, true, "REPLACE(s, 'a', 'bb')")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, replace, false, "replace(s, 'a', 'bb')")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, LTRIMS, true, "LTRIMS(s)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, ltrim, false, "ltrim(s)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, SIGN, true, "SIGN(x)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, sign, false, "sign(x)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, CEIL, true, "CEIL(x)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, ceil, false, "ceil(x)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, ROUND_real, true, "ROUND(x, 2)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, round, false, "round(x, 2)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, NUMEDIT, true, "NUMEDIT(x, '9,999,999.99')")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, printf, false, "printf('%,.2f', x)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, STRTONUM_float, true, "STRTONUM(n, 'FLOAT')")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, cast_real, false, "CAST(n AS REAL)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, DAYOFWEEK, true, "DAYOFWEEK(d)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(query, strftime_w, false, "strftime('%w', d)")->Unit(benchmark::kMillisecond);
+void baseline(benchmark::State& state, const char* expr) { run_query(state, side::baseline, expr); }
+
+// Each library function beside the built-in that does the same job.
+struct pair {
+    const char* library_name;
+    const char* library;
+    const char* builtin_name;
+    const char* builtin;
+};
+
+const pair pairs[] = {
+    {"LEFTSTR", "LEFTSTR(s, 5)", "substr", "substr(s, 1, 5)"},
+    {"POSSTR", "POSSTR(s, 'xyz')", "instr", "instr(s, 'xyz')"},
+    {"REPLACE", "REPLACE(s, 'a', 'bb')", "replace", "replace(s, 'a', 'bb')"},
+    {"LTRIMS", "LTRIMS(s)", "ltrim", "ltrim(s)"},
+    {"SIGN", "SIGN(x)", "sign", "sign(x)"},
+    {"CEIL", "CEIL(x)", "ceil", "ceil(x)"},
+    {"ROUND_real", "ROUND(x, 2)", "round", "round(x, 2)"},
+    {"NUMEDIT", "NUMEDIT(x, '9,999,999.99')", "printf", "printf('%,.2f', x)"},
+    {"STRTONUM_float", "STRTONUM(n, 'FLOAT')", "cast_real", "CAST(n AS REAL)"},
+    {"DAYOFWEEK", "DAYOFWEEK(d)", "strftime_w", "strftime('%w', d)"},
+};
+
+const bool registered = [] {
+    bool with_baseline = std::getenv("SQAFN_BENCH_BASELINE") != nullptr;
+    for (const pair& p : pairs) {
+        std::string name = std::string("query/") + p.library_name;
+        benchmark::RegisterBenchmark(name.c_str(), query, true, p.library)
+            ->Unit(benchmark::kMillisecond);
+        if (with_baseline)
+            benchmark::RegisterBenchmark((name + "_baseline").c_str(), baseline, p.library)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("query/") + p.builtin_name).c_str(), query, false,
+                                     p.builtin)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace

@@ -71,6 +71,20 @@ public:
         return text;
     }
 
+    // The first column of every row of a query, as SQL literals.
+    std::vector<std::string> column(const std::string& sql)
+    {
+        std::vector<std::string> out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return {std::string("prepare: ") + sqlite3_errmsg(db_)};
+        int rc = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.push_back(literal(st));
+        if (rc != SQLITE_DONE) out.push_back(std::string("error: ") + sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        return out;
+    }
+
     // The first column of the first row of SELECT expr, as an SQL literal.
     std::string eval(const std::string& expr)
     {
@@ -1830,4 +1844,50 @@ TEST(sqlite, a_call_after_a_failed_one_does_not_inherit_its_error)
                        {"sqafn_asin(-1.5)", "error: Domain error in function ASIN"},
                        {"LEAST('10:00:00', '09:00:00')", "'09:00:00'"},
                    });
+}
+
+// One statement over rows whose values change kind from row to row (TEXT,
+// BLOB, NULL, INTEGER, REAL) calls the same function again and again: each
+// row's result is the one the same call gives alone on a new connection.
+TEST(sqlite, rows_of_mixed_kinds_give_what_each_call_gives_alone)
+{
+    struct mixed {
+        const char* expr;              // of columns a and b
+        std::vector<const char*> rows; // "a, b" as SQL literals
+    };
+    const mixed cases[] = {
+        {"LEFTSTR(a, b)",
+         {"'abcdef', 3", "NULL, 3", "'xy', 3", "x'41424344', 2", "'abcdef', NULL", "12345, 2",
+          "'abcdef', 3.0", "'  abcdef', '4'", "'abcdef', 3"}},
+        {"LTRIMS(a)",
+         {"'  abc', 0", "x'2020414243', 0", "NULL, 0", "'   ', 0", "12, 0", "'  abc', 0"}},
+        {"sqafn_replace(a, b, 'zz')",
+         {"'banana', 'an'", "'banana', NULL", "x'616161', 'a'", "'banana', 'an'"}},
+        {"POSSTR(a, b)", {"'banana', 'nan'", "NULL, 'a'", "'banana', 'x'", "'banana', 'nan'"}},
+        {"SIGN(a)", {"2.5, 0", "NULL, 0", "-3, 0", "'4', 0", "-0.5, 0", "0, 0", "2.5, 0"}},
+        {"CEIL(a)", {"2.5, 0", "-3, 0", "NULL, 0", "'1.25', 0", "-0.5, 0", "2.5, 0"}},
+        {"sqafn_round(a, b)",
+         {"2.345, 2", "75, -1", "'2.345', 2", "NULL, 1", "2.345, 2.0", "2.345, 2"}},
+        {"NUMEDIT(a, b)",
+         {"1234.5, '9,999.99'", "12, '99'", "'1234.5', '9,999.99'", "NULL, '99'",
+          "1234.5, '9,999.99'"}},
+        {"STRTONUM(a, b)",
+         {"'1.5', 'FLOAT'", "'7', 'INTEGER'", "'1.25', 'DECIMAL(5,2)'", "NULL, 'FLOAT'",
+          "'  2.5 ', 'REAL'", "'1.5', 'FLOAT'"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> alone;
+        db d;
+        d.exec("CREATE TABLE t(a, b)");
+        for (const char* r : c.rows) {
+            db fresh;
+            fresh.exec(std::string("CREATE TABLE t(a, b); INSERT INTO t VALUES(") + r + ")");
+            std::vector<std::string> one =
+                fresh.column(std::string("SELECT ") + c.expr + " FROM t");
+            alone.push_back(one.size() == 1 ? one[0] : "not one row");
+            EXPECT_EQ(d.exec(std::string("INSERT INTO t VALUES(") + r + ")"), "ok") << r;
+        }
+        EXPECT_EQ(d.column(std::string("SELECT ") + c.expr + " FROM t ORDER BY rowid"), alone)
+            << c.expr;
+    }
 }
