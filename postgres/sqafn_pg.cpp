@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <cstring>
 #include <string_view>
@@ -110,6 +111,20 @@ struct call_site {
     bool verify_text = false;
     int target_precision = -1, target_scale = 0;
     int declared_precision[4], declared_scale[4]; // -1: numeric without a declared precision
+    // The call of this site, made at its first call and reused by the next
+    // ones: every argument is set again for each call, and the library writes
+    // the result indicator and SQLSTATE first thing.
+    bool has_call = false;
+    alignas(call) unsigned char call_storage[sizeof(call)];
+
+    call& reused_call(const entry& e, void* fn)
+    {
+        if (!has_call) {
+            new (call_storage) call(e, fn, &workspace);
+            has_call = true;
+        }
+        return *std::launder(reinterpret_cast<call*>(call_storage));
+    }
 };
 
 // Precision and scale of a numeric typmod, or false when there is none.
@@ -125,9 +140,7 @@ bool numeric_typmod(int32 typmod, int& precision, int& scale)
 call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 {
     if (fcinfo->flinfo->fn_extra) return *static_cast<call_site*>(fcinfo->flinfo->fn_extra);
-    auto* site =
-        static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
-    site->target_precision = -1;
+    auto* site = new (MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(call_site))) call_site();
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
     site->verify_text =
         site->result_is_text && (GetDatabaseEncoding() != PG_UTF8 || e.rule == result_rule::CHAR1);
@@ -205,15 +218,28 @@ struct parameters<void (*)(P...)> {
 // known here, so the conversions below reduce to the ones that entry needs.
 // The call builder lays out the areas; the entry point is called directly.
 template <auto F, vtype R, vtype... A>
+Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c);
+
+template <auto F, vtype R, vtype... A>
 Datum call_entry(FunctionCallInfo fcinfo, int index)
 {
-    constexpr int nargs = int(sizeof...(A));
-    constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
     const entry& e = entries[index];
     call_site& site = site_of(fcinfo, e);
     apply_settings(e);
+    call& c = site.reused_call(e, reinterpret_cast<void*>(F));
+    // A DECIMAL result's precision and scale come from this call's arguments:
+    // no area kept from the last call, so that the builder lays it out again.
+    if constexpr (R == vtype::DECIMAL) c.use_result_area(nullptr, 0);
+    return make_call<F, R, A...>(fcinfo, e, site, c);
+}
 
-    call c(e, reinterpret_cast<void*>(F), &workspace);
+// Converts the arguments into c's areas, calls the entry point and converts its
+// answer back.
+template <auto F, vtype R, vtype... A>
+Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c)
+{
+    constexpr int nargs = int(sizeof...(A));
+    constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
     for (int i = 0; i < nargs; ++i) {
         Datum d = PG_GETARG_DATUM(i);
         int ordinal = i + 1;
