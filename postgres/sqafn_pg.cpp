@@ -25,6 +25,7 @@ extern "C" {
 #include <cstring>
 #include <string_view>
 
+#include "pg_date.hpp"
 #include "pg_mapping.hpp"
 #include "pg_numeric.hpp"
 #include "call_builder.hpp"
@@ -258,7 +259,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
             if (DATE_NOT_FINITE(date))
                 argument_error(e, ordinal, "is not a finite date",
                                ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-            j2date(date + POSTGRES_EPOCH_JDATE, &y, &m, &day);
+            sqafn_pg::fields_from_date(date, y, m, day);
             if (y < 0 || y > 9999)
                 argument_error(e, ordinal, "lies outside the years 0 to 9999",
                                ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
@@ -327,7 +328,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
         if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(result), &y, &m, &d) ||
             !IS_VALID_JULIAN(y, m, d))
             elog(ERROR, "%s returned a malformed date", e.sql);
-        PG_RETURN_DATEADT(date2j(y, m, d) - POSTGRES_EPOCH_JDATE);
+        PG_RETURN_DATEADT(sqafn_pg::date_from_fields(y, m, d));
     }
     case vtype::TIME: {
         int h, m, s;
