@@ -1,5 +1,6 @@
 // PostgreSQL numeric values straight to and from packed DECIMAL, without going
-// through text. A stored numeric is a header (sign, display scale, weight) and
+// through text: up to 16 digits through a 64-bit integer, wider values digit
+// by digit with the library's codec (sqafn_codec.h). A stored numeric is a header (sign, display scale, weight) and
 // base-10000 digits, in the short or the long form; the weight is the power of
 // 10000 of the first digit. This is the stored format, fixed since
 // PostgreSQL 9.1 for the sake of on-disk compatibility.
@@ -7,6 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+#include "sqafn_codec.h"
 
 namespace sqafn_pg {
 
@@ -225,15 +228,7 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
     }
     // dec[0] is the power 4 * gmax + 3; the digit positions start at p - s - 1.
     const unsigned char* digit = dec + (4 * gmax + 3 - (p - s - 1));
-    int bytes = p / 2 + 1;
-    out[0] = static_cast<unsigned char>(p);
-    out[1] = static_cast<unsigned char>(s);
-    unsigned char* q = out + 2;
-    int k = 0, b = 0;
-    if (!(p & 1)) q[b++] = digit[k++]; // the filler nibble, then the first digit
-    for (; b < bytes - 1; ++b, k += 2)
-        q[b] = static_cast<unsigned char>(digit[k] << 4 | digit[k + 1]);
-    q[bytes - 1] = static_cast<unsigned char>(digit[k] << 4 | (n.negative ? 0xD : 0xC));
+    sqa_decimal_pack(out, p, s, digit, n.negative ? 0xDu : 0xCu);
 }
 
 // Lays a numeric out as a packed DECIMAL with head into out: at the declared
@@ -277,7 +272,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     using namespace numeric_format;
     int p = packed[0], s = packed[1] > packed[0] ? packed[0] : packed[1];
     const unsigned char* q = packed + 2;
-    bool negative = (q[p / 2] & 0xF) == 0xD;
+    bool negative = sqa_decimal_sign(packed) == 0xD;
     if (p <= fast_precision) {
         uint64_t v = packed_value(q, p);
         // Scale up to whole base-10000 digits, then split from the last digit.
@@ -310,14 +305,7 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     unsigned char dec[4 * 12] = {};
     int lead = 4 * gmax + 3 - (p - s - 1);
     auto digit = [](unsigned d) { return static_cast<unsigned char>(d > 9 ? 9 : d); };
-    unsigned char* w = dec + lead;
-    int bytes = p / 2 + 1, b = 0;
-    if (!(p & 1)) *w++ = digit(q[b++] & 0xF); // behind the filler nibble
-    for (; b < bytes - 1; ++b) {
-        *w++ = digit(q[b] >> 4);
-        *w++ = digit(q[b] & 0xF);
-    }
-    *w = digit(q[bytes - 1] >> 4);
+    for (int k = 0; k < p; ++k) dec[lead + k] = digit(sqa_decimal_digit(packed, k));
     int ngroups = gmax - gmin + 1;
     int16_t groups[12];
     for (int g = 0; g < ngroups; ++g) {
