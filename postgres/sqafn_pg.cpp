@@ -234,6 +234,58 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
     return make_call<F, R, A...>(fcinfo, e, site, c);
 }
 
+// Converts argument i, of the list's type T, into c's area for it.
+template <vtype T>
+void set_argument(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c, int i)
+{
+    Datum d = PG_GETARG_DATUM(i);
+    int ordinal = i + 1;
+    switch (T) {
+    case vtype::FLOAT: c.set_float(i, DatumGetFloat8(d)); break;
+    case vtype::INTEGER: c.set_integer(i, DatumGetInt32(d)); break;
+    case vtype::DECIMAL: {
+        int digits, scale;
+        numeric_argument(e, d, ordinal, c.small_area(i), digits, scale, site.declared_precision[i],
+                         site.declared_scale[i]);
+        break;
+    }
+    case vtype::DATE: {
+        DateADT date = DatumGetDateADT(d);
+        int y, m, day;
+        if (DATE_NOT_FINITE(date))
+            argument_error(e, ordinal, "is not a finite date", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        sqafn_pg::fields_from_date(date, y, m, day);
+        if (y < 0 || y > 9999)
+            argument_error(e, ordinal, "lies outside the years 0 to 9999",
+                           ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        c.set_date(i, y, m, day);
+        break;
+    }
+    case vtype::TIME: {
+        // Fractions of a second are dropped: the layout holds whole seconds.
+        int64 seconds = DatumGetTimeADT(d) / USECS_PER_SEC;
+        c.set_time(i, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+        break;
+    }
+    case vtype::INTERVAL:
+        if (!c.set_interval(i, DatumGetInt64(d)))
+            argument_error(e, ordinal, "has more than 14 interval digits",
+                           ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
+        break;
+    case vtype::STRING:
+    case vtype::VARCHAR: {
+        varlena* v = PG_DETOAST_DATUM_PACKED(d);
+        size_t n = VARSIZE_ANY_EXHDR(v);
+        if (n > size_t(string_capacity))
+            argument_error(e, ordinal, "is longer than 32767 bytes",
+                           ERRCODE_PROGRAM_LIMIT_EXCEEDED);
+        c.set_string(i, std::string_view(VARDATA_ANY(v), n));
+        break;
+    }
+    default: break; // a result type named by an argument: its value is not read
+    }
+}
+
 // Converts the arguments into c's areas, calls the entry point and converts its
 // answer back.
 template <auto F, vtype R, vtype... A>
@@ -241,55 +293,12 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
 {
     constexpr int nargs = int(sizeof...(A));
     constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
-    for (int i = 0; i < nargs; ++i) {
-        Datum d = PG_GETARG_DATUM(i);
-        int ordinal = i + 1;
-        switch (arg_types[i]) {
-        case vtype::FLOAT: c.set_float(i, DatumGetFloat8(d)); break;
-        case vtype::INTEGER: c.set_integer(i, DatumGetInt32(d)); break;
-        case vtype::DECIMAL: {
-            int digits, scale;
-            numeric_argument(e, d, ordinal, c.small_area(i), digits, scale,
-                             site.declared_precision[i], site.declared_scale[i]);
-            break;
-        }
-        case vtype::DATE: {
-            DateADT date = DatumGetDateADT(d);
-            int y, m, day;
-            if (DATE_NOT_FINITE(date))
-                argument_error(e, ordinal, "is not a finite date",
-                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-            sqafn_pg::fields_from_date(date, y, m, day);
-            if (y < 0 || y > 9999)
-                argument_error(e, ordinal, "lies outside the years 0 to 9999",
-                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-            c.set_date(i, y, m, day);
-            break;
-        }
-        case vtype::TIME: {
-            // Fractions of a second are dropped: the layout holds whole seconds.
-            int64 seconds = DatumGetTimeADT(d) / USECS_PER_SEC;
-            c.set_time(i, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
-            break;
-        }
-        case vtype::INTERVAL:
-            if (!c.set_interval(i, DatumGetInt64(d)))
-                argument_error(e, ordinal, "has more than 14 interval digits",
-                               ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
-            break;
-        case vtype::STRING:
-        case vtype::VARCHAR: {
-            varlena* v = PG_DETOAST_DATUM_PACKED(d);
-            size_t n = VARSIZE_ANY_EXHDR(v);
-            if (n > size_t(string_capacity))
-                argument_error(e, ordinal, "is longer than 32767 bytes",
-                               ERRCODE_PROGRAM_LIMIT_EXCEEDED);
-            c.set_string(i, std::string_view(VARDATA_ANY(v), n));
-            break;
-        }
-        default: break; // a result type named by an argument: its value is not read
-        }
+    // One conversion per argument, each of a type known here.
+    [&]<size_t... I>(std::index_sequence<I...>)
+    {
+        (set_argument<arg_types[I]>(fcinfo, e, site, c, int(I)), ...);
     }
+    (std::make_index_sequence<size_t(nargs)>());
 
     if (R == vtype::DECIMAL && e.rule == result_rule::NAMED) {
         // STRTONUM(text, x) converts to the declared type of x, or to the layout of its value.
