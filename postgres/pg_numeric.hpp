@@ -1,5 +1,6 @@
 // PostgreSQL numeric values straight to and from packed DECIMAL, without going
-// through text. A stored numeric is a header (sign, display scale, weight) and
+// through text: up to 16 digits through a 64-bit integer, wider values digit
+// by digit with the library's codec (sqafn_codec.h). A stored numeric is a header (sign, display scale, weight) and
 // base-10000 digits, in the short or the long form; the weight is the power of
 // 10000 of the first digit. This is the stored format, fixed since
 // PostgreSQL 9.1 for the sake of on-disk compatibility.
@@ -7,6 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+#include "sqafn_codec.h"
 
 namespace sqafn_pg {
 
@@ -63,34 +66,39 @@ inline bool numeric_decode(const unsigned char* p, size_t len, numeric_parts& ou
     return true;
 }
 
-// Writes a stored numeric (after its varlena header) as PostgreSQL's own
-// make_result does: the short form where the scale and weight allow it, and a
-// zero without digits and sign. Returns the byte count.
-inline size_t write_stored(bool negative, int weight, int dscale, const int16_t* digits,
-                           int ndigits, unsigned char* out)
+// Writes the header of a stored numeric (after its varlena header) as
+// PostgreSQL's own make_result does: the short form where the scale and weight
+// allow it, and a zero without digits and sign. Returns its byte count; the
+// ndigits base-10000 digits follow it.
+inline size_t write_stored_header(bool negative, int weight, int dscale, int ndigits,
+                                  unsigned char* out)
 {
     using namespace numeric_format;
     if (ndigits <= 0) {
-        ndigits = 0;
         weight = 0;
         negative = false;
     }
-    size_t len;
     if (dscale <= short_dscale_max && weight <= short_weight_max && weight >= short_weight_min) {
         uint16_t header = uint16_t(
             (negative ? (short_form | short_sign) : short_form) | (dscale << short_dscale_shift) |
             (weight < 0 ? short_weight_sign : 0) | (weight & short_weight_mask));
         std::memcpy(out, &header, 2);
-        len = header_short;
-    } else {
-        uint16_t header =
-            uint16_t((negative ? numeric_format::negative : 0) | (dscale & dscale_mask));
-        int16_t w = int16_t(weight);
-        std::memcpy(out, &header, 2);
-        std::memcpy(out + 2, &w, 2);
-        len = header_long;
+        return header_short;
     }
-    if (ndigits > 0) std::memcpy(out + len, digits, size_t(ndigits) * 2);
+    uint16_t header = uint16_t((negative ? numeric_format::negative : 0) | (dscale & dscale_mask));
+    int16_t w = int16_t(weight);
+    std::memcpy(out, &header, 2);
+    std::memcpy(out + 2, &w, 2);
+    return header_long;
+}
+
+// The whole stored numeric: header and digits. Returns the byte count.
+inline size_t write_stored(bool negative, int weight, int dscale, const int16_t* digits,
+                           int ndigits, unsigned char* out)
+{
+    if (ndigits < 0) ndigits = 0;
+    size_t len = write_stored_header(negative, weight, dscale, ndigits, out);
+    for (int i = 0; i < ndigits; ++i) std::memcpy(out + len + 2 * i, digits + i, 2);
     return len + size_t(ndigits) * 2;
 }
 
@@ -99,20 +107,44 @@ inline size_t write_stored(bool negative, int weight, int dscale, const int16_t*
 // work on that integer, two decimal digits (one packed byte) at a time.
 constexpr int fast_precision = 16;
 
-struct packed_pair_tables {
-    unsigned char value[256]; // packed byte -> 0..99 (a nibble above 9 read as 9)
-    unsigned char byte[100];  // 0..99 -> packed byte
-    constexpr packed_pair_tables() : value(), byte()
+// Packed decimal (BCD) of every number 0..9999: four digits in 16 bits.
+struct bcd_table {
+    uint16_t of[10000];
+    constexpr bcd_table() : of()
+    {
+        for (int v = 0; v < 10000; ++v)
+            of[v] =
+                uint16_t((v / 1000) << 12 | (v / 100 % 10) << 8 | (v / 10 % 10) << 4 | (v % 10));
+    }
+};
+inline constexpr bcd_table bcd4{};
+
+// The 16 BCD digits of v < 10^16.
+inline uint64_t to_bcd16(uint64_t v)
+{
+    uint32_t hi = uint32_t(v / 100000000), lo = uint32_t(v % 100000000);
+    return uint64_t(bcd4.of[hi / 10000]) << 48 | uint64_t(bcd4.of[hi % 10000]) << 32 |
+           uint64_t(bcd4.of[lo / 10000]) << 16 | bcd4.of[lo % 10000];
+}
+
+// The value 0..99 of a packed byte of two digits, a nibble above 9 read as 9.
+struct packed_pair_table {
+    unsigned char value[256];
+    constexpr packed_pair_table() : value()
     {
         for (int b = 0; b < 256; ++b) {
             int hi = b >> 4 > 9 ? 9 : b >> 4, lo = (b & 0xF) > 9 ? 9 : b & 0xF;
             value[b] = static_cast<unsigned char>(hi * 10 + lo);
         }
-        for (int v = 0; v < 100; ++v)
-            byte[v] = static_cast<unsigned char>((v / 10) << 4 | (v % 10));
     }
 };
-inline constexpr packed_pair_tables packed_pairs{};
+inline constexpr packed_pair_table packed_pairs{};
+
+inline void store_be64(unsigned char* p, uint64_t x)
+{
+    x = __builtin_bswap64(x);
+    std::memcpy(p, &x, 8);
+}
 
 inline constexpr uint64_t pow10_u64[20] = {1ull,
                                            10ull,
@@ -150,8 +182,9 @@ inline int integer_digits(const numeric_parts& n)
     return 0;
 }
 
-// Writes the value as a packed DECIMAL(p,s) with head into out (2 + p / 2 + 1
-// bytes); digits beyond the scale s are dropped, digits above p are not
+// Writes the value as a packed DECIMAL(p,s) with head into out, which holds
+// SQA_DECIMAL_MAX_SIZE (22) bytes: 2 + p / 2 + 1 of them are the value, the
+// rest may be overwritten. Digits beyond the scale s are dropped, digits above p are not
 // checked here. The base-10000 digits are expanded four decimal digits at a
 // time, from the group that holds the first digit position (power of ten
 // p - s - 1) to the one that holds the last (power -s).
@@ -172,24 +205,15 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
         case 3: v /= 1000; break;
         default: break;
         }
+        // The packed bytes are the BCD digits and the sign nibble, big-endian:
+        // all but the last byte in one 8-byte store, zeros behind them.
         int bytes = p / 2 + 1;
+        uint64_t bcd = to_bcd16(v);
         out[0] = static_cast<unsigned char>(p);
         out[1] = static_cast<unsigned char>(s);
         unsigned char* q = out + 2;
-        q[bytes - 1] = static_cast<unsigned char>((v % 10) << 4 | (n.negative ? 0xD : 0xC));
-        // The other bytes hold the digits before the last one in pairs: two
-        // halves of eight digits, each split into pairs independently.
-        uint64_t w = v / 10;
-        uint32_t halves[2] = {uint32_t(w % 100000000), uint32_t(w / 100000000)};
-        unsigned char pair_bytes[8]; // from the last pair backwards
-        for (int h = 0; h < 2; ++h) {
-            uint32_t x = halves[h];
-            pair_bytes[4 * h + 0] = packed_pairs.byte[x % 100];
-            pair_bytes[4 * h + 1] = packed_pairs.byte[x / 100 % 100];
-            pair_bytes[4 * h + 2] = packed_pairs.byte[x / 10000 % 100];
-            pair_bytes[4 * h + 3] = packed_pairs.byte[x / 1000000];
-        }
-        for (int i = 0; i < bytes - 1; ++i) q[bytes - 2 - i] = pair_bytes[i];
+        store_be64(q, bytes > 1 ? (bcd >> 4) << (8 * (9 - bytes)) : 0);
+        q[bytes - 1] = static_cast<unsigned char>((bcd & 0xF) << 4 | (n.negative ? 0xD : 0xC));
         return;
     }
     unsigned char dec[4 * 12];
@@ -204,15 +228,7 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
     }
     // dec[0] is the power 4 * gmax + 3; the digit positions start at p - s - 1.
     const unsigned char* digit = dec + (4 * gmax + 3 - (p - s - 1));
-    int bytes = p / 2 + 1;
-    out[0] = static_cast<unsigned char>(p);
-    out[1] = static_cast<unsigned char>(s);
-    unsigned char* q = out + 2;
-    int k = 0, b = 0;
-    if (!(p & 1)) q[b++] = digit[k++]; // the filler nibble, then the first digit
-    for (; b < bytes - 1; ++b, k += 2)
-        q[b] = static_cast<unsigned char>(digit[k] << 4 | digit[k + 1]);
-    q[bytes - 1] = static_cast<unsigned char>(digit[k] << 4 | (n.negative ? 0xD : 0xC));
+    sqa_decimal_pack(out, p, s, digit, n.negative ? 0xDu : 0xCu);
 }
 
 // Lays a numeric out as a packed DECIMAL with head into out: at the declared
@@ -236,6 +252,17 @@ inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int decla
     return true;
 }
 
+// The value of the p <= 16 digits of packed bytes q (filler and sign nibble
+// left out), a byte of two digits at a time.
+inline uint64_t packed_value(const unsigned char* q, int p)
+{
+    int bytes = p / 2 + 1, b = 0;
+    uint64_t v = 0;
+    if (!(p & 1)) v = packed_pairs.value[q[b++] & 0xF]; // behind the filler nibble
+    for (; b < bytes - 1; ++b) v = v * 100 + packed_pairs.value[q[b]];
+    return v * 10 + packed_pairs.value[q[bytes - 1] & 0xF0] / 10;
+}
+
 // The stored numeric (after its varlena header) of a packed DECIMAL with head:
 // digits, weight and sign as PostgreSQL itself would store the value, with the
 // display scale s. A nibble above 9 is read as 9. Returns the byte count
@@ -245,13 +272,9 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     using namespace numeric_format;
     int p = packed[0], s = packed[1] > packed[0] ? packed[0] : packed[1];
     const unsigned char* q = packed + 2;
-    bool negative = (q[p / 2] & 0xF) == 0xD;
+    bool negative = sqa_decimal_sign(packed) == 0xD;
     if (p <= fast_precision) {
-        int bytes = p / 2 + 1, b = 0;
-        uint64_t v = 0;
-        if (!(p & 1)) v = packed_pairs.value[q[b++] & 0xF]; // behind the filler nibble
-        for (; b < bytes - 1; ++b) v = v * 100 + packed_pairs.value[q[b]];
-        v = v * 10 + packed_pairs.value[q[bytes - 1] & 0xF0] / 10;
+        uint64_t v = packed_value(q, p);
         // Scale up to whole base-10000 digits, then split from the last digit.
         int pad = (4 - s % 4) % 4, frac_groups = (s + pad) / 4;
         v *= pow10_u64[pad];
@@ -260,29 +283,29 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
         uint64_t high = v / 10000000000000000ull;
         uint64_t middle = v / 100000000 % 100000000;
         uint32_t low = uint32_t(v % 100000000), mid = uint32_t(middle);
-        int16_t low_first[5] = {int16_t(low % 10000), int16_t(low / 10000), int16_t(mid % 10000),
-                                int16_t(mid / 10000), int16_t(high)};
-        int n = 5;
-        while (n > 0 && low_first[n - 1] == 0) --n;
+        // The base-10000 digits, last first, kept in registers.
+        uint32_t g0 = low % 10000, g1 = low / 10000, g2 = mid % 10000, g3 = mid / 10000,
+                 g4 = uint32_t(high);
+        auto group = [&](int k) {
+            return k == 0 ? g0 : k == 1 ? g1 : k == 2 ? g2 : k == 3 ? g3 : g4;
+        };
+        int n = g4 ? 5 : g3 ? 4 : g2 ? 3 : g1 ? 2 : g0 ? 1 : 0;
         int skip = 0; // zero digits at the end are not stored
-        while (skip < n && low_first[skip] == 0) ++skip;
-        int16_t digits[6];
-        for (int i = 0; i < n - skip; ++i) digits[i] = low_first[n - 1 - i];
-        return write_stored(negative, n - 1 - frac_groups, s, digits, n - skip, out);
+        while (skip < n && group(skip) == 0) ++skip;
+        size_t len = write_stored_header(negative, n - 1 - frac_groups, s, n - skip, out);
+        for (int i = n - 1; i >= skip; --i, len += 2) {
+            int16_t d = int16_t(group(i));
+            std::memcpy(out + len, &d, 2);
+        }
+        return len;
     }
+    // Wider values digit by digit.
     int gmax = floor_div4(p - s - 1), gmin = floor_div4(-s);
     // The digits padded with zeros to whole groups of four.
     unsigned char dec[4 * 12] = {};
     int lead = 4 * gmax + 3 - (p - s - 1);
     auto digit = [](unsigned d) { return static_cast<unsigned char>(d > 9 ? 9 : d); };
-    unsigned char* w = dec + lead;
-    int bytes = p / 2 + 1, b = 0;
-    if (!(p & 1)) *w++ = digit(q[b++] & 0xF); // behind the filler nibble
-    for (; b < bytes - 1; ++b) {
-        *w++ = digit(q[b] >> 4);
-        *w++ = digit(q[b] & 0xF);
-    }
-    *w = digit(q[bytes - 1] >> 4);
+    for (int k = 0; k < p; ++k) dec[lead + k] = digit(sqa_decimal_digit(packed, k));
     int ngroups = gmax - gmin + 1;
     int16_t groups[12];
     for (int g = 0; g < ngroups; ++g) {

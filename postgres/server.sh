@@ -31,7 +31,11 @@ sqafn_pg_check() {
   pkglibdir="$("$PG_CONFIG" --pkglibdir)"
   [ -x "$bindir/postgres" ] && [ -x "$bindir/initdb" ] || sqafn_pg_need postgresql-15
   [ -f "$build/libsqafn.so" ] || { echo "no libsqafn.so in $build: build the project first" >&2; exit 1; }
-  if ldd "$build/libsqafn.so" | grep -q -e libasan -e libtsan -e libubsan; then
+  # Read whole first: grep -q would leave ldd writing into a closed pipe, and
+  # with pipefail that reads as no match.
+  local libs
+  libs="$(ldd "$build/libsqafn.so")"
+  if grep -q -e libasan -e libtsan -e libubsan <<<"$libs"; then
     skip "the library is built with sanitizers, which the server cannot load"
   fi
   work="$build/postgres"

@@ -20,10 +20,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <cstring>
 #include <string_view>
 
+#include "pg_date.hpp"
 #include "pg_mapping.hpp"
 #include "pg_numeric.hpp"
 #include "call_builder.hpp"
@@ -110,6 +112,20 @@ struct call_site {
     bool verify_text = false;
     int target_precision = -1, target_scale = 0;
     int declared_precision[4], declared_scale[4]; // -1: numeric without a declared precision
+    // The call of this site, made at its first call and reused by the next
+    // ones: every argument is set again for each call, and the library writes
+    // the result indicator and SQLSTATE first thing.
+    bool has_call = false;
+    alignas(call) unsigned char call_storage[sizeof(call)];
+
+    call& reused_call(const entry& e, void* fn)
+    {
+        if (!has_call) {
+            new (call_storage) call(e, fn, &workspace);
+            has_call = true;
+        }
+        return *std::launder(reinterpret_cast<call*>(call_storage));
+    }
 };
 
 // Precision and scale of a numeric typmod, or false when there is none.
@@ -125,9 +141,7 @@ bool numeric_typmod(int32 typmod, int& precision, int& scale)
 call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 {
     if (fcinfo->flinfo->fn_extra) return *static_cast<call_site*>(fcinfo->flinfo->fn_extra);
-    auto* site =
-        static_cast<call_site*>(MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_site)));
-    site->target_precision = -1;
+    auto* site = new (MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(call_site))) call_site();
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
     site->verify_text =
         site->result_is_text && (GetDatabaseEncoding() != PG_UTF8 || e.rule == result_rule::CHAR1);
@@ -205,64 +219,86 @@ struct parameters<void (*)(P...)> {
 // known here, so the conversions below reduce to the ones that entry needs.
 // The call builder lays out the areas; the entry point is called directly.
 template <auto F, vtype R, vtype... A>
+Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c);
+
+template <auto F, vtype R, vtype... A>
 Datum call_entry(FunctionCallInfo fcinfo, int index)
 {
-    constexpr int nargs = int(sizeof...(A));
-    constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
     const entry& e = entries[index];
     call_site& site = site_of(fcinfo, e);
     apply_settings(e);
+    call& c = site.reused_call(e, reinterpret_cast<void*>(F));
+    // A DECIMAL result's precision and scale come from this call's arguments:
+    // no area kept from the last call, so that the builder lays it out again.
+    if constexpr (R == vtype::DECIMAL) c.use_result_area(nullptr, 0);
+    return make_call<F, R, A...>(fcinfo, e, site, c);
+}
 
-    call c(e, reinterpret_cast<void*>(F), &workspace);
-    for (int i = 0; i < nargs; ++i) {
-        Datum d = PG_GETARG_DATUM(i);
-        int ordinal = i + 1;
-        switch (arg_types[i]) {
-        case vtype::FLOAT: c.set_float(i, DatumGetFloat8(d)); break;
-        case vtype::INTEGER: c.set_integer(i, DatumGetInt32(d)); break;
-        case vtype::DECIMAL: {
-            int digits, scale;
-            numeric_argument(e, d, ordinal, c.small_area(i), digits, scale,
-                             site.declared_precision[i], site.declared_scale[i]);
-            break;
-        }
-        case vtype::DATE: {
-            DateADT date = DatumGetDateADT(d);
-            int y, m, day;
-            if (DATE_NOT_FINITE(date))
-                argument_error(e, ordinal, "is not a finite date",
-                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-            j2date(date + POSTGRES_EPOCH_JDATE, &y, &m, &day);
-            if (y < 0 || y > 9999)
-                argument_error(e, ordinal, "lies outside the years 0 to 9999",
-                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-            c.set_date(i, y, m, day);
-            break;
-        }
-        case vtype::TIME: {
-            // Fractions of a second are dropped: the layout holds whole seconds.
-            int64 seconds = DatumGetTimeADT(d) / USECS_PER_SEC;
-            c.set_time(i, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
-            break;
-        }
-        case vtype::INTERVAL:
-            if (!c.set_interval(i, DatumGetInt64(d)))
-                argument_error(e, ordinal, "has more than 14 interval digits",
-                               ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
-            break;
-        case vtype::STRING:
-        case vtype::VARCHAR: {
-            varlena* v = PG_DETOAST_DATUM_PACKED(d);
-            size_t n = VARSIZE_ANY_EXHDR(v);
-            if (n > size_t(string_capacity))
-                argument_error(e, ordinal, "is longer than 32767 bytes",
-                               ERRCODE_PROGRAM_LIMIT_EXCEEDED);
-            c.set_string(i, std::string_view(VARDATA_ANY(v), n));
-            break;
-        }
-        default: break; // a result type named by an argument: its value is not read
-        }
+// Converts argument i, of the list's type T, into c's area for it.
+template <vtype T>
+void set_argument(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c, int i)
+{
+    Datum d = PG_GETARG_DATUM(i);
+    int ordinal = i + 1;
+    switch (T) {
+    case vtype::FLOAT: c.set_float(i, DatumGetFloat8(d)); break;
+    case vtype::INTEGER: c.set_integer(i, DatumGetInt32(d)); break;
+    case vtype::DECIMAL: {
+        int digits, scale;
+        numeric_argument(e, d, ordinal, c.small_area(i), digits, scale, site.declared_precision[i],
+                         site.declared_scale[i]);
+        break;
     }
+    case vtype::DATE: {
+        DateADT date = DatumGetDateADT(d);
+        int y, m, day;
+        if (DATE_NOT_FINITE(date))
+            argument_error(e, ordinal, "is not a finite date", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        sqafn_pg::fields_from_date(date, y, m, day);
+        if (y < 0 || y > 9999)
+            argument_error(e, ordinal, "lies outside the years 0 to 9999",
+                           ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        c.set_date(i, y, m, day);
+        break;
+    }
+    case vtype::TIME: {
+        // Fractions of a second are dropped: the layout holds whole seconds.
+        int64 seconds = DatumGetTimeADT(d) / USECS_PER_SEC;
+        c.set_time(i, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+        break;
+    }
+    case vtype::INTERVAL:
+        if (!c.set_interval(i, DatumGetInt64(d)))
+            argument_error(e, ordinal, "has more than 14 interval digits",
+                           ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE);
+        break;
+    case vtype::STRING:
+    case vtype::VARCHAR: {
+        varlena* v = PG_DETOAST_DATUM_PACKED(d);
+        size_t n = VARSIZE_ANY_EXHDR(v);
+        if (n > size_t(string_capacity))
+            argument_error(e, ordinal, "is longer than 32767 bytes",
+                           ERRCODE_PROGRAM_LIMIT_EXCEEDED);
+        c.set_string(i, std::string_view(VARDATA_ANY(v), n));
+        break;
+    }
+    default: break; // a result type named by an argument: its value is not read
+    }
+}
+
+// Converts the arguments into c's areas, calls the entry point and converts its
+// answer back.
+template <auto F, vtype R, vtype... A>
+Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c)
+{
+    constexpr int nargs = int(sizeof...(A));
+    constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
+    // One conversion per argument, each of a type known here.
+    [&]<size_t... I>(std::index_sequence<I...>)
+    {
+        (set_argument<arg_types[I]>(fcinfo, e, site, c, int(I)), ...);
+    }
+    (std::make_index_sequence<size_t(nargs)>());
 
     if (R == vtype::DECIMAL && e.rule == result_rule::NAMED) {
         // STRTONUM(text, x) converts to the declared type of x, or to the layout of its value.
@@ -301,7 +337,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
         if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(result), &y, &m, &d) ||
             !IS_VALID_JULIAN(y, m, d))
             elog(ERROR, "%s returned a malformed date", e.sql);
-        PG_RETURN_DATEADT(date2j(y, m, d) - POSTGRES_EPOCH_JDATE);
+        PG_RETURN_DATEADT(sqafn_pg::date_from_fields(y, m, d));
     }
     case vtype::TIME: {
         int h, m, s;

@@ -1,6 +1,8 @@
 // The PostgreSQL extension's conversion between stored numerics and packed
-// DECIMAL, without a server: fixed encodings as PostgreSQL stores them, and a
-// seeded random round trip checked against the decimal text of both sides.
+// DECIMAL, without a server: fixed encodings as PostgreSQL stores them, a
+// seeded random round trip checked against the decimal text of both sides, and
+// the direct path checked against the library's codec across its 64-bit fast
+// path (up to 16 digits) and the digit-by-digit one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "../postgres/pg_numeric.hpp"
 #include "../registry/sql_values.hpp"
+#include "sqafn_codec.h"
 
 namespace {
 
@@ -61,6 +64,95 @@ std::string hex(const unsigned char* p, size_t n)
         s += b;
     }
     return s;
+}
+
+// ---- The direct path checked against the library's codec ----------------------
+
+std::string text_of(const unsigned char* packed)
+{
+    char t[SQA_DECIMAL_TEXT_MAX];
+    return std::string(t, sqa_decimal_to_text(packed, t, sizeof t));
+}
+
+// The stored numeric of a packed DECIMAL, decoded.
+sqafn_pg::numeric_parts stored_parts(const unsigned char* packed,
+                                     unsigned char (&stored)[4 + 2 * 12])
+{
+    size_t n = sqafn_pg::numeric_from_packed(packed, stored);
+    sqafn_pg::numeric_parts parts;
+    EXPECT_TRUE(sqafn_pg::numeric_decode(stored, n, parts));
+    return parts;
+}
+
+// Random decimal text of every precision and scale: the codec's packing, made
+// a stored numeric and packed again by the direct path at the same precision
+// and scale, gives the codec's bytes (a zero without sign, as PostgreSQL has
+// no negative zero) and so its text.
+TEST(pg_numeric_codec, direct_path_agrees_with_the_codec)
+{
+    std::mt19937 rng(20261223);
+    for (int round = 0; round < 200000; ++round) {
+        int p = int(rng() % 38) + 1, s = int(rng() % unsigned(p + 1));
+        std::string text = rng() % 2 ? "-" : "";
+        int lead = int(rng() % unsigned(p + 1)); // leading zeros, all of them for a zero
+        std::string digits(size_t(p), '0');
+        for (int k = lead; k < p; ++k) digits[size_t(k)] = char('0' + rng() % 10);
+        text += digits.substr(0, size_t(p - s));
+        if (text.empty() || text == "-") text += "0";
+        if (s > 0) text += "." + digits.substr(size_t(p - s));
+        bool zero = digits.find_first_not_of('0') == std::string::npos;
+
+        unsigned char codec[SQA_DECIMAL_MAX_SIZE] = {};
+        ASSERT_EQ(sqa_decimal_from_text(text.data(), text.size(), p, s, codec), SQA_CODEC_OK)
+            << text;
+        if (zero) codec[sqa_decimal_size(p) - 1] = (codec[sqa_decimal_size(p) - 1] & 0xF0) | 0xC;
+
+        unsigned char stored[4 + 2 * 12];
+        sqafn_pg::numeric_parts parts = stored_parts(codec, stored);
+        unsigned char direct[SQA_DECIMAL_MAX_SIZE];
+        int dp = 0, ds = 0;
+        ASSERT_TRUE(
+            sqafn_pg::pack_numeric_value(parts, p, s, SQA_DECIMAL_MAX_DIGITS, direct, dp, ds));
+        ASSERT_EQ(dp, p);
+        ASSERT_EQ(ds, s);
+        ASSERT_EQ(hex(direct, sqa_decimal_size(p)), hex(codec, sqa_decimal_size(p)))
+            << text << " as DECIMAL(" << p << "," << s << ")";
+        ASSERT_EQ(text_of(direct), text_of(codec)) << text;
+    }
+}
+
+// A digit nibble above 9 is read as 9, on both paths; the filler nibble of an
+// even precision is not read at all.
+TEST(pg_numeric_codec, reads_a_digit_above_nine_as_nine)
+{
+    struct row {
+        int p, s;
+        const char* bytes_hex;   // the packed bytes behind the head
+        const char* as_if_nines; // the same with such digits 9
+    } rows[] = {
+        {3, 1, "1A3C", "193C"},                              // fast path
+        {2, 0, "F12C", "012C"},                              // the filler is not a digit
+        {15, 2, "0000000000000FFC", "000000000000099C"},     // fast path, last digits
+        {16, 0, "0B000000000000001C", "09000000000000001C"}, // its first digit
+        {17, 3, "E0000000000000001D", "90000000000000001D"}, // digit by digit
+        {30, 10, "000000000000000000000000000000AD", "0000000000000000000000000000009D"},
+    };
+    auto packed = [](int p, int s, const char* h) {
+        std::string b = {char(p), char(s)};
+        for (size_t i = 0; h[i] && h[i + 1]; i += 2)
+            b += char(std::stoi(std::string(h + i, 2), nullptr, 16));
+        b.resize(SQA_DECIMAL_MAX_SIZE);
+        return b;
+    };
+    for (const row& r : rows) {
+        std::string bad = packed(r.p, r.s, r.bytes_hex), good = packed(r.p, r.s, r.as_if_nines);
+        unsigned char a[4 + 2 * 12], b[4 + 2 * 12];
+        size_t na =
+            sqafn_pg::numeric_from_packed(reinterpret_cast<const unsigned char*>(bad.data()), a);
+        size_t nb =
+            sqafn_pg::numeric_from_packed(reinterpret_cast<const unsigned char*>(good.data()), b);
+        EXPECT_EQ(hex(a, na), hex(b, nb)) << r.bytes_hex;
+    }
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+// PostgreSQL's date (days since 2000-01-01 in the proleptic Gregorian
+// calendar) to and from year, month and day, by Howard Hinnant's
+// days_from_civil and civil_from_days: a few integer operations, where
+// PostgreSQL's j2date and date2j take more. Both are linear in the day, like
+// date2j, so a day past the end of its month counts on into the next.
+#pragma once
+
+#include <cstdint>
+
+namespace sqafn_pg {
+
+// Days from 1970-01-01 to 2000-01-01.
+inline constexpr int32_t unix_to_pg_days = 10957;
+
+inline constexpr int32_t date_from_fields(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);                                 // [0, 399]
+    const unsigned doy = (153 * unsigned(m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1; // [0, 365]
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                   // [0, 146096]
+    return era * 146097 + int32_t(doe) - 719468 - unix_to_pg_days;
+}
+
+inline constexpr void fields_from_date(int32_t date, int& y, int& m, int& d)
+{
+    const int32_t z = date + unix_to_pg_days + 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);                            // [0, 146096]
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
+    const unsigned mp = (5 * doy + 2) / 153;                                    // [0, 11]
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = int(yoe) + era * 400 + (m <= 2);
+}
+
+} // namespace sqafn_pg

@@ -1,0 +1,63 @@
+// The PostgreSQL extension's conversion between PostgreSQL dates (days since
+// 2000-01-01) and year, month and day, checked day by day against <chrono>
+// over the years the library takes, and at the ends of PostgreSQL's range.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "../postgres/pg_date.hpp"
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr int32_t pg_epoch_from_unix = 10957; // days from 1970-01-01 to 2000-01-01
+
+TEST(pg_date, agrees_with_chrono_from_year_0_to_9999)
+{
+    const sys_days first = year{0} / January / 1, last = year{9999} / December / 31;
+    for (sys_days day = first; day <= last; day += days{1}) {
+        const year_month_day ymd{day};
+        const int32_t date = int32_t(day.time_since_epoch().count()) - pg_epoch_from_unix;
+        int y, m, d;
+        sqafn_pg::fields_from_date(date, y, m, d);
+        ASSERT_EQ(y, int(ymd.year())) << date;
+        ASSERT_EQ(m, int(unsigned(ymd.month()))) << date;
+        ASSERT_EQ(d, int(unsigned(ymd.day()))) << date;
+        ASSERT_EQ(sqafn_pg::date_from_fields(y, m, d), date) << y << "-" << m << "-" << d;
+    }
+}
+
+// Like PostgreSQL's date2j, a day outside its month counts on from the first.
+TEST(pg_date, counts_days_past_the_end_of_a_month)
+{
+    for (int y : {0, 1900, 2000, 2023, 2024, 9999})
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 0; d <= 40; ++d)
+                EXPECT_EQ(sqafn_pg::date_from_fields(y, m, d),
+                          sqafn_pg::date_from_fields(y, m, 1) + d - 1)
+                    << y << "-" << m << "-" << d;
+}
+
+// The first and last days PostgreSQL's date holds: 4714-11-24 BC (year -4713)
+// and 5874897-12-31.
+TEST(pg_date, holds_the_ends_of_postgresqls_range)
+{
+    struct row {
+        int32_t date;
+        int y, m, d;
+    } rows[] = {{-2451545, -4713, 11, 24},
+                {2145031948, 5874897, 12, 31},
+                {0, 2000, 1, 1},
+                {-1, 1999, 12, 31}};
+    for (const row& r : rows) {
+        int y, m, d;
+        sqafn_pg::fields_from_date(r.date, y, m, d);
+        EXPECT_EQ(y, r.y) << r.date;
+        EXPECT_EQ(m, r.m) << r.date;
+        EXPECT_EQ(d, r.d) << r.date;
+        EXPECT_EQ(sqafn_pg::date_from_fields(r.y, r.m, r.d), r.date);
+    }
+}
+
+} // namespace
