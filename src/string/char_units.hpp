@@ -178,6 +178,15 @@ struct host_unit {
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
     {
+        // Four one-byte characters a step while a word has no byte of 0x80 or
+        // more, as the single-byte walk does; then one character at a time.
+        if constexpr (AsciiSingle)
+            for (uint32_t w; e - p >= 4; p += 4) {
+                std::memcpy(&w, p, sizeof w);
+                if ((w & 0x80808080u) != 0 ||
+                    !(drop(p, 1) && drop(p + 1, 1) && drop(p + 2, 1) && drop(p + 3, 1)))
+                    break;
+            }
         while (p < e) {
             int n = length(p, e);
             if (!drop(p, n)) break;
