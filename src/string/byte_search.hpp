@@ -100,18 +100,22 @@ inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
     return std::memcmp(s, t.data, static_cast<size_t>(m)) == 0;
 }
 
-// The offset in t of the byte value that occurs in it least often (the last
-// place of it). A search string of many repeated bytes, such as a...ab, is
-// then found by that byte, which seldom recurs in the value either.
+// The offset in t of the byte value that occurs least often in the last 64
+// bytes of t (its last place there). A search string of many repeated bytes,
+// such as a...ab, is then found by that byte, which seldom recurs in the
+// value either. Only the tail is counted, so a long t costs no more to set up.
 inline int rarest_byte(byte_span t) noexcept
 {
-    uint16_t count[256] = {}; // t holds at most 32767 bytes
-    for (char c : t) ++count[static_cast<unsigned char>(c)];
+    const int first = t.length > 64 ? t.length - 64 : 0;
+    uint8_t count[256] = {};
+    for (int k = first; k < t.length; ++k) ++count[static_cast<unsigned char>(t.data[k])];
     int best = t.length - 1;
-    for (int k = t.length - 2; k >= 0; --k)
-        if (count[static_cast<unsigned char>(t.data[k])] <
-            count[static_cast<unsigned char>(t.data[best])])
+    int fewest = count[static_cast<unsigned char>(t.data[best])];
+    for (int k = t.length - 2; k >= first; --k)
+        if (count[static_cast<unsigned char>(t.data[k])] < fewest) {
             best = k;
+            fewest = count[static_cast<unsigned char>(t.data[k])];
+        }
     return best;
 }
 
