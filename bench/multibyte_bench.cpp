@@ -242,17 +242,10 @@ std::string utf8_3(int c)
 // The UTF-8 of a CJK ideograph, U+4E00 + k for k below 20992.
 std::string ideograph(int k) { return utf8_3(0x4E00 + k); }
 
-// TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
-// from-string of 32 KB holding each of those once (beyond the 1000
-// characters of to, they map to blanks) or of one character.
-void transl_cjk(benchmark::State& state, bool long_from)
+// Times TRANSL_m(s, from, to) into a 32000-byte result; bytes per second of s.
+void run_transl(benchmark::State& state, const std::string& s, const std::string& from,
+                const std::string& to)
 {
-    sqa_host_reset();
-    std::mt19937 rng(3);
-    std::string s, from, to;
-    while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
-    for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
-    for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
     value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value(to);
     value_area result = string_value(std::string(32000, ' '));
     frame f;
@@ -264,6 +257,20 @@ void transl_cjk(benchmark::State& state, bool long_from)
     if (f.result_ind != 0 || std::memcmp(f.state, "00000", 5) != 0)
         state.SkipWithError("the call failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+}
+
+// TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
+// from-string of 32 KB holding each of those once (beyond the 1000
+// characters of to, they map to blanks) or of one character.
+void transl_cjk(benchmark::State& state, bool long_from)
+{
+    sqa_host_reset();
+    std::mt19937 rng(3);
+    std::string s, from, to;
+    while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
+    for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
+    for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
+    run_transl(state, s, from, to);
 }
 
 // TRANSL_m of 32 KB of text drawn from full-width forms, katakana and ASCII
@@ -290,17 +297,7 @@ void transl_width_map(benchmark::State& state, bool full_width)
         default: s += char('a' + rng() % 26); break;
         }
     }
-    value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value(to);
-    value_area result = string_value(std::string(32000, ' '));
-    frame f;
-    for (auto _ : state) {
-        p_f_sqa_ftransl_m(v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2,
-                          &f.result_ind, f.state, nullptr, nullptr, &f.message);
-        benchmark::DoNotOptimize(result.buf.data());
-    }
-    if (f.result_ind != 0 || std::memcmp(f.state, "00000", 5) != 0)
-        state.SkipWithError("the call failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+    run_transl(state, s, from, to);
 }
 
 // REPLACE_c and REPLACE_m of a 255-byte search string a...ab in 4 KB of a,
