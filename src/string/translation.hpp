@@ -145,10 +145,7 @@ private:
     static bool same_bytes(const char* a, const char* b, int n) noexcept
     {
         if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a, static_cast<size_t>(n));
-        std::memcpy(&y, b, static_cast<size_t>(n));
-        return x == y;
+        return short_bytes(a, n) == short_bytes(b, n);
     }
     // The bits set in a word; without the POPCNT instruction, by halving sums
     // rather than a library call.
@@ -242,11 +239,8 @@ private:
     {
         constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
         uint64_t h = static_cast<uint64_t>(length) * golden;
-        for (int k = 0; k < length; k += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p + k, static_cast<size_t>(length - k < 8 ? length - k : 8));
-            h = (h ^ w) * golden;
-        }
+        for (int k = 0; k < length; k += 8)
+            h = (h ^ short_bytes(p + k, length - k < 8 ? length - k : 8)) * golden;
         return static_cast<int>(h >> 40) & (buckets_ - 1);
     }
 
