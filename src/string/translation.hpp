@@ -80,7 +80,7 @@ public:
     {
         clear_bits(from_starts_, from.length);
         clear_bits(to_starts_, to.length);
-        int longer = from.length / 4; // room for a few characters a bucket at most
+        int longer = from.length / 2; // about one character a bucket at most
         while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
         std::memset(head_, 0, sizeof head_[0] * static_cast<size_t>(buckets_));
         const char* fp = from.begin();
@@ -160,6 +160,32 @@ private:
         return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 #endif
     }
+    // select_in_byte[b][i]: the place of the set bit of b with i set bits below it.
+    static constexpr auto select_in_byte = [] {
+        struct table {
+            uint8_t at[256][8];
+        } t{};
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0, i = 0; bit < 8; ++bit)
+                if (b >> bit & 1) t.at[b][i++] = static_cast<uint8_t>(bit);
+        return t;
+    }();
+    // The place of the set bit of x that has i set bits below it (x has more
+    // than i), without branches: the bytes' counts summed up at once find its
+    // byte, a table its place there.
+    static int select_bit(uint64_t x, int i) noexcept
+    {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        uint64_t c = x - ((x >> 1) & 0x5555555555555555ull);
+        c = (c & 0x3333333333333333ull) + ((c >> 2) & 0x3333333333333333ull);
+        c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        const uint64_t through = c * ones; // byte k: bits set in bytes 0 to k, at most 64
+        // High bit of byte k set where through_k <= i; these bytes come first.
+        const uint64_t passed = ((0x80 + static_cast<uint64_t>(i)) * ones - through) & highs;
+        const int k = __builtin_ctzll(~passed & highs) >> 3;
+        const int before = static_cast<int>(((through << 8) >> (8 * k)) & 0xFF);
+        return 8 * k + select_in_byte.at[(x >> (8 * k)) & 0xFF][i - before];
+    }
     static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
     {
         return (set[b >> 6] >> (b & 63)) & 1u;
@@ -209,17 +235,12 @@ private:
     byte_span to_char(int i) const noexcept
     {
         if (i >= to_count_) return pad_;
-        int lo = 0, hi = to_.length / 64; // the last word whose rank is at most i
-        while (lo < hi) {
-            int mid = (lo + hi + 1) / 2;
-            if (to_rank_[mid] <= i)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        uint64_t bits = to_starts_[lo];
-        for (int skip = i - to_rank_[lo]; skip > 0; --skip) bits &= bits - 1;
-        const int k = lo * 64 + __builtin_ctzll(bits);
+        // The last word whose rank is at most i (word 0 has rank 0), halving
+        // the range by a conditional move rather than a branch.
+        int lo = 0;
+        for (int n = to_.length / 64 + 1; n > 1; n -= n / 2)
+            lo = to_rank_[lo + n / 2] <= i ? lo + n / 2 : lo;
+        const int k = lo * 64 + select_bit(to_starts_[lo], i - to_rank_[lo]);
         return {to_.data + k, char_length(to_starts_, to_, k)};
     }
     // The place in from of the longer character at p, or -1.
