@@ -67,7 +67,7 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 //     next character start in a bitmap of from's starts, and its place in from
 //     (its rank in that bitmap) names the to-character, found in the bitmap of
 //     to's starts.
-// The whole work area is this object on the stack, about 53 KB for the
+// The whole work area is this object on the stack, about 60 KB for the
 // longest from-string (32767 bytes); a call clears only the parts its strings
 // reach.
 template <class Unit>
@@ -137,7 +137,7 @@ public:
 private:
     static constexpr int max_bytes = 32768; // a varchar holds at most 32767 bytes
     static constexpr int words = max_bytes / 64;
-    static constexpr int max_buckets = 4096;
+    static constexpr int max_buckets = 8192;
     static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
 
     // Whether the n bytes at a and b are equal; characters of up to eight
@@ -246,7 +246,25 @@ private:
     // The place in from of the longer character at p, or -1.
     int find(const char* p, int length) const noexcept
     {
-        for (int e = head_[bucket(p, length)]; e != 0; e = next_[(e - 1) / 2]) {
+        return find_in(p, length, bucket(p, length));
+    }
+    // The same in bucket h, where the character hashes to. A character of up
+    // to eight bytes is compared as a word, taken once; its length is checked
+    // against the starts only when the bytes agree.
+    int find_in(const char* p, int length, int h) const noexcept
+    {
+        if (length <= 8) {
+            const uint64_t key = short_bytes(p, length);
+            for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
+                const int place = e - 1;
+                if (from_.length - place >= length &&
+                    short_bytes(from_.data + place, length) == key &&
+                    char_length(from_starts_, from_, place) == length)
+                    return place;
+            }
+            return -1;
+        }
+        for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
             const int place = e - 1;
             if (char_length(from_starts_, from_, place) == length &&
                 same_bytes(from_.data + place, p, length))
@@ -278,10 +296,10 @@ private:
             }
             return;
         }
-        if (has(lead_set_, b) && find(fp, fl) >= 0) return; // an earlier place wins
+        const int h = bucket(fp, fl);
+        if (has(lead_set_, b) && find_in(fp, fl, h) >= 0) return; // an earlier place wins
         put(lead_set_, b);
         const int place = static_cast<int>(fp - from_.data);
-        const int h = bucket(fp, fl);
         next_[place / 2] = head_[h];
         head_[h] = static_cast<uint16_t>(place + 1);
         if (few_count_ < few_capacity)
