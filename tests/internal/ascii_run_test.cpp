@@ -1,4 +1,4 @@
-// The count of a run of bytes below 0x80, by words and by SSE2 vectors,
+// The count of a run of bytes below 0x80, by words, SSE2 and AVX2 vectors,
 // against counting byte by byte: every length up to 80, every place of the
 // first high byte, and every alignment of the start.
 #include <gtest/gtest.h>
@@ -38,8 +38,43 @@ TEST(ascii_run, both_paths_count_the_run_before_the_first_high_byte)
 #if defined(__SSE2__)
                 ASSERT_EQ(sqafn::ascii_run_sse2(p, e), expected);
 #endif
+#if defined(SQAFN_ASCII_RUN_AVX2)
+                if (sqafn::has_avx2()) {
+                    ASSERT_EQ(sqafn::ascii_run_avx2(p, e), expected);
+                }
+#endif
                 ASSERT_EQ(sqafn::ascii_run(p, e), expected);
             }
+}
+
+// Runs long enough for the four-vector steps of every path and for the
+// dispatch to wide vectors: the first high byte anywhere in up to 700 bytes.
+TEST(ascii_run, long_runs_stop_at_the_first_high_byte_on_every_path)
+{
+    std::mt19937 rng(11);
+    std::string buf(720, 'a');
+    for (int iter = 0; iter < 4000; ++iter) {
+        for (char& c : buf) c = char(rng() % 0x80);
+        const int offset = int(rng() % 16), length = int(rng() % 700);
+        const int high = int(rng() % (length + 1)) - (iter % 3 == 0 ? 1 : 0); // -1: none
+        if (high >= 0 && high < length) buf[size_t(offset + high)] = char(0x80 | rng() % 0x80);
+        buf[size_t(offset + length)] = char(0xE3); // just past the end: must not count
+        const char* p = buf.data() + offset;
+        const char* e = p + length;
+        const int expected = bytewise(p, e);
+        SCOPED_TRACE("offset " + std::to_string(offset) + " length " + std::to_string(length) +
+                     " run " + std::to_string(expected));
+        ASSERT_EQ(sqafn::ascii_run_portable(p, e), expected);
+#if defined(__SSE2__)
+        ASSERT_EQ(sqafn::ascii_run_sse2(p, e), expected);
+#endif
+#if defined(SQAFN_ASCII_RUN_AVX2)
+        if (sqafn::has_avx2()) {
+            ASSERT_EQ(sqafn::ascii_run_avx2(p, e), expected);
+        }
+#endif
+        ASSERT_EQ(sqafn::ascii_run(p, e), expected);
+    }
 }
 
 } // namespace
