@@ -17,6 +17,22 @@ int bytewise(const char* p, const char* e)
     return n;
 }
 
+// The portable, SSE2 and AVX2 counts (each where the build and processor have
+// it) and the dispatching one all give the expected run.
+void every_path_counts(const char* p, const char* e, int expected)
+{
+    ASSERT_EQ(sqafn::ascii_run_portable(p, e), expected);
+#if defined(__SSE2__)
+    ASSERT_EQ(sqafn::ascii_run_sse2(p, e), expected);
+#endif
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (sqafn::has_avx2()) {
+        ASSERT_EQ(sqafn::ascii_run_avx2(p, e), expected);
+    }
+#endif
+    ASSERT_EQ(sqafn::ascii_run(p, e), expected);
+}
+
 TEST(ascii_run, both_paths_count_the_run_before_the_first_high_byte)
 {
     std::mt19937 rng(5);
@@ -34,16 +50,7 @@ TEST(ascii_run, both_paths_count_the_run_before_the_first_high_byte)
                              std::to_string(length) + " high " + std::to_string(high));
                 const int expected = high < 0 ? length : high;
                 ASSERT_EQ(bytewise(p, e), expected);
-                ASSERT_EQ(sqafn::ascii_run_portable(p, e), expected);
-#if defined(__SSE2__)
-                ASSERT_EQ(sqafn::ascii_run_sse2(p, e), expected);
-#endif
-#if defined(SQAFN_ASCII_RUN_AVX2)
-                if (sqafn::has_avx2()) {
-                    ASSERT_EQ(sqafn::ascii_run_avx2(p, e), expected);
-                }
-#endif
-                ASSERT_EQ(sqafn::ascii_run(p, e), expected);
+                ASSERT_NO_FATAL_FAILURE(every_path_counts(p, e, expected));
             }
 }
 
@@ -64,16 +71,7 @@ TEST(ascii_run, long_runs_stop_at_the_first_high_byte_on_every_path)
         const int expected = bytewise(p, e);
         SCOPED_TRACE("offset " + std::to_string(offset) + " length " + std::to_string(length) +
                      " run " + std::to_string(expected));
-        ASSERT_EQ(sqafn::ascii_run_portable(p, e), expected);
-#if defined(__SSE2__)
-        ASSERT_EQ(sqafn::ascii_run_sse2(p, e), expected);
-#endif
-#if defined(SQAFN_ASCII_RUN_AVX2)
-        if (sqafn::has_avx2()) {
-            ASSERT_EQ(sqafn::ascii_run_avx2(p, e), expected);
-        }
-#endif
-        ASSERT_EQ(sqafn::ascii_run(p, e), expected);
+        ASSERT_NO_FATAL_FAILURE(every_path_counts(p, e, expected));
     }
 }
 
