@@ -109,6 +109,60 @@ inline int ascii_run(const char* p, const char* e) noexcept
 #endif
 }
 
+// Copies the n bytes at in to out (not overlapping) and says whether all of
+// them are below 0x80: the test rides along with the copy, a vector at a time.
+inline bool copy_ascii_portable(char* out, const char* in, int n) noexcept
+{
+    unsigned char high = 0;
+    for (int j = 0; j < n; ++j) {
+        high |= static_cast<unsigned char>(in[j]);
+        out[j] = in[j];
+    }
+    return high < 0x80;
+}
+
+#if defined(__SSE2__)
+inline bool copy_ascii_sse2(char* out, const char* in, int n) noexcept
+{
+    __m128i any = _mm_setzero_si128();
+    int j = 0;
+    for (; n - j >= 16; j += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+        any = _mm_or_si128(any, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), v);
+    }
+    return copy_ascii_portable(out + j, in + j, n - j) && _mm_movemask_epi8(any) == 0;
+}
+#endif
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+[[gnu::target("avx2")]] inline bool copy_ascii_avx2(char* out, const char* in, int n) noexcept
+{
+    __m256i any = _mm256_setzero_si256();
+    int j = 0;
+    for (; n - j >= 64; j += 64) {
+        const __m256i* v = reinterpret_cast<const __m256i*>(in + j);
+        __m256i a = _mm256_loadu_si256(v), b = _mm256_loadu_si256(v + 1);
+        any = _mm256_or_si256(any, _mm256_or_si256(a, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j + 32), b);
+    }
+    return copy_ascii_sse2(out + j, in + j, n - j) && _mm256_movemask_epi8(any) == 0;
+}
+#endif
+
+inline bool copy_ascii(char* out, const char* in, int n) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 256 && has_avx2()) return copy_ascii_avx2(out, in, n);
+#endif
+#if defined(__SSE2__)
+    return copy_ascii_sse2(out, in, n);
+#else
+    return copy_ascii_portable(out, in, n);
+#endif
+}
+
 // Copies the n bytes at in to the n bytes that end at out_end, in reverse
 // order: sixteen at a time, reversed within a vector by shuffles.
 inline void copy_reversed(char* out_end, const char* in, int n) noexcept

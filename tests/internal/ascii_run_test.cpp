@@ -18,7 +18,7 @@ int bytewise(const char* p, const char* e)
 }
 
 // The portable, SSE2 and AVX2 counts (each where the build and processor have
-// it) and the dispatching one all give the expected run.
+// it) and the dispatching one all give the expected run; so do the copies.
 void every_path_counts(const char* p, const char* e, int expected)
 {
     ASSERT_EQ(sqafn::ascii_run_portable(p, e), expected);
@@ -31,6 +31,23 @@ void every_path_counts(const char* p, const char* e, int expected)
     }
 #endif
     ASSERT_EQ(sqafn::ascii_run(p, e), expected);
+    // The copies that test as they go: the same bytes, and whether all are low.
+    const int n = int(e - p);
+    const bool all_low = expected == n;
+    auto copies = [&](bool (*copy)(char*, const char*, int), const char* name) {
+        std::string out(size_t(n) + 1, '\x7F');
+        ASSERT_EQ(copy(out.data(), p, n), all_low) << name;
+        ASSERT_EQ(out.substr(0, size_t(n)), std::string(p, e)) << name;
+        ASSERT_EQ(out[size_t(n)], '\x7F') << name << ": wrote past the end";
+    };
+    copies(sqafn::copy_ascii_portable, "portable copy");
+#if defined(__SSE2__)
+    copies(sqafn::copy_ascii_sse2, "SSE2 copy");
+#endif
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (sqafn::has_avx2()) copies(sqafn::copy_ascii_avx2, "AVX2 copy");
+#endif
+    copies(sqafn::copy_ascii, "copy");
 }
 
 TEST(ascii_run, both_paths_count_the_run_before_the_first_high_byte)
