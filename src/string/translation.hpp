@@ -112,8 +112,9 @@ public:
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
-    // character is not in from.
-    byte_span lookup(const char* p, int length) const noexcept
+    // character is not in from. Kept small, so that the translation loop
+    // inlines it; the hash table is searched out of line.
+    [[gnu::always_inline]] byte_span lookup(const char* p, int length) const noexcept
     {
         auto b = static_cast<unsigned char>(*p);
         if (length == 1) {
@@ -129,9 +130,7 @@ public:
                     return few_[i].out;
             return {nullptr, 0};
         }
-        int place = find(p, length);
-        if (place < 0) return {nullptr, 0};
-        return to_char(rank(from_starts_, from_rank_, place));
+        return hashed(p, length);
     }
 
 private:
@@ -242,6 +241,13 @@ private:
             lo = to_rank_[lo + n / 2] <= i ? lo + n / 2 : lo;
         const int k = lo * 64 + select_bit(to_starts_[lo], i - to_rank_[lo]);
         return {to_.data + k, char_length(to_starts_, to_, k)};
+    }
+    // The replacement of a longer character by the hash table.
+    [[gnu::noinline]] byte_span hashed(const char* p, int length) const noexcept
+    {
+        int place = find(p, length);
+        if (place < 0) return {nullptr, 0};
+        return to_char(rank(from_starts_, from_rank_, place));
     }
     // The place in from of the longer character at p, or -1.
     int find(const char* p, int length) const noexcept
