@@ -4,7 +4,8 @@
 // LEFTSTR, RIGHTSTR, POSSTR, REVERSESTR and LTRIM on 4 KB and 32 KB of ASCII,
 // mixed UTF-8 and CJK text; POSSTR with the search string a...ab of half the
 // value in a...a; TRANSL with a from-string of 32 KB of CJK characters and of
-// one character; REPLACE with a 255-byte search string a...ab against a short
+// one character, and with a 180-character full-width map against a 26-letter
+// one; REPLACE with a 255-byte search string a...ab against a short
 // one. Each reports bytes per second of the value.
 #include <benchmark/benchmark.h>
 
@@ -232,11 +233,30 @@ void posstr_adversarial(benchmark::State& state, bool multibyte)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
 }
 
-// The UTF-8 of a CJK ideograph, U+4E00 + k for k below 20992.
-std::string ideograph(int k)
+// The UTF-8 of a code point of the Basic Multilingual Plane from U+0800 on.
+std::string utf8_3(int c)
 {
-    const int c = 0x4E00 + k;
     return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
+// The UTF-8 of a CJK ideograph, U+4E00 + k for k below 20992.
+std::string ideograph(int k) { return utf8_3(0x4E00 + k); }
+
+// Times TRANSL_m(s, from, to) into a 32000-byte result; bytes per second of s.
+void run_transl(benchmark::State& state, const std::string& s, const std::string& from,
+                const std::string& to)
+{
+    value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value(to);
+    value_area result = string_value(std::string(32000, ' '));
+    frame f;
+    for (auto _ : state) {
+        p_f_sqa_ftransl_m(v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2,
+                          &f.result_ind, f.state, nullptr, nullptr, &f.message);
+        benchmark::DoNotOptimize(result.buf.data());
+    }
+    if (f.result_ind != 0 || std::memcmp(f.state, "00000", 5) != 0)
+        state.SkipWithError("the call failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
 }
 
 // TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
@@ -250,17 +270,34 @@ void transl_cjk(benchmark::State& state, bool long_from)
     while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
     for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
     for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
-    value_area v = string_value(s), fv = varchar_value(from), tv = varchar_value(to);
-    value_area result = string_value(std::string(32000, ' '));
-    frame f;
-    for (auto _ : state) {
-        p_f_sqa_ftransl_m(v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2,
-                          &f.result_ind, f.state, nullptr, nullptr, &f.message);
-        benchmark::DoNotOptimize(result.buf.data());
+    run_transl(state, s, from, to);
+}
+
+// TRANSL_m of 32 KB of text drawn from full-width forms, katakana and ASCII
+// letters, with the 180-character map of full-width forms (U+FF01 to U+FF5E)
+// and katakana (U+30A1 to U+30F6) to their half-width forms, or with a
+// 26-letter map of lowercase to uppercase letters.
+void transl_width_map(benchmark::State& state, bool full_width)
+{
+    sqa_host_reset();
+    std::string from, to;
+    if (full_width) {
+        for (int c = 0xFF01; c <= 0xFF5E; ++c) from += utf8_3(c), to += char(c - 0xFF01 + 0x21);
+        for (int c = 0x30A1; c <= 0x30F6; ++c)
+            from += utf8_3(c), to += utf8_3(0xFF66 + (c - 0x30A1) % 58);
+    } else {
+        for (char c = 'a'; c <= 'z'; ++c) from += c, to += char(c - 'a' + 'A');
     }
-    if (f.result_ind != 0 || std::memcmp(f.state, "00000", 5) != 0)
-        state.SkipWithError("the call failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+    std::mt19937 rng(5);
+    std::string s;
+    while (s.size() + 3 <= 32000) {
+        switch (rng() % 3) {
+        case 0: s += utf8_3(0xFF01 + int(rng() % 94)); break;
+        case 1: s += utf8_3(0x30A1 + int(rng() % 86)); break;
+        default: s += char('a' + rng() % 26); break;
+        }
+    }
+    run_transl(state, s, from, to);
 }
 
 // REPLACE_c and REPLACE_m of a 255-byte search string a...ab in 4 KB of a,
@@ -307,6 +344,8 @@ void register_all()
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/c", posstr_adversarial, false);
     benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true);
     benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_1_char/m", transl_cjk, false);
+    benchmark::RegisterBenchmark("TRANSL/width_map_180/32000/m", transl_width_map, true);
+    benchmark::RegisterBenchmark("TRANSL/letter_map_26/32000/m", transl_width_map, false);
     benchmark::RegisterBenchmark("REPLACE/a...ab_255/4096/c", replace_search, true, false);
     benchmark::RegisterBenchmark("REPLACE/a...ab_255/4096/m", replace_search, true, true);
     benchmark::RegisterBenchmark("REPLACE/8_bytes/4096/c", replace_search, false, false);

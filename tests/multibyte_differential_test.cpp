@@ -314,7 +314,8 @@ void compare_all(std::mt19937& rng, const text_kind& k, const std::string& s)
     }
     {
         const std::string from = random_needle(rng, k, s, int(rng() % 2 ? 8 : 200));
-        const std::string to = random_needle(rng, k, s, 8);
+        // A long to-string too: its i-th character is then found across words.
+        const std::string to = random_needle(rng, k, s, int(rng() % 2 ? 8 : 200));
         const std::string pad = k.pieces[rng() % 3];
         const std::string want = ref_translate(u, s, from, to, pad);
         area fv = vc(from), tov = vc(to), pv = vc(pad), res = str_result(32767);

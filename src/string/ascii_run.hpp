@@ -1,5 +1,5 @@
 // The length of a run of bytes below 0x80 (ASCII), counted a vector or a word
-// at a time. In every server character set the library serves, such a byte
+// at a time (AVX2 vectors where the processor has them). In every server character set the library serves, such a byte
 // is a character of one byte, so a walk passes the run without asking the host.
 // And the reversal of a run of one-byte characters, a vector at a time.
 #pragma once
@@ -10,6 +10,11 @@
 
 #if defined(__SSE2__)
 #  include <emmintrin.h>
+#endif
+// AVX2 where the processor has it, chosen at run time, for long runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#  include <immintrin.h>
+#  define SQAFN_ASCII_RUN_AVX2 1
 #endif
 
 namespace sqafn {
@@ -52,6 +57,31 @@ inline int ascii_run_sse2(const char* p, const char* e) noexcept
 }
 #endif
 
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// Thirty-two bytes a step, four vectors at once while none has a high byte;
+// the rest of fewer than 32 bytes by SSE2 and words.
+[[gnu::target("avx2")]] inline int ascii_run_avx2(const char* p, const char* e) noexcept
+{
+    const char* const start = p;
+    for (; e - p >= 128; p += 128) {
+        const __m256i* v = reinterpret_cast<const __m256i*>(p);
+        __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
+        if (_mm256_movemask_epi8(any)) break;
+    }
+    for (; e - p >= 32; p += 32) {
+        if (int mask =
+                _mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))))
+            return static_cast<int>(p - start) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    return static_cast<int>(p - start) + ascii_run_sse2(p, e);
+}
+
+// Whether the processor runs AVX2; asked of the C runtime's processor model.
+inline bool has_avx2() noexcept { return __builtin_cpu_supports("avx2"); }
+#endif
+
 // The number of bytes below 0x80 from p on, at most e - p.
 inline int ascii_run(const char* p, const char* e) noexcept
 {
@@ -68,10 +98,68 @@ inline int ascii_run(const char* p, const char* e) noexcept
                 return __builtin_clzll(high) / 8;
         }
     }
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    // A run this long pays for the wider vectors.
+    if (e - p >= 256 && has_avx2()) return ascii_run_avx2(p, e);
+#endif
 #if defined(__SSE2__)
     return ascii_run_sse2(p, e);
 #else
     return ascii_run_portable(p, e);
+#endif
+}
+
+// Copies the n bytes at in to out (not overlapping) and says whether all of
+// them are below 0x80: the test rides along with the copy, a vector at a time.
+inline bool copy_ascii_portable(char* out, const char* in, int n) noexcept
+{
+    unsigned char high = 0;
+    for (int j = 0; j < n; ++j) {
+        high |= static_cast<unsigned char>(in[j]);
+        out[j] = in[j];
+    }
+    return high < 0x80;
+}
+
+#if defined(__SSE2__)
+inline bool copy_ascii_sse2(char* out, const char* in, int n) noexcept
+{
+    __m128i any = _mm_setzero_si128();
+    int j = 0;
+    for (; n - j >= 16; j += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+        any = _mm_or_si128(any, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), v);
+    }
+    return copy_ascii_portable(out + j, in + j, n - j) && _mm_movemask_epi8(any) == 0;
+}
+#endif
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+[[gnu::target("avx2")]] inline bool copy_ascii_avx2(char* out, const char* in, int n) noexcept
+{
+    __m256i any = _mm256_setzero_si256();
+    int j = 0;
+    for (; n - j >= 64; j += 64) {
+        const __m256i* v = reinterpret_cast<const __m256i*>(in + j);
+        __m256i a = _mm256_loadu_si256(v), b = _mm256_loadu_si256(v + 1);
+        any = _mm256_or_si256(any, _mm256_or_si256(a, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j + 32), b);
+    }
+    return copy_ascii_sse2(out + j, in + j, n - j) && _mm256_movemask_epi8(any) == 0;
+}
+#endif
+
+inline bool copy_ascii(char* out, const char* in, int n) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 256 && has_avx2()) return copy_ascii_avx2(out, in, n);
+#endif
+#if defined(__SSE2__)
+    return copy_ascii_sse2(out, in, n);
+#else
+    return copy_ascii_portable(out, in, n);
 #endif
 }
 

@@ -100,10 +100,32 @@ inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
     return std::memcmp(s, t.data, static_cast<size_t>(m)) == 0;
 }
 
+// The offset in t of the byte value that occurs least often in the last 64
+// bytes of t (its last place there). A search string of many repeated bytes,
+// such as a...ab, is then found by that byte, which seldom recurs in the
+// value either. Only the tail is counted, so a long t costs no more to set up.
+inline int rarest_byte(byte_span t) noexcept
+{
+    const int first = t.length > 64 ? t.length - 64 : 0;
+    uint8_t count[256] = {};
+    for (int k = first; k < t.length; ++k) ++count[static_cast<unsigned char>(t.data[k])];
+    int best = t.length - 1;
+    int fewest = count[static_cast<unsigned char>(t.data[best])];
+    for (int k = t.length - 2; k >= first; --k)
+        if (count[static_cast<unsigned char>(t.data[k])] < fewest) {
+            best = k;
+            fewest = count[static_cast<unsigned char>(t.data[k])];
+        }
+    return best;
+}
+
 // Every occurrence of t (1 to MaxNeedle bytes) in s from offset `from` on, as
 // for prefix_table_scan. Across a wide stretch the C library's memmem finds
 // the next one (it costs a little to start); across short ones memchr finds
-// the places of t's first byte and t is compared there. The bytes compared
+// the places of t's rarest byte and t is compared there. A search string of
+// 16 bytes or more is found by its rarest byte alone: memmem's steps shrink
+// to a byte where the value's pairs of bytes recur near the end of such a
+// string (as every pair of a...a does in a...ab). The bytes compared
 // count against a budget of a few times the value's length: a search string
 // whose prefixes recur so often that the budget runs out goes on with the
 // prefix table from where the search stands.
@@ -114,11 +136,13 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
     if (t.length < 1 || t.length > MaxNeedle || from < 0) return;
     if (path == search_path::automatic) {
         constexpr int wide = 512; // a stretch that pays for memmem's start
+        constexpr int long_needle = 16;
         const int m = t.length;
+        const int r = m >= long_needle ? rarest_byte(t) : 0;
         int64_t cost = 0;
         const int64_t budget = 4 * int64_t{s.length} + 1024;
 #if defined(__GLIBC__)
-        bool by_memmem = true;
+        bool by_memmem = m < long_needle;
 #else
         constexpr bool by_memmem = false;
 #endif
@@ -130,17 +154,18 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                 h = static_cast<int>(hit - s.data);
                 cost += m;
             } else {
-                const void* hit = std::memchr(s.data + from, static_cast<unsigned char>(t.data[0]),
-                                              static_cast<size_t>(s.length - m - from + 1));
+                const void* hit =
+                    std::memchr(s.data + from + r, static_cast<unsigned char>(t.data[r]),
+                                static_cast<size_t>(s.length - m - from + 1));
                 if (!hit) return;
-                h = static_cast<int>(static_cast<const char*>(hit) - s.data);
+                h = static_cast<int>(static_cast<const char*>(hit) - s.data) - r;
                 if (!occurs_at(s.data + h, t, cost)) {
                     from = h + 1;
                     continue;
                 }
             }
 #if defined(__GLIBC__)
-            by_memmem = h - from >= wide;
+            by_memmem = m < long_needle && h - from >= wide;
 #endif
             from = visit(h);
             if (from < 0) return;

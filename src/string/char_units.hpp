@@ -13,6 +13,7 @@
 // Blanks and result writing, which every variant shares, follow the units.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +24,48 @@
 #include "sqafn_layouts.h"
 
 namespace sqafn {
+
+// ---- Short byte strings ------------------------------------------------------
+
+// The 1 to 8 bytes at p as one word, little-endian, without a library call:
+// two loads that may overlap, each inside [p, p + n). Equal words for the same
+// n mean equal bytes.
+inline uint64_t short_bytes(const char* p, int n) noexcept
+{
+    auto byte = [p](int k) { return uint64_t{static_cast<unsigned char>(p[k])}; };
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        if constexpr (std::endian::native == std::endian::big) {
+            a = __builtin_bswap32(a);
+            b = __builtin_bswap32(b);
+        }
+        return a | uint64_t{b} << (8 * (n - 4));
+    }
+    return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+}
+
+// Copies n bytes from p to out, which may overlap: up to 8 bytes by two loads
+// and two stores (each pair loaded before either is stored), longer ones by
+// memmove.
+inline void move_bytes(char* out, const char* p, int n) noexcept
+{
+    if (n >= 4 && n <= 8) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        std::memcpy(out, &a, 4);
+        std::memcpy(out + n - 4, &b, 4);
+    } else if (n > 0 && n < 4) {
+        const char a = p[0], b = p[n / 2], c = p[n - 1];
+        out[0] = a;
+        out[n / 2] = b;
+        out[n - 1] = c;
+    } else if (n > 8) {
+        std::memmove(out, p, static_cast<size_t>(n));
+    }
+}
 
 // ---- Character units ---------------------------------------------------------
 
@@ -178,6 +221,15 @@ struct host_unit {
     template <class Drop>
     static const char* leading(const char* p, const char* e, Drop drop) noexcept
     {
+        // Four one-byte characters a step while a word has no byte of 0x80 or
+        // more, as the single-byte walk does; then one character at a time.
+        if constexpr (AsciiSingle)
+            for (uint32_t w; e - p >= 4; p += 4) {
+                std::memcpy(&w, p, sizeof w);
+                if ((w & 0x80808080u) != 0 ||
+                    !(drop(p, 1) && drop(p + 1, 1) && drop(p + 2, 1) && drop(p + 3, 1)))
+                    break;
+            }
         while (p < e) {
             int n = length(p, e);
             if (!drop(p, n)) break;
@@ -362,7 +414,7 @@ public:
     [[nodiscard]] bool append(const char* p, int n) noexcept
     {
         if (n < 0 || n > room()) return false;
-        std::memmove(data_ + length_, p, static_cast<size_t>(n));
+        move_bytes(data_ + length_, p, n);
         length_ += n;
         return true;
     }

@@ -25,6 +25,23 @@ void leftstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sq
     copy_result(call, result, v.data, static_cast<int>(cut - v.data));
 }
 
+// RIGHTSTR where a byte below 0x80 is always a character of its own: when the
+// bytes before the last n are all such bytes, the last n bytes begin on a
+// character, and if they are all such bytes too they are the last n
+// characters; they are checked while they are copied. False (the walk is then
+// needed) otherwise, and when the result area could not hold all of v or
+// overlaps it, so that a failed try leaves nothing the walk would not write.
+inline bool copy_single_tail(byte_span v, int n, sqa_string* result) noexcept
+{
+    char* out = result_area(result, v.length);
+    const int tail = v.length < n ? v.length : n;
+    const char* cut = v.end() - tail;
+    if (!out || (out < v.end() && cut < out + tail)) return false;
+    if (ascii_run(v.begin(), cut) != cut - v.begin() || !copy_ascii(out, cut, tail)) return false;
+    result->actual_length = static_cast<int16_t>(tail);
+    return true;
+}
+
 // RIGHTSTR: the bytes of the last n characters, all of s when it has fewer.
 template <class V>
 void rightstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sqa_ind* s_ind,
@@ -34,6 +51,8 @@ void rightstr(const sqa_string* s, const int32_t* n, sqa_string* result, const s
     if (call.any_null(s_ind, n_ind)) return;
     if (*n < 0 || *n > V::bound(defined_length(s))) return call.invalid_argument(2);
     byte_span v = string_value(s);
+    if constexpr (requires { V::unit::ascii_single; })
+        if (V::unit::ascii_single && copy_single_tail(v, *n, result)) return;
     const char* from = V::unit::last(v.begin(), v.end(), *n);
     copy_result(call, result, from, static_cast<int>(v.end() - from));
 }

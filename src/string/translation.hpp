@@ -67,7 +67,7 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 //     next character start in a bitmap of from's starts, and its place in from
 //     (its rank in that bitmap) names the to-character, found in the bitmap of
 //     to's starts.
-// The whole work area is this object on the stack, about 53 KB for the
+// The whole work area is this object on the stack, about 60 KB for the
 // longest from-string (32767 bytes); a call clears only the parts its strings
 // reach.
 template <class Unit>
@@ -80,7 +80,7 @@ public:
     {
         clear_bits(from_starts_, from.length);
         clear_bits(to_starts_, to.length);
-        int longer = from.length / 4; // room for a few characters a bucket at most
+        int longer = from.length / 2; // about one character a bucket at most
         while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
         std::memset(head_, 0, sizeof head_[0] * static_cast<size_t>(buckets_));
         const char* fp = from.begin();
@@ -112,8 +112,9 @@ public:
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
-    // character is not in from.
-    byte_span lookup(const char* p, int length) const noexcept
+    // character is not in from. Kept small, so that the translation loop
+    // inlines it; the hash table is searched out of line.
+    [[gnu::always_inline]] byte_span lookup(const char* p, int length) const noexcept
     {
         auto b = static_cast<unsigned char>(*p);
         if (length == 1) {
@@ -129,15 +130,13 @@ public:
                     return few_[i].out;
             return {nullptr, 0};
         }
-        int place = find(p, length);
-        if (place < 0) return {nullptr, 0};
-        return to_char(rank(from_starts_, from_rank_, place));
+        return hashed(p, length);
     }
 
 private:
     static constexpr int max_bytes = 32768; // a varchar holds at most 32767 bytes
     static constexpr int words = max_bytes / 64;
-    static constexpr int max_buckets = 4096;
+    static constexpr int max_buckets = 8192;
     static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
 
     // Whether the n bytes at a and b are equal; characters of up to eight
@@ -145,10 +144,7 @@ private:
     static bool same_bytes(const char* a, const char* b, int n) noexcept
     {
         if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a, static_cast<size_t>(n));
-        std::memcpy(&y, b, static_cast<size_t>(n));
-        return x == y;
+        return short_bytes(a, n) == short_bytes(b, n);
     }
     // The bits set in a word; without the POPCNT instruction, by halving sums
     // rather than a library call.
@@ -162,6 +158,32 @@ private:
         x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
         return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 #endif
+    }
+    // select_in_byte[b][i]: the place of the set bit of b with i set bits below it.
+    static constexpr auto select_in_byte = [] {
+        struct table {
+            uint8_t at[256][8];
+        } t{};
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0, i = 0; bit < 8; ++bit)
+                if (b >> bit & 1) t.at[b][i++] = static_cast<uint8_t>(bit);
+        return t;
+    }();
+    // The place of the set bit of x that has i set bits below it (x has more
+    // than i), without branches: the bytes' counts summed up at once find its
+    // byte, a table its place there.
+    static int select_bit(uint64_t x, int i) noexcept
+    {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        uint64_t c = x - ((x >> 1) & 0x5555555555555555ull);
+        c = (c & 0x3333333333333333ull) + ((c >> 2) & 0x3333333333333333ull);
+        c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        const uint64_t through = c * ones; // byte k: bits set in bytes 0 to k, at most 64
+        // High bit of byte k set where through_k <= i; these bytes come first.
+        const uint64_t passed = ((0x80 + static_cast<uint64_t>(i)) * ones - through) & highs;
+        const int k = __builtin_ctzll(~passed & highs) >> 3;
+        const int before = static_cast<int>(((through << 8) >> (8 * k)) & 0xFF);
+        return 8 * k + select_in_byte.at[(x >> (8 * k)) & 0xFF][i - before];
     }
     static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
     {
@@ -212,23 +234,43 @@ private:
     byte_span to_char(int i) const noexcept
     {
         if (i >= to_count_) return pad_;
-        int lo = 0, hi = to_.length / 64; // the last word whose rank is at most i
-        while (lo < hi) {
-            int mid = (lo + hi + 1) / 2;
-            if (to_rank_[mid] <= i)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        uint64_t bits = to_starts_[lo];
-        for (int skip = i - to_rank_[lo]; skip > 0; --skip) bits &= bits - 1;
-        const int k = lo * 64 + __builtin_ctzll(bits);
+        // The last word whose rank is at most i (word 0 has rank 0), halving
+        // the range by a conditional move rather than a branch.
+        int lo = 0;
+        for (int n = to_.length / 64 + 1; n > 1; n -= n / 2)
+            lo = to_rank_[lo + n / 2] <= i ? lo + n / 2 : lo;
+        const int k = lo * 64 + select_bit(to_starts_[lo], i - to_rank_[lo]);
         return {to_.data + k, char_length(to_starts_, to_, k)};
+    }
+    // The replacement of a longer character by the hash table.
+    [[gnu::noinline]] byte_span hashed(const char* p, int length) const noexcept
+    {
+        int place = find(p, length);
+        if (place < 0) return {nullptr, 0};
+        return to_char(rank(from_starts_, from_rank_, place));
     }
     // The place in from of the longer character at p, or -1.
     int find(const char* p, int length) const noexcept
     {
-        for (int e = head_[bucket(p, length)]; e != 0; e = next_[(e - 1) / 2]) {
+        return find_in(p, length, bucket(p, length));
+    }
+    // The same in bucket h, where the character hashes to. A character of up
+    // to eight bytes is compared as a word, taken once; its length is checked
+    // against the starts only when the bytes agree.
+    int find_in(const char* p, int length, int h) const noexcept
+    {
+        if (length <= 8) {
+            const uint64_t key = short_bytes(p, length);
+            for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
+                const int place = e - 1;
+                if (from_.length - place >= length &&
+                    short_bytes(from_.data + place, length) == key &&
+                    char_length(from_starts_, from_, place) == length)
+                    return place;
+            }
+            return -1;
+        }
+        for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
             const int place = e - 1;
             if (char_length(from_starts_, from_, place) == length &&
                 same_bytes(from_.data + place, p, length))
@@ -242,11 +284,8 @@ private:
     {
         constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
         uint64_t h = static_cast<uint64_t>(length) * golden;
-        for (int k = 0; k < length; k += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p + k, static_cast<size_t>(length - k < 8 ? length - k : 8));
-            h = (h ^ w) * golden;
-        }
+        for (int k = 0; k < length; k += 8)
+            h = (h ^ short_bytes(p + k, length - k < 8 ? length - k : 8)) * golden;
         return static_cast<int>(h >> 40) & (buckets_ - 1);
     }
 
@@ -263,10 +302,10 @@ private:
             }
             return;
         }
-        if (has(lead_set_, b) && find(fp, fl) >= 0) return; // an earlier place wins
+        const int h = bucket(fp, fl);
+        if (has(lead_set_, b) && find_in(fp, fl, h) >= 0) return; // an earlier place wins
         put(lead_set_, b);
         const int place = static_cast<int>(fp - from_.data);
-        const int h = bucket(fp, fl);
         next_[place / 2] = head_[h];
         head_[h] = static_cast<uint16_t>(place + 1);
         if (few_count_ < few_capacity)

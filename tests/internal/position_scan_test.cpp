@@ -87,9 +87,18 @@ TEST(position_scan, every_occurrence_is_found_in_order_by_both_paths)
     std::mt19937 rng(2024);
     for (int iter = 0; iter < 6000; ++iter) {
         const int alphabet = 1 + int(rng() % 3);
-        std::string s(rng() % (iter % 10 == 0 ? 3000 : 60), 'a'), t(1 + rng() % 6, 'a');
+        // Every seventh search string is long (found by its rarest byte), half
+        // of those a run of one byte with one other byte in it, as a...ab.
+        const bool long_t = iter % 7 == 0;
+        std::string s(rng() % (iter % 10 == 0 ? 3000 : 60), 'a'),
+            t(long_t ? 16 + rng() % 24 : 1 + rng() % 6, 'a');
         for (char& c : s) c = char('a' + rng() % alphabet);
-        for (char& c : t) c = char('a' + rng() % alphabet);
+        if (long_t && iter % 2 == 0)
+            t[rng() % t.size()] = 'b';
+        else
+            for (char& c : t) c = char('a' + rng() % alphabet);
+        for (int k = 0; long_t && s.size() >= t.size() && k < int(rng() % 4); ++k)
+            s.replace(rng() % (s.size() - t.size() + 1), t.size(), t);
         const int from = int(rng() % (s.size() + 2));
         const int skip = int(rng() % 4); // 0: behind the hit, else hit + skip
         const int stop_after = 1 + int(rng() % 400);
