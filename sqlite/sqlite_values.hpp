@@ -18,14 +18,19 @@
 #include <string_view>
 
 #include "call_builder.hpp"
-#include "sql_values.hpp"
 #include "sqafn_codec.h"
 
 SQLITE_EXTENSION_INIT3
 
 namespace sqafn_sqlite {
 
-using sqafn_sql::trimmed;
+// The text without the blanks around it.
+inline std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
 
 // One argument as SQLite holds it, read once per call; an array of them is
 // left unset beyond the call's arguments.
