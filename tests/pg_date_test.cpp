@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "../postgres/pg_date.hpp"
+#include "sqafn_codec.h"
 
 namespace {
 
@@ -25,6 +27,21 @@ TEST(pg_date, agrees_with_chrono_from_year_0_to_9999)
         ASSERT_EQ(m, int(unsigned(ymd.month()))) << date;
         ASSERT_EQ(d, int(unsigned(ymd.day()))) << date;
         ASSERT_EQ(sqafn_pg::date_from_fields(y, m, d), date) << y << "-" << m << "-" << d;
+    }
+}
+
+// The direct packed form of every date the library takes is the codec's of its fields.
+TEST(pg_date, packs_as_the_codec_does_from_year_0_to_9999)
+{
+    const sys_days first = year{0} / January / 1, last = year{9999} / December / 31;
+    for (sys_days day = first; day <= last; day += days{1}) {
+        const year_month_day ymd{day};
+        const int32_t date = int32_t(day.time_since_epoch().count()) - pg_epoch_from_unix;
+        sqa_date expected, packed;
+        sqa_date_from_fields(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+                             &expected);
+        sqafn_pg::packed_date_from_date(date, packed.bytes);
+        ASSERT_EQ(std::memcmp(packed.bytes, expected.bytes, sizeof packed.bytes), 0) << date;
     }
 }
 
