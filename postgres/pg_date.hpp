@@ -51,4 +51,17 @@ inline void packed_date_from_date(int32_t date, unsigned char* out)
     out[3] = static_cast<unsigned char>(bcd4.of[d]);
 }
 
+// The date of a packed YYYYMMDD, as date_from_fields of the fields that
+// sqa_date_to_fields reads; false when a nibble is above 9.
+inline bool date_from_packed(const unsigned char* p, int32_t& date)
+{
+    const uint32_t x = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    // Adding 6 to every nibble carries out of those above 9, and only of those.
+    const uint64_t carries = (uint64_t(x) + 0x66666666u) ^ x ^ 0x66666666u;
+    if (carries & 0x111111110ull) return false;
+    const unsigned char* v = packed_pairs.value;
+    date = date_from_fields(v[p[0]] * 100 + v[p[1]], v[p[2]], v[p[3]]);
+    return true;
+}
+
 } // namespace sqafn_pg

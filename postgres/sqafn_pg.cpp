@@ -334,11 +334,11 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     case vtype::DECIMAL: return numeric_result(result);
     case vtype::DECIMAL1: return NumericGetDatum(int64_to_numeric(sqa_decimal1_value(result[0])));
     case vtype::DATE: {
-        int y, m, d;
-        if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(result), &y, &m, &d) ||
-            !IS_VALID_JULIAN(y, m, d))
+        // Four BCD digits of year are always a date PostgreSQL holds.
+        int32_t date;
+        if (!sqafn_pg::date_from_packed(result, date))
             elog(ERROR, "%s returned a malformed date", e.sql);
-        PG_RETURN_DATEADT(sqafn_pg::date_from_fields(y, m, d));
+        PG_RETURN_DATEADT(date);
     }
     case vtype::TIME: {
         int h, m, s;

@@ -45,6 +45,32 @@ TEST(pg_date, packs_as_the_codec_does_from_year_0_to_9999)
     }
 }
 
+// Reading a packed date directly agrees with the codec's fields, malformed
+// nibbles included: every year pair with a fixed month and day, and every
+// month and day pair with a fixed year.
+TEST(pg_date, reads_packed_dates_as_the_codec_does)
+{
+    const unsigned char fixed[2][2] = {{0x20, 0x24}, {0x02, 0x29}};
+    for (int half = 0; half < 2; ++half)
+        for (int hi = 0; hi < 256; ++hi)
+            for (int lo = 0; lo < 256; ++lo) {
+                sqa_date packed;
+                unsigned char* varied = packed.bytes + (half == 0 ? 0 : 2);
+                unsigned char* kept = packed.bytes + (half == 0 ? 2 : 0);
+                varied[0] = static_cast<unsigned char>(hi);
+                varied[1] = static_cast<unsigned char>(lo);
+                kept[0] = fixed[1 - half][0];
+                kept[1] = fixed[1 - half][1];
+                int y, m, d;
+                const bool valid = sqa_date_to_fields(&packed, &y, &m, &d) != 0;
+                int32_t date = 0;
+                ASSERT_EQ(sqafn_pg::date_from_packed(packed.bytes, date), valid) << hi << " " << lo;
+                if (valid) {
+                    ASSERT_EQ(date, sqafn_pg::date_from_fields(y, m, d)) << hi << " " << lo;
+                }
+            }
+}
+
 // Like PostgreSQL's date2j, a day outside its month counts on from the first.
 TEST(pg_date, counts_days_past_the_end_of_a_month)
 {
