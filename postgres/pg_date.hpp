@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "pg_numeric.hpp"
+
 namespace sqafn_pg {
 
 // Days from 1970-01-01 to 2000-01-01.
@@ -33,6 +35,33 @@ inline constexpr void fields_from_date(int32_t date, int& y, int& m, int& d)
     d = int(doy - (153 * mp + 2) / 5 + 1);
     m = int(mp < 10 ? mp + 3 : mp - 9);
     y = int(yoe) + era * 400 + (m <= 2);
+}
+
+// A date of the years 0..9999 straight to the library's packed YYYYMMDD, as
+// sqa_date_from_fields writes it from the fields: the year is four BCD digits
+// of one table look-up, month and day two each.
+inline void packed_date_from_date(int32_t date, unsigned char* out)
+{
+    int y, m, d;
+    fields_from_date(date, y, m, d);
+    const uint16_t year = bcd4.of[y];
+    out[0] = static_cast<unsigned char>(year >> 8);
+    out[1] = static_cast<unsigned char>(year);
+    out[2] = static_cast<unsigned char>(bcd4.of[m]);
+    out[3] = static_cast<unsigned char>(bcd4.of[d]);
+}
+
+// The date of a packed YYYYMMDD, as date_from_fields of the fields that
+// sqa_date_to_fields reads; false when a nibble is above 9.
+inline bool date_from_packed(const unsigned char* p, int32_t& date)
+{
+    const uint32_t x = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    // Adding 6 to every nibble carries out of those above 9, and only of those.
+    const uint64_t carries = (uint64_t(x) + 0x66666666u) ^ x ^ 0x66666666u;
+    if (carries & 0x111111110ull) return false;
+    const unsigned char* v = packed_pairs.value;
+    date = date_from_fields(v[p[0]] * 100 + v[p[1]], v[p[2]], v[p[3]]);
+    return true;
 }
 
 } // namespace sqafn_pg

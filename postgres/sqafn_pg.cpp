@@ -42,6 +42,8 @@ namespace {
 using namespace sqafn_registry;
 
 constexpr int max_decimal_digits = SQA_DECIMAL_MAX_DIGITS;
+constexpr int32_t first_packed_date = sqafn_pg::date_from_fields(0, 1, 1),
+                  last_packed_date = sqafn_pg::date_from_fields(9999, 12, 31);
 
 // ---- Settings ------------------------------------------------------------------
 
@@ -251,14 +253,13 @@ void set_argument(FunctionCallInfo fcinfo, const entry& e, const call_site& site
     }
     case vtype::DATE: {
         DateADT date = DatumGetDateADT(d);
-        int y, m, day;
         if (DATE_NOT_FINITE(date))
             argument_error(e, ordinal, "is not a finite date", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-        sqafn_pg::fields_from_date(date, y, m, day);
-        if (y < 0 || y > 9999)
+        // 0000-01-01 and 9999-12-31: the years a packed DATE holds.
+        if (date < first_packed_date || date > last_packed_date)
             argument_error(e, ordinal, "lies outside the years 0 to 9999",
                            ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-        c.set_date(i, y, m, day);
+        sqafn_pg::packed_date_from_date(date, c.small_area(i));
         break;
     }
     case vtype::TIME: {
@@ -333,11 +334,11 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     case vtype::DECIMAL: return numeric_result(result);
     case vtype::DECIMAL1: return NumericGetDatum(int64_to_numeric(sqa_decimal1_value(result[0])));
     case vtype::DATE: {
-        int y, m, d;
-        if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(result), &y, &m, &d) ||
-            !IS_VALID_JULIAN(y, m, d))
+        // Four BCD digits of year are always a date PostgreSQL holds.
+        int32_t date;
+        if (!sqafn_pg::date_from_packed(result, date))
             elog(ERROR, "%s returned a malformed date", e.sql);
-        PG_RETURN_DATEADT(sqafn_pg::date_from_fields(y, m, d));
+        PG_RETURN_DATEADT(date);
     }
     case vtype::TIME: {
         int h, m, s;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "../postgres/pg_date.hpp"
+#include "sqafn_codec.h"
 
 namespace {
 
@@ -26,6 +28,47 @@ TEST(pg_date, agrees_with_chrono_from_year_0_to_9999)
         ASSERT_EQ(d, int(unsigned(ymd.day()))) << date;
         ASSERT_EQ(sqafn_pg::date_from_fields(y, m, d), date) << y << "-" << m << "-" << d;
     }
+}
+
+// The direct packed form of every date the library takes is the codec's of its fields.
+TEST(pg_date, packs_as_the_codec_does_from_year_0_to_9999)
+{
+    const sys_days first = year{0} / January / 1, last = year{9999} / December / 31;
+    for (sys_days day = first; day <= last; day += days{1}) {
+        const year_month_day ymd{day};
+        const int32_t date = int32_t(day.time_since_epoch().count()) - pg_epoch_from_unix;
+        sqa_date expected, packed;
+        sqa_date_from_fields(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+                             &expected);
+        sqafn_pg::packed_date_from_date(date, packed.bytes);
+        ASSERT_EQ(std::memcmp(packed.bytes, expected.bytes, sizeof packed.bytes), 0) << date;
+    }
+}
+
+// Reading a packed date directly agrees with the codec's fields, malformed
+// nibbles included: every year pair with a fixed month and day, and every
+// month and day pair with a fixed year.
+TEST(pg_date, reads_packed_dates_as_the_codec_does)
+{
+    const unsigned char fixed[2][2] = {{0x20, 0x24}, {0x02, 0x29}};
+    for (int half = 0; half < 2; ++half)
+        for (int hi = 0; hi < 256; ++hi)
+            for (int lo = 0; lo < 256; ++lo) {
+                sqa_date packed;
+                unsigned char* varied = packed.bytes + (half == 0 ? 0 : 2);
+                unsigned char* kept = packed.bytes + (half == 0 ? 2 : 0);
+                varied[0] = static_cast<unsigned char>(hi);
+                varied[1] = static_cast<unsigned char>(lo);
+                kept[0] = fixed[1 - half][0];
+                kept[1] = fixed[1 - half][1];
+                int y, m, d;
+                const bool valid = sqa_date_to_fields(&packed, &y, &m, &d) != 0;
+                int32_t date = 0;
+                ASSERT_EQ(sqafn_pg::date_from_packed(packed.bytes, date), valid) << hi << " " << lo;
+                if (valid) {
+                    ASSERT_EQ(date, sqafn_pg::date_from_fields(y, m, d)) << hi << " " << lo;
+                }
+            }
 }
 
 // Like PostgreSQL's date2j, a day outside its month counts on from the first.
