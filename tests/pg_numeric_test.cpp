@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "../postgres/pg_numeric.hpp"
-#include "../registry/sql_values.hpp"
 #include "sqafn_codec.h"
 
 namespace {
@@ -217,11 +216,13 @@ TEST(pg_numeric, refuses_special_values_and_short_bytes)
 // A packed DECIMAL(p,s) of the p digits given, with the scale s.
 std::string packed_of(bool negative, const std::string& digits, int s)
 {
-    sqafn_sql::decimal_text d;
-    d.negative = negative;
-    d.digits = digits;
-    d.scale = s;
-    return sqafn_sql::pack_decimal(d, int(digits.size()), s);
+    int p = int(digits.size());
+    std::string text = std::string(negative ? "-" : "") +
+                       (p > s ? digits.substr(0, size_t(p - s)) : "0") +
+                       (s > 0 ? "." + digits.substr(size_t(p - s)) : "");
+    std::string packed(sqa_decimal_size(p), '\0');
+    EXPECT_EQ(sqa_decimal_from_text(text.data(), text.size(), p, s, packed.data()), SQA_CODEC_OK);
+    return packed;
 }
 
 TEST(pg_numeric, writes_what_postgresql_stores)
@@ -270,8 +271,8 @@ TEST(pg_numeric, random_round_trip)
             reinterpret_cast<const unsigned char*>(packed.data()), stored_bytes);
         numeric_parts parts;
         ASSERT_TRUE(sqafn_pg::numeric_decode(stored_bytes, n, parts));
-        std::string expected =
-            sqafn_sql::decimal_result_text(reinterpret_cast<const unsigned char*>(packed.data()));
+        char text[SQA_DECIMAL_TEXT_MAX];
+        std::string expected(text, sqa_decimal_to_text(packed.data(), text, sizeof text));
         if (zero && expected[0] == '-') expected.erase(0, 1);
         ASSERT_EQ(parts_text(parts), expected) << "p " << p << " s " << s;
         ASSERT_EQ(parts.dscale, s);
