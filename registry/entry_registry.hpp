@@ -198,8 +198,4 @@ inline int entry_index(std::string_view symbol)
     return -1;
 }
 
-// GREATEST and LEAST on DATE, TIME, FLOAT and INTEGER never write the SQLSTATE
-// or the message.
-inline bool leaves_state_untouched(const entry& e) { return e.flags & F_QUIET; }
-
 } // namespace sqafn_registry

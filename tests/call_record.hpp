@@ -233,7 +233,7 @@ inline replay_result replay(const call_record& r, void* fn)
     if (out.ind != 0 && out.ind != -1 && out.ind != -4)
         fault("result indicator " + std::to_string(out.ind));
     bool any_null = r.null_mask & ((1u << e.nargs) - 1);
-    if (leaves_state_untouched(e)) {
+    if (e.flags & F_QUIET) {
         if (out.state != "?????" || out.message_written) fault("SQLSTATE or message written");
         if (out.ind != (any_null ? -1 : 0)) fault("indicator " + std::to_string(out.ind));
         return out;

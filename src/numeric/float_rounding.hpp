@@ -4,25 +4,17 @@
 // them, and the result is the double nearest to the decimal that remains.
 #pragma once
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "frame/powers_of_ten.hpp"
 #include "numeric/float_result.hpp"
 
 namespace sqafn::float_rounding {
 
 // Places from 1e307 down to the smallest subnormal powers of ten.
 inline bool place_valid(int32_t n) noexcept { return n >= -307 && n <= 323; }
-
-// 10^0 to 10^17: the units of up to 17 dropped digits.
-inline constexpr auto ten_to = [] {
-    std::array<uint64_t, 18> t{};
-    uint64_t v = 1;
-    for (auto& e : t) e = v, v *= 10;
-    return t;
-}();
 
 // Powers of ten that a double holds exactly.
 inline constexpr double exact_ten_to[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -61,7 +53,7 @@ inline bool short_decimal(double ax, decimal& d) noexcept
     if (!(scaled < 1e15)) return false;
     d.digits = uint64_t(scaled + 0.5);
     double back;
-    return d.digits < ten_to[15] && scaled_exactly(d.digits, d.scale, back) && back == ax;
+    return d.digits < ten_to_u64[15] && scaled_exactly(d.digits, d.scale, back) && back == ax;
 }
 
 inline decimal shortest_decimal(double ax) noexcept
@@ -100,7 +92,7 @@ inline int cut_at(double x, int32_t n, uint64_t& kept) noexcept
         kept = 0;
         return 0;
     }
-    uint64_t rest = d.digits / ten_to[dropped - 1];
+    uint64_t rest = d.digits / ten_to_u64[dropped - 1];
     kept = rest / 10;
     return int(rest % 10);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/powers_of_ten.hpp"
 #include "numtext/numedit_entry.hpp"
 #include "numtext/numedit_pipeline.hpp"
 
@@ -25,26 +26,6 @@ struct float_digits {
 // -1 to leave the value to the general conversion.
 int exact_fixed(double ax, int f, char* out) noexcept
 {
-    static constexpr uint64_t pow10[20] = {1ull,
-                                           10ull,
-                                           100ull,
-                                           1000ull,
-                                           10000ull,
-                                           100000ull,
-                                           1000000ull,
-                                           10000000ull,
-                                           100000000ull,
-                                           1000000000ull,
-                                           10000000000ull,
-                                           100000000000ull,
-                                           1000000000000ull,
-                                           10000000000000ull,
-                                           100000000000000ull,
-                                           1000000000000000ull,
-                                           10000000000000000ull,
-                                           100000000000000000ull,
-                                           1000000000000000000ull,
-                                           10000000000000000000ull};
     if (f > 19) return -1;
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
@@ -53,7 +34,7 @@ int exact_fixed(double ax, int f, char* out) noexcept
     const uint64_t m = biased ? fraction | uint64_t{1} << 52 : fraction;
     const int e = biased ? biased - 1075 : -1074;
     using u128 = unsigned __int128;
-    const u128 scaled = static_cast<u128>(m) * pow10[f]; // below 2^117
+    const u128 scaled = static_cast<u128>(m) * ten_to_u64[f]; // below 2^117
     u128 q;
     if (e >= 0) {
         if (e > 10) return -1;
@@ -67,8 +48,8 @@ int exact_fixed(double ax, int f, char* out) noexcept
         if (rest > half || (rest == half && (q & 1))) ++q;
     }
     if (q >> 64) return -1;
-    uint64_t whole = static_cast<uint64_t>(q) / pow10[f];
-    uint64_t part = static_cast<uint64_t>(q) % pow10[f];
+    uint64_t whole = static_cast<uint64_t>(q) / ten_to_u64[f];
+    uint64_t part = static_cast<uint64_t>(q) % ten_to_u64[f];
     char* p = std::to_chars(out, out + 24, whole).ptr;
     if (f > 0) {
         *p++ = '.';
