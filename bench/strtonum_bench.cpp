@@ -1,11 +1,13 @@
 // STRTONUM per call against the standard conversions of the same texts:
-// FLOAT against strtod (texts of 12 to 20 characters; goal: at least as fast)
+// FLOAT against strtod (texts of 12 to 20 characters, and the short "%.3f"
+// texts of the SQLite benchmark; goal: at least as fast)
 // and DECIMAL(15,2) against libdfp's strtod128 followed by quantized128 to two
 // places, where libdfp is installed and the compiler has decimal floating
 // point (goal: at least 3 times faster). The entry points include the call
 // frame and the full syntax check.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -66,6 +68,26 @@ const std::vector<text_arg>& float_texts()
     return v;
 }
 
+// Short FLOAT texts as the SQLite benchmark stores them: "%.3f" of values
+// between -10^6 and 10^6, which the exact short-decimal path reads.
+const std::vector<text_arg>& short_float_texts()
+{
+    static const std::vector<text_arg> v = [] {
+        std::mt19937 rng(779);
+        std::uniform_real_distribution<double> x(-1e6, 1e6);
+        std::vector<text_arg> out;
+        while (out.size() < 1024) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", x(rng));
+            out.push_back(make_arg(text));
+        }
+        return out;
+    }();
+    return v;
+}
+
+using text_set = const std::vector<text_arg>& (*)();
+
 // DECIMAL(15,2) texts: up to 13 integer digits and 1 to 4 fraction digits, so
 // that half of them round.
 const std::vector<text_arg>& decimal_texts()
@@ -83,9 +105,9 @@ const std::vector<text_arg>& decimal_texts()
     return v;
 }
 
-void strtonum_float_entry(benchmark::State& state)
+void strtonum_float_entry(benchmark::State& state, text_set texts)
 {
-    const auto& v = float_texts();
+    const auto& v = texts();
     double result;
     sqa_ind ind, arg_ind = 0;
     char sqlstate[5];
@@ -99,9 +121,9 @@ void strtonum_float_entry(benchmark::State& state)
     }
 }
 
-void strtod_same_texts(benchmark::State& state)
+void strtod_same_texts(benchmark::State& state, text_set texts)
 {
-    const auto& v = float_texts();
+    const auto& v = texts();
     size_t i = 0;
     for (auto _ : state) {
         double result = std::strtod(v[i].c_text.c_str(), nullptr);
@@ -144,6 +166,8 @@ BENCHMARK(libdfp_strtod128_quantized);
 
 } // namespace
 
-BENCHMARK(strtonum_float_entry);
-BENCHMARK(strtod_same_texts);
+BENCHMARK_CAPTURE(strtonum_float_entry, texts_12_to_20, float_texts);
+BENCHMARK_CAPTURE(strtod_same_texts, texts_12_to_20, float_texts);
+BENCHMARK_CAPTURE(strtonum_float_entry, short_fixed_3, short_float_texts);
+BENCHMARK_CAPTURE(strtod_same_texts, short_fixed_3, short_float_texts);
 BENCHMARK(strtonum_decimal_15_2_entry);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "frame/packed_decimal.hpp"
 #include "frame/text_codes.hpp"
 #include "frame/text_views.hpp"
+#include "numtext/short_decimal.hpp"
 #include "sqafn_host.h"
 
 namespace sqafn::strtonum {
@@ -161,21 +163,20 @@ bool split_signed_text(byte_span text, signed_text& out) noexcept
     return true;
 }
 
-// A FLOAT text: digits with at most one point and an optional exponent; it begins
-// with a digit or a point followed by a digit; a lone point is no number.
+// A FLOAT body: digits with at most one point and an optional exponent; it
+// begins with a digit or a point followed by a digit; a lone point is no number.
 template <const text_codes& C>
-bool read_float_text(byte_span text, signed_text& out) noexcept
+bool float_body(const signed_text& t) noexcept
 {
-    if (!split_signed_text<C>(text, out)) return false;
     auto exponent_letter = [](char c) {
         return is(c, C.exponent_upper) || is(c, C.exponent_lower);
     };
-    const char* b = out.body;
-    const long n = out.end - b;
+    const char* b = t.body;
+    const long n = t.end - b;
     if (n == 1 && is(b[0], C.point)) return false;
     if (exponent_letter(b[0])) return false;
     if (n >= 2 && is(b[0], C.point) && exponent_letter(b[1])) return false;
-    return text_rules::check_numeric_text<C>(b, out.end, 2) != 0;
+    return text_rules::check_numeric_text<C>(b, t.end, 2) != 0;
 }
 
 // An INTEGER text: digits only between the sign and the trailing blanks.
@@ -277,6 +278,23 @@ inline bool convert_to_server(const signed_text& t, char (&out)[work_area_size],
     return true;
 }
 
+// The value of a FLOAT or INTEGER text read in place when it is short enough
+// to be exact (see short_decimal.hpp). Every body this accepts also passes the
+// FLOAT and INTEGER checks, so the caller may skip them; false leaves the text
+// to those checks and to signed_value.
+template <const text_codes& C>
+bool exact_value(const signed_text& t, double& value) noexcept
+{
+    if constexpr (C.read_in_place) {
+        double v;
+        if (!exact_short_decimal(t.body, t.end, v)) return false;
+        value = t.negative_sign(C) ? -v : v;
+        return true;
+    } else {
+        return false;
+    }
+}
+
 // The value of a checked FLOAT or INTEGER text. A text that the number reader
 // can take as it stands is read in place, so it may be of any length; any
 // other is converted into the server's code first, and fails when its sign
@@ -320,10 +338,12 @@ void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
     if (call.any_null(text_ind, type_ind)) return;
     signed_text t;
     double v;
-    if (!read_float_text<C>(varchar_value(text), t) || !signed_value<C>(t, v))
+    if (!split_signed_text<C>(varchar_value(text), t)) return call.invalid_argument(1, float_name);
+    if (!exact_value<C>(t, v) && !(float_body<C>(t) && signed_value<C>(t, v)))
         return call.invalid_argument(1, float_name);
     *result = v;
-    if (vfm_isinf(*result)) return call.overflow(true);
+    // Only a value that is not finite can be infinite: the host is asked then.
+    if (!std::isfinite(v) && vfm_isinf(*result)) return call.overflow(true);
 }
 
 // STRTONUM to INTEGER over text in the code values C: digits only, in the
@@ -336,7 +356,8 @@ void to_integer(const sqa_varchar* text, int32_t* result, const sqa_ind* text_in
     if (call.any_null(text_ind, type_ind)) return;
     signed_text t;
     double v;
-    if (!read_integer_text<C>(varchar_value(text), t) || !signed_value<C>(t, v))
+    if (!read_integer_text<C>(varchar_value(text), t) ||
+        !(exact_value<C>(t, v) || signed_value<C>(t, v)))
         return call.invalid_argument(1, integer_name);
     if (!integer_from_double(v, *result)) return call.overflow(true);
 }

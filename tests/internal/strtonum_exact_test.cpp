@@ -1,0 +1,188 @@
+// STRTONUM's exact reading of short decimal texts against the general
+// conversion (from_chars after the full syntax check), which stays the
+// reference: every text the exact path takes must give the same double bit
+// for bit, and STRTONUM to FLOAT and INTEGER must answer every text (result,
+// indicator, SQLSTATE, message) as the check and the general conversion do.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "numtext/short_decimal.hpp"
+#include "numtext/strtonum_text.hpp"
+#include "sqafn.h"
+#include "sqafn_codec.h"
+
+namespace {
+
+using namespace sqafn::strtonum;
+
+uint64_t bits(double v)
+{
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// What a call answers.
+struct answer {
+    uint64_t value_bits = 0;
+    sqa_ind ind = 0;
+    std::string state, message;
+    bool operator==(const answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const answer& a)
+{
+    return os << "ind " << a.ind << " state " << a.state << " bits " << std::hex << a.value_bits
+              << std::dec << " '" << a.message << "'";
+}
+
+struct text_arg {
+    alignas(2) unsigned char bytes[2 + 400];
+    explicit text_arg(const std::string& s)
+    {
+        sqa_varchar_put(bytes, s.data(), uint16_t(s.size()));
+    }
+    const sqa_varchar* get() const { return reinterpret_cast<const sqa_varchar*>(bytes); }
+};
+
+// A STRTONUM entry point's answer for a text; the result's bits count only
+// with indicator 0.
+template <class T, class Entry>
+answer call_strtonum(Entry entry, const std::string& s)
+{
+    text_arg a(s);
+    T v{};
+    sqa_ind z = 0, ind = 7;
+    char state[5];
+    sqa_message m{};
+    entry(a.get(), nullptr, &v, &z, &z, &ind, state, nullptr, nullptr, &m);
+    uint64_t b = 0;
+    if constexpr (sizeof(T) == 8)
+        b = bits(v);
+    else
+        b = uint32_t(v);
+    return {ind == 0 ? b : 0, ind, std::string(state, 5), std::string(m.text, m.length)};
+}
+
+answer strtonum_float(const std::string& s)
+{
+    return call_strtonum<double>(p_f_sqa_fstrtonum_f, s);
+}
+answer strtonum_integer(const std::string& s)
+{
+    return call_strtonum<int32_t>(p_f_sqa_fstrtonum_i, s);
+}
+
+// The general path alone: the syntax checks, then from_chars on the body.
+answer reference_float(const std::string& s)
+{
+    signed_text t;
+    sqafn::byte_span text{s.data(), int(s.size())};
+    if (!split_signed_text<sqafn::ascii_codes>(text, t) || !float_body<sqafn::ascii_codes>(t))
+        return {0, 0, "38000", "Invalid value of 1st argument for function STRTONUM with FLOAT"};
+    double v = leading_magnitude(t.body, t.end);
+    if (t.negative_sign(sqafn::ascii_codes)) v = -v;
+    if (std::isinf(v)) return {0, -1, "38000", "Overflow error in function STRTONUM"};
+    return {bits(v), 0, "00000", ""};
+}
+
+answer reference_integer(const std::string& s)
+{
+    signed_text t;
+    sqafn::byte_span text{s.data(), int(s.size())};
+    if (!read_integer_text<sqafn::ascii_codes>(text, t))
+        return {0, 0, "38000", "Invalid value of 1st argument for function STRTONUM with INTEGER"};
+    double v = leading_magnitude(t.body, t.end);
+    if (t.negative_sign(sqafn::ascii_codes)) v = -v;
+    int32_t i;
+    if (!integer_from_double(v, i)) return {0, -1, "38000", "Overflow error in function STRTONUM"};
+    return {uint64_t(uint32_t(i)), 0, "00000", ""};
+}
+
+// The exact path either declines or gives the reference's double.
+void expect_exact_or_declined(const std::string& body)
+{
+    double v = -1.0;
+    if (!exact_short_decimal(body.data(), body.data() + body.size(), v)) return;
+    EXPECT_EQ(bits(v), bits(leading_magnitude(body.data(), body.data() + body.size()))) << body;
+}
+
+TEST(StrtonumExact, EdgeTexts)
+{
+    const char* texts[] = {
+        // exact: up to 2^53, exponents to 22 either way
+        "0", "0.0", "000", ".5", "5.", "5.e3", "0.000123", "1e22", "9007199254740992", "123456.789",
+        "999999.999", "1e-22", "4503599627370497.5e0", "0000000000000000000000001",
+        "0.0000000000000000000001", "1.2e+3", "1.2E-3",
+        // declined: too many digits, a mantissa above 2^53, exponents beyond 22
+        "9007199254740993", "9007199254740995", "18014398509481985", "1e23", "1e-23",
+        "12345678901234567890", "0.30000000000000004",
+        "1.00000000000000011102230246251565404236316680908203125", "123456789012345678901234567890",
+        "2.2250738585072011e-308", "4.9e-324", "2e-324", "1.7976931348623157e308",
+        "1.7976931348623159e308", "1e309", "1e400", "0e400", "0e-400", "1e99999999999",
+        "0.000000000000000000000000000000000000001e40",
+        // no number at all, or more after it
+        "", ".", "e5", ".e5", "1e", "1e+", "1e-", "1.2.3", "1e5.", "1ee5", "+1", "1 ", "0x10",
+        "inf", "nan", "1e5x", "--1"};
+    for (const char* body : texts) expect_exact_or_declined(body);
+    for (const char* body : texts)
+        for (std::string s : {std::string(body), "-" + std::string(body),
+                              "  + " + std::string(body) + "  ", " -" + std::string(body)}) {
+            EXPECT_EQ(strtonum_float(s), reference_float(s)) << "'" << s << "'";
+            EXPECT_EQ(strtonum_integer(s), reference_integer(s)) << "'" << s << "'";
+        }
+}
+
+// Texts whose double is a rounding of the decimal value, some close to
+// halfway between two doubles: the one division must round as the general
+// conversion does.
+TEST(StrtonumExact, RoundsAsTheGeneralConversion)
+{
+    for (const char* body :
+         {"0.1", "0.2", "0.3", "2.675", "1.005", "8.5", "9007199254740.991", "4503599627370495.5",
+          "4503599627370496.5", "0.0000000000000000000009"})
+        expect_exact_or_declined(body);
+}
+
+// Seeded random texts near the exact path's bounds: digit counts around 15 to
+// 20, exponents around 22, leading and trailing zeros, signs and blanks, and
+// now and then a stray byte.
+TEST(StrtonumExact, RandomTextsMatchTheReference)
+{
+    std::mt19937 rng(2027);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char stray[] = "+-.eE x9";
+    int taken = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string body(size_t(pick(3) == 0 ? pick(4) : 0), '0');
+        const int digits = pick(4) == 0 ? 1 + pick(24) : 1 + pick(17);
+        for (int i = 0; i < digits; ++i) body += char('0' + pick(10));
+        if (pick(3) != 0) body.insert(size_t(pick(int(body.size()) + 1)), ".");
+        if (pick(3) == 0) body.append(size_t(pick(6)), '0');
+        if (pick(2) == 0) {
+            body += pick(2) ? 'e' : 'E';
+            if (pick(2)) body += pick(2) ? '-' : '+';
+            body += std::to_string(pick(4) == 0 ? pick(400) : pick(30));
+        }
+        if (pick(20) == 0) body[size_t(pick(int(body.size())))] = stray[pick(8)];
+        double v;
+        taken += exact_short_decimal(body.data(), body.data() + body.size(), v);
+        expect_exact_or_declined(body);
+        std::string s = (pick(4) == 0 ? "-" : pick(8) == 0 ? "+" : "") + body;
+        if (pick(8) == 0) s = " " + s + "  ";
+        ASSERT_EQ(strtonum_float(s), reference_float(s)) << "'" << s << "'";
+        if (body.find_first_not_of("0123456789") == std::string::npos) {
+            ASSERT_EQ(strtonum_integer(s), reference_integer(s)) << "'" << s << "'";
+        }
+    }
+    // Both paths are exercised: the exact one for most texts, the general one
+    // for the rest.
+    EXPECT_GT(taken, 50000);
+    EXPECT_LT(taken, 190000);
+}
+
+} // namespace
