@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
+#include "string/ascii_run.hpp"
 #include "string/variants.hpp"
 
 namespace sqafn {
@@ -204,6 +206,39 @@ void rtrim(const sqa_string* s, const sqa_varchar* set, sqa_string* result, cons
     trim_set<V, trailing_side>("RTRIM", s, set, result, s_ind, set_ind, ind, state, message);
 }
 
+// The part of v that LTRIMS or RTRIMS keeps. In multibyte text of the server's
+// set a byte below 0x80 is a character of its own, so a run of them is taken
+// as single-byte text is: LTRIMS passes its leading blanks 0x20 and needs the
+// walk over the host's lengths (and the full-width blank, read from the
+// configuration) only when a byte of 0x80 or more follows them; RTRIMS walks
+// forwards, as host-measured text must, but a run of such bytes at a time.
+template <class V, class Side>
+byte_span kept_of_blanks(byte_span v) noexcept
+{
+    if constexpr (std::is_same_v<V, multibyte> && std::is_same_v<Side, leading_side>) {
+        const char* p = byte_blank{ascii_blank.bytes[0]}.leading(v.begin(), v.end());
+        v = {p, static_cast<int>(v.end() - p)};
+        if (v.length == 0 || static_cast<unsigned char>(*p) < 0x80) return v;
+    } else if constexpr (std::is_same_v<V, multibyte>) {
+        const auto blanks = V::trims_blanks();
+        const char *p = v.begin(), *e = v.end(), *keep = p;
+        while (p < e) {
+            if (V::unit::single(p)) {
+                const char* run_end = p + ascii_run(p, e);
+                const char* last = byte_blank{ascii_blank.bytes[0]}.trailing(p, run_end);
+                if (last > p) keep = last;
+                p = run_end;
+            } else {
+                const int n = V::unit::length(p, e);
+                p += n;
+                if (!blanks.matches(p - n, n)) keep = p;
+            }
+        }
+        return {v.data, static_cast<int>(keep - v.data)};
+    }
+    return Side::kept(v, V::trims_blanks());
+}
+
 // LTRIMS (leading_side) and RTRIMS (trailing_side): s without the blanks of
 // the variant at that end.
 template <class V, class Side>
@@ -212,7 +247,7 @@ void trim_blanks(std::string_view name, const sqa_string* s, sqa_string* result,
 {
     call_frame call(ind, state, message, name);
     if (call.any_null(s_ind)) return;
-    byte_span kept = Side::kept(string_value(s), V::trims_blanks());
+    byte_span kept = kept_of_blanks<V, Side>(string_value(s));
     copy_result(call, result, kept.data, kept.length);
 }
 
