@@ -1,5 +1,6 @@
 // NUMEDIT with the pattern 9,999,999,999.99 on DECIMAL(15,2) and FLOAT values,
-// against snprintf "%'.2f" (grouped by the locale) of the same values.
+// against snprintf "%'.2f" (grouped by the locale) of the same values; and
+// FLOAT with the shorter pattern of the SQLite benchmark's rows.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -55,10 +56,10 @@ struct varchar_area {
     char data[300];
 };
 
-varchar_area pattern()
+varchar_area pattern(const char* text)
 {
     varchar_area p{};
-    sqa_varchar_put(&p, pattern_text, uint16_t(std::strlen(pattern_text)));
+    sqa_varchar_put(&p, text, uint16_t(std::strlen(text)));
     return p;
 }
 
@@ -80,7 +81,7 @@ void numedit_decimal(benchmark::State& state)
 {
     std::vector<decimal15> values;
     for (long long c : cents()) values.push_back(pack(c));
-    varchar_area pat = pattern(), result{};
+    varchar_area pat = pattern(pattern_text), result{};
     sqa_ind ind = 0, rind;
     char sqlstate[5];
     sqa_message msg;
@@ -95,11 +96,10 @@ void numedit_decimal(benchmark::State& state)
     }
 }
 
-void numedit_float(benchmark::State& state)
+// NUMEDIT on FLOAT over the values in turn with one pattern.
+void run_float(benchmark::State& state, const std::vector<double>& values, const char* text)
 {
-    std::vector<double> values;
-    for (long long c : cents()) values.push_back(double(c) / 100);
-    varchar_area pat = pattern(), result{};
+    varchar_area pat = pattern(text), result{};
     sqa_ind ind = 0, rind;
     char sqlstate[5];
     sqa_message msg;
@@ -111,6 +111,24 @@ void numedit_float(benchmark::State& state)
         benchmark::DoNotOptimize(result);
         i = (i + 1) % values.size();
     }
+}
+
+void numedit_float(benchmark::State& state)
+{
+    std::vector<double> values;
+    for (long long c : cents()) values.push_back(double(c) / 100);
+    run_float(state, values, pattern_text);
+}
+
+// The rows of the SQLite benchmark: doubles between -10^6 and 10^6 with the
+// pattern 9,999,999.99.
+void numedit_float_short_pattern(benchmark::State& state)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> x(-1e6, 1e6);
+    std::vector<double> values(value_count);
+    for (auto& v : values) v = x(rng);
+    run_float(state, values, "9,999,999.99");
 }
 
 void snprintf_grouped(benchmark::State& state)
@@ -133,4 +151,5 @@ void snprintf_grouped(benchmark::State& state)
 
 BENCHMARK(numedit_decimal);
 BENCHMARK(numedit_float);
+BENCHMARK(numedit_float_short_pattern);
 BENCHMARK(snprintf_grouped);

@@ -99,6 +99,19 @@ bool read_exponent_pattern(const pattern_text& pat, int pos, exponent_pattern& e
 fraction_count count_fraction_positions(const char* body, int length) noexcept
 {
     int point = -1, positions = 0;
+    // Most bodies have no literal: the point is found by the library's search,
+    // and only the bytes after it are counted.
+    const size_t n = static_cast<size_t>(length < 0 ? 0 : length);
+    if (std::memchr(body, quote, n) == nullptr) {
+        const auto* at = static_cast<const char*>(std::memchr(body, '.', n));
+        if (at == nullptr) return {0, -1};
+        point = static_cast<int>(at - body);
+        for (const char* c = at + 1; c < body + length; ++c) {
+            if (*c == '.') return {-1, point};
+            positions += *c == '9' || *c == '0';
+        }
+        return {positions, point};
+    }
     for (int i = 0; i < length; ++i) {
         char c = body[i];
         if (c == quote) {

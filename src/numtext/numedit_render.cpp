@@ -20,8 +20,8 @@ bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 class section_writer {
 public:
     section_writer(edit_state& st, bool integer) noexcept
-        : st_(st), integer_(integer), align_(st.align), out_len_(st.out_len),
-          pending_len_(st.pending_len), pad_(st.pad)
+        : st_(st), integer_(integer), align_(st.align), start_(st.section_start),
+          out_len_(st.out_len), pending_len_(st.pending_len), pad_(st.pad)
     {
     }
     ~section_writer()
@@ -41,7 +41,10 @@ public:
     }
     bool run_empty() const noexcept { return pending_len_ == 0; }
     char run_last() const noexcept { return st_.pending[pending_len_ - 1]; }
-    bool last_is_digit() const noexcept { return out_len_ > 0 && is_digit(st_.out[out_len_ - 1]); }
+    bool last_is_digit() const noexcept
+    {
+        return out_len_ > start_ && is_digit(st_.out[out_len_ - 1]);
+    }
 
     // A comma or suppressed position that shows nothing: a blank in place
     // (blank mode), a blank in front of the whole text (right mode), or
@@ -95,6 +98,7 @@ private:
     edit_state& st_;
     const bool integer_;
     const align_mode align_;
+    const int start_;
     int out_len_, pending_len_, pad_;
 };
 
@@ -136,21 +140,17 @@ static section_end render_in_direction(const char* section, int length, edit_sta
 
     for (; inside(i); i += step) {
         const char c = section[i];
-        if (c == quote) {
-            w.close_run();
-            for (i += step;; i += step) {
-                if (!inside(i)) return section_end::pattern_fault;
-                if (section[i] != quote) {
-                    w.put(section[i]);
-                    lit = true;
-                } else if (inside(i + step) && section[i + step] == quote) {
-                    w.put(quote);
-                    lit = true;
-                    i += step;
-                } else {
-                    break;
-                }
+        // The digit positions first: they are most of a pattern.
+        if (c == '9') {
+            lit = false;
+            char digit = feed_digit();
+            if (digit && digit != '0') {
+                w.flush_run();
+                w.put(digit);
+            } else {
+                w.hold('9');
             }
+            feed += step;
         } else if (c == ',') {
             if (w.run_empty()) {
                 if (w.last_is_digit() && !lit) {
@@ -171,16 +171,21 @@ static section_end render_in_direction(const char* section, int length, edit_sta
             char digit = feed_digit();
             w.put(digit ? digit : '0');
             feed += step;
-        } else if (c == '9') {
-            lit = false;
-            char digit = feed_digit();
-            if (digit && digit != '0') {
-                w.flush_run();
-                w.put(digit);
-            } else {
-                w.hold('9');
+        } else if (c == quote) {
+            w.close_run();
+            for (i += step;; i += step) {
+                if (!inside(i)) return section_end::pattern_fault;
+                if (section[i] != quote) {
+                    w.put(section[i]);
+                    lit = true;
+                } else if (inside(i + step) && section[i + step] == quote) {
+                    w.put(quote);
+                    lit = true;
+                    i += step;
+                } else {
+                    break;
+                }
             }
-            feed += step;
         } else {
             return section_end::pattern_fault;
         }
@@ -200,14 +205,15 @@ section_end render_section(const char* section, int length, int d, edit_state& s
 static int assemble_fixed(const edit_head& head, const edit_state& st, const char* int_text,
                           int int_len, const char* frac_text, int frac_len, char* dest) noexcept
 {
+    // The parts are mostly a few bytes (the sign slot, three fraction digits):
+    // copied in place rather than by library calls.
     const int pad = st.align == align_mode::right ? st.pad : 0;
     char* p = dest;
     for (int i = 0; i < pad; ++i) *p++ = ' ';
-    std::memcpy(p, head.text.data, static_cast<size_t>(head.text.len));
-    p += head.text.len;
+    for (int i = 0; i < head.text.len; ++i) *p++ = head.text.data[i];
     for (int i = int_len - 1; i >= 0; --i) *p++ = int_text[i];
-    std::memcpy(p, frac_text, static_cast<size_t>(frac_len));
-    return static_cast<int>(p - dest) + frac_len;
+    for (int i = 0; i < frac_len; ++i) *p++ = frac_text[i];
+    return static_cast<int>(p - dest);
 }
 
 void deliver_fixed(const edit_head& head, const edit_state& st, const char* int_text, int int_len,
@@ -367,17 +373,17 @@ void render_fixed(bool fraction_first, call_frame& call, const edit_head& head,
     const bool first_done =
         fraction_first ? render_fraction(call, sections, st) : render_integer(call, sections, st);
     if (!first_done) return;
-    char first_text[section_capacity];
     const int first_len = st.out_len;
-    std::memcpy(first_text, st.out, static_cast<size_t>(first_len));
-    st.clear_section();
+    st.next_section();
     const bool second_done =
         fraction_first ? render_integer(call, sections, st) : render_fraction(call, sections, st);
     if (!second_done) return;
+    const char* const second_text = st.out + first_len;
+    const int second_len = st.out_len - first_len;
     if (fraction_first) {
-        deliver_fixed(head, st, st.out, st.out_len, first_text, first_len, code, result);
+        deliver_fixed(head, st, second_text, second_len, st.out, first_len, code, result);
     } else {
-        deliver_fixed(head, st, first_text, first_len, st.out, st.out_len, code, result);
+        deliver_fixed(head, st, st.out, first_len, second_text, second_len, code, result);
     }
 }
 

@@ -31,11 +31,14 @@ struct edit_state {
     {
         if (out_len < section_capacity) out[out_len++] = c;
     }
-    void clear_section() noexcept
+    // The next section is rendered behind the last one in out, from
+    // section_start on; both together hold at most one byte per pattern byte.
+    void next_section() noexcept
     {
-        out_len = 0;
+        section_start = out_len;
         pending_len = 0;
     }
+    int section_start = 0;
 };
 
 // Reads the alignment mark after the sign slot. Left and right mode drop a
@@ -49,8 +52,9 @@ enum class section_end {
     digits_left = 2,   // integer section: the value has more integer digits than positions
 };
 
-// Renders one section into st.out: d = +1 for the integer section (visited
-// from its last byte, written reversed), d = -1 for the fraction section.
+// Renders one section into st.out from st.section_start on: d = +1 for the
+// integer section (visited from its last byte, written reversed), d = -1 for
+// the fraction section.
 section_end render_section(const char* section, int length, int d, edit_state& st) noexcept;
 
 // A fixed-form section of the pattern body.
