@@ -84,6 +84,10 @@ double (*volatile libm_acos)(double) = std::acos;
 double (*volatile libm_cosh)(double) = std::cosh;
 double (*volatile libm_sqrt)(double) = std::sqrt;
 double (*volatile libm_tan)(double) = std::tan;
+double (*volatile libm_ceil)(double) = std::ceil;
+// SIGN has no libm function; the same three-way choice, called the same way.
+double sign_of(double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }
+double (*volatile plain_sign)(double) = sign_of;
 
 } // namespace
 
@@ -103,3 +107,9 @@ BENCHMARK_CAPTURE(entry_point, SQRT, p_f_sqa_fsqrt, 0.0, 1000.0);
 BENCHMARK_CAPTURE(direct, sqrt, libm_sqrt, 0.0, 1000.0);
 BENCHMARK_CAPTURE(entry_point, TAN, p_f_sqa_ftan, -1.5, 1.5);
 BENCHMARK_CAPTURE(direct, tan, libm_tan, -1.5, 1.5);
+// The values of the SQLite benchmark's rows, where the entry point does
+// almost no work of its own: the cost is the call frame's.
+BENCHMARK_CAPTURE(entry_point, CEIL, p_f_sqa_fceil_f, -1e6, 1e6);
+BENCHMARK_CAPTURE(direct, ceil, libm_ceil, -1e6, 1e6);
+BENCHMARK_CAPTURE(entry_point, SIGN, p_f_sqa_fsign_f, -1e6, 1e6);
+BENCHMARK_CAPTURE(direct, sign, plain_sign, -1e6, 1e6);
