@@ -91,16 +91,22 @@ int database_charset()
 // backend is connected to one database for its life. -2 until then.
 int server_charset = -2;
 
-void check_charset(const entry& e)
+__attribute__((noinline)) void first_call_or_charset_error(const entry& e)
 {
-    if (server_charset == -2) [[unlikely]] {
+    if (server_charset == -2) {
         server_charset = database_charset();
         sqa_host_set_server_charset(
             static_cast<unsigned short>(server_charset < 0 ? SQA_CHARSET_UTF8 : server_charset));
     }
-    if (server_charset < 0 && sqafn_pg::uses_server_charset(e)) [[unlikely]]
+    if (server_charset < 0 && sqafn_pg::uses_server_charset(e))
         ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
                         errmsg("%s needs a database with encoding UTF8 or EUC_JP", e.sql)));
+}
+
+inline void check_charset(const entry& e)
+{
+    if (server_charset < 0) [[unlikely]]
+        first_call_or_charset_error(e);
 }
 
 // ---- Argument and result areas ----------------------------------------------------
@@ -262,7 +268,8 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
 
 // Converts argument i, of the list's type T, into c's area for it.
 template <vtype T>
-void set_argument(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c, int i)
+[[gnu::always_inline]] inline void set_argument(FunctionCallInfo fcinfo, const entry& e,
+                                                const call_site& site, call& c, int i)
 {
     Datum d = PG_GETARG_DATUM(i);
     int ordinal = i + 1;
