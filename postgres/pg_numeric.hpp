@@ -119,14 +119,6 @@ struct bcd_table {
 };
 inline constexpr bcd_table bcd4{};
 
-// The 16 BCD digits of v < 10^16.
-inline uint64_t to_bcd16(uint64_t v)
-{
-    uint32_t hi = uint32_t(v / 100000000), lo = uint32_t(v % 100000000);
-    return uint64_t(bcd4.of[hi / 10000]) << 48 | uint64_t(bcd4.of[hi % 10000]) << 32 |
-           uint64_t(bcd4.of[lo / 10000]) << 16 | bcd4.of[lo % 10000];
-}
-
 // The value 0..99 of a packed byte of two digits, a nibble above 9 read as 9.
 struct packed_pair_table {
     unsigned char value[256];
@@ -156,27 +148,6 @@ inline void store_be64(unsigned char* p, uint64_t x)
     std::memcpy(p, &x, 8);
 }
 
-inline constexpr uint64_t pow10_u64[20] = {1ull,
-                                           10ull,
-                                           100ull,
-                                           1000ull,
-                                           10000ull,
-                                           100000ull,
-                                           1000000ull,
-                                           10000000ull,
-                                           100000000ull,
-                                           1000000000ull,
-                                           10000000000ull,
-                                           100000000000ull,
-                                           1000000000000ull,
-                                           10000000000000ull,
-                                           100000000000000ull,
-                                           1000000000000000ull,
-                                           10000000000000000ull,
-                                           100000000000000000ull,
-                                           1000000000000000000ull,
-                                           10000000000000000000ull};
-
 inline int floor_div4(int e) { return e >= 0 ? e / 4 : -((-e + 3) / 4); }
 
 // Number of digits before the decimal point, without leading zeros (0 for a
@@ -201,24 +172,18 @@ inline int integer_digits(const numeric_parts& n)
 inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned char* out)
 {
     if (p <= fast_precision) {
-        // The value at scale s4 (s rounded up to whole base-10000 digits),
-        // then cut to scale s.
+        // The BCD digits at scale s4 (s rounded up to whole base-10000
+        // digits), one table look-up per base-10000 digit, then cut to scale s.
         int s4 = (s + 3) / 4 * 4, last = n.weight + s4 / 4; // index of the units digit at scale s4
-        uint64_t v = 0;
+        unsigned __int128 digits = 0;
         for (int i = 0; i <= last; ++i) {
             int d = i < n.ndigits ? n.digit(i) : 0;
-            v = v * 10000 + uint64_t(d < 0 || d > 9999 ? 0 : d);
+            digits = digits << 16 | bcd4.of[d < 0 || d > 9999 ? 0 : d];
         }
-        switch (s4 - s) { // constant divisors: no division instruction
-        case 1: v /= 10; break;
-        case 2: v /= 100; break;
-        case 3: v /= 1000; break;
-        default: break;
-        }
+        uint64_t bcd = uint64_t(digits >> (4 * (s4 - s)));
         // The packed bytes are the BCD digits and the sign nibble, big-endian:
         // all but the last byte in one 8-byte store, zeros behind them.
         int bytes = p / 2 + 1;
-        uint64_t bcd = to_bcd16(v);
         out[0] = static_cast<unsigned char>(p);
         out[1] = static_cast<unsigned char>(s);
         unsigned char* q = out + 2;
