@@ -214,6 +214,15 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
 inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int declared_s, int max_p,
                                unsigned char* out, int& p, int& s)
 {
+    // Where the declared layout holds even as many integer digits as the
+    // weight allows, the digits need not be counted: the value fits it.
+    if (declared_p >= 0 && n.dscale <= declared_s &&
+        4 * (n.weight < 0 ? 0 : n.weight + 1) <= declared_p - declared_s) {
+        p = declared_p;
+        s = declared_s;
+        pack_numeric_parts(n, p, s, out);
+        return true;
+    }
     int int_digits = integer_digits(n);
     if (n.dscale > max_p || int_digits + n.dscale > max_p) return false;
     p = int_digits > 1 ? int_digits + n.dscale : 1 + n.dscale;

@@ -153,6 +153,17 @@ struct call_site {
     }
 };
 
+// The value of a varlena argument, expanded only when it is compressed or
+// stored out of line, as PG_DETOAST_DATUM_PACKED does it, but without a call
+// for the common value that is neither.
+inline varlena* packed_value_of(Datum d)
+{
+    auto* v = reinterpret_cast<varlena*>(DatumGetPointer(d));
+    if (VARATT_IS_COMPRESSED(v) || VARATT_IS_EXTERNAL(v)) [[unlikely]]
+        return pg_detoast_datum_packed(v);
+    return v;
+}
+
 // Precision and scale of a numeric typmod, or false when there is none.
 bool numeric_typmod(int32 typmod, int& precision, int& scale)
 {
@@ -211,7 +222,7 @@ inline call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, int& digits,
                       int& scale, int declared_precision = -1, int declared_scale = 0)
 {
-    varlena* v = PG_DETOAST_DATUM_PACKED(d);
+    varlena* v = packed_value_of(d);
     sqafn_pg::numeric_parts n;
     if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)),
                                   VARSIZE_ANY_EXHDR(v), n))
@@ -306,7 +317,7 @@ template <vtype T>
         break;
     case vtype::STRING:
     case vtype::VARCHAR: {
-        varlena* v = PG_DETOAST_DATUM_PACKED(d);
+        varlena* v = packed_value_of(d);
         size_t n = VARSIZE_ANY_EXHDR(v);
         if (n > size_t(string_capacity))
             argument_error(e, ordinal, "is longer than 32767 bytes",
