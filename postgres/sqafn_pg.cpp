@@ -243,6 +243,17 @@ Datum numeric_result(const unsigned char* packed)
     return PointerGetDatum(v);
 }
 
+// A DATE result as a date. Out of line, so that the calls that need none of
+// its stack take none.
+__attribute__((noinline)) Datum date_result(const entry& e, const unsigned char* packed)
+{
+    // Four BCD digits of year are always a date PostgreSQL holds.
+    int32_t date;
+    if (!sqafn_pg::date_from_packed(packed, date))
+        elog(ERROR, "%s returned a malformed date", e.sql);
+    return DateADTGetDatum(date);
+}
+
 // ---- The call ------------------------------------------------------------------
 
 // Calls the entry point F with the 2n + 6 pointers in p, each cast to its
@@ -386,11 +397,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
                 PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) + value[result[3]] -
                                   value[arg[3]]);
         }
-        // Four BCD digits of year are always a date PostgreSQL holds.
-        int32_t date;
-        if (!sqafn_pg::date_from_packed(result, date))
-            elog(ERROR, "%s returned a malformed date", e.sql);
-        PG_RETURN_DATEADT(date);
+        return date_result(e, result);
     }
     case vtype::TIME: {
         int h, m, s;
@@ -448,10 +455,11 @@ extern "C" Datum sqafn_version(PG_FUNCTION_ARGS)
   extern "C" {                                                                                     \
   PG_FUNCTION_INFO_V1(sqafn_##stem);                                                               \
   }                                                                                                \
+  /* Looked up when the module loads, so that a call tests no guard. */                            \
+  const int index_of_##stem = sqafn_registry::entry_index("p_f_sqa_f" #stem);                      \
   extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                                  \
   {                                                                                                \
-    static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);                       \
-    return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index);                               \
+    return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index_of_##stem);                     \
   }
 #define SQA_ENTRY0(stem, sql, variant, family, rule, flags, R) SQAFN_PG_FUNCTION(stem, vtype::R)
 #define SQA_ENTRY1(stem, sql, variant, family, rule, flags, A1, R)                                 \
