@@ -37,22 +37,45 @@ inline constexpr void fields_from_date(int32_t date, int& y, int& m, int& d)
     y = int(yoe) + era * 400 + (m <= 2);
 }
 
+// The fast conversions below count days from a day so far before year 0 that
+// every date they take is a positive number of days after it (82 periods of
+// 400 years before the civil epoch 0000-03-01), so that they work in unsigned
+// arithmetic and every division is by a constant. They follow Neri and
+// Schneider's Euclidean affine forms of the Gregorian calendar.
+namespace fast_calendar {
+inline constexpr uint32_t periods = 82, shift = 719468 + 146097 * periods;
+inline constexpr uint32_t centuries = 4 * periods; // of the shift
+} // namespace fast_calendar
+
 // A date of the years 0..9999 straight to the library's packed YYYYMMDD, as
-// sqa_date_from_fields writes it from the fields: the year is four BCD digits
-// of one table look-up, month and day two each.
+// sqa_date_from_fields writes it from the fields: century, year of the century,
+// month and day are each one packed byte of a table.
 inline void packed_date_from_date(int32_t date, unsigned char* out)
 {
-    int y, m, d;
-    fields_from_date(date, y, m, d);
-    const uint16_t year = bcd4.of[y];
-    out[0] = static_cast<unsigned char>(year >> 8);
-    out[1] = static_cast<unsigned char>(year);
-    out[2] = static_cast<unsigned char>(bcd4.of[m]);
-    out[3] = static_cast<unsigned char>(bcd4.of[d]);
+    using namespace fast_calendar;
+    const uint32_t n = uint32_t(date + unix_to_pg_days) + shift;
+    const uint32_t n1 = 4 * n + 3, century = n1 / 146097, n2 = n1 % 146097 | 3;
+    const uint64_t p2 = uint64_t(2939745) * n2;
+    // Year of the century and day of the year, both counted from March.
+    const uint32_t z = uint32_t(p2 >> 32), day_of_year = uint32_t(p2) / 2939745 / 4;
+    const uint32_t n3 = 2141 * day_of_year + 197913, month = n3 >> 16, day = (n3 & 0xFFFF) / 2141;
+    // January and February belong to the next year, which may begin a century.
+    const bool next_year = day_of_year >= 306;
+    uint32_t c = century - centuries, y = z + next_year;
+    if (y == 100) {
+        y = 0;
+        ++c;
+    }
+    out[0] = static_cast<unsigned char>(bcd4.of[c]);
+    out[1] = static_cast<unsigned char>(bcd4.of[y]);
+    out[2] = static_cast<unsigned char>(bcd4.of[next_year ? month - 12 : month]);
+    out[3] = static_cast<unsigned char>(bcd4.of[day + 1]);
 }
 
 // The date of a packed YYYYMMDD, as date_from_fields of the fields that
-// sqa_date_to_fields reads; false when a nibble is above 9.
+// sqa_date_to_fields reads; false when a nibble is above 9. A month of 1 to 12
+// takes the fast form (linear in the day, as date_from_fields is, so a day
+// past its month's end counts on), any other the general one.
 inline bool date_from_packed(const unsigned char* p, int32_t& date)
 {
     const uint32_t x = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -60,7 +83,17 @@ inline bool date_from_packed(const unsigned char* p, int32_t& date)
     const uint64_t carries = (uint64_t(x) + 0x66666666u) ^ x ^ 0x66666666u;
     if (carries & 0x111111110ull) return false;
     const unsigned char* v = packed_pairs.value;
-    date = date_from_fields(v[p[0]] * 100 + v[p[1]], v[p[2]], v[p[3]]);
+    const uint32_t year = v[p[0]] * 100u + v[p[1]], month = v[p[2]], day = v[p[3]];
+    if (month - 1 > 11) {
+        date = date_from_fields(int(year), int(month), int(day));
+        return true;
+    }
+    using namespace fast_calendar;
+    const bool early = month <= 2; // counted with the year before, from March
+    const uint32_t y = year + 400 * periods - early, m = early ? month + 12 : month;
+    const uint32_t c = y / 100;
+    const uint32_t n = 1461 * y / 4 - c + c / 4 + (979 * m - 2919) / 32 + day - 1;
+    date = int32_t(n - shift) - unix_to_pg_days;
     return true;
 }
 

@@ -119,14 +119,6 @@ struct bcd_table {
 };
 inline constexpr bcd_table bcd4{};
 
-// The 16 BCD digits of v < 10^16.
-inline uint64_t to_bcd16(uint64_t v)
-{
-    uint32_t hi = uint32_t(v / 100000000), lo = uint32_t(v % 100000000);
-    return uint64_t(bcd4.of[hi / 10000]) << 48 | uint64_t(bcd4.of[hi % 10000]) << 32 |
-           uint64_t(bcd4.of[lo / 10000]) << 16 | bcd4.of[lo % 10000];
-}
-
 // The value 0..99 of a packed byte of two digits, a nibble above 9 read as 9.
 struct packed_pair_table {
     unsigned char value[256];
@@ -140,32 +132,21 @@ struct packed_pair_table {
 };
 inline constexpr packed_pair_table packed_pairs{};
 
+namespace packed {
+// Nonzero when a nibble of x is above 9: adding 6 to each carries out of
+// exactly those, and the carries show where the sum differs from x + 6.
+inline uint64_t any_nibble_above_nine64(uint64_t x)
+{
+    const unsigned __int128 sum = (unsigned __int128)x + 0x6666666666666666ull;
+    return uint64_t((sum ^ x ^ 0x6666666666666666ull) >> 4) & 0x1111111111111111ull;
+}
+} // namespace packed
+
 inline void store_be64(unsigned char* p, uint64_t x)
 {
     x = __builtin_bswap64(x);
     std::memcpy(p, &x, 8);
 }
-
-inline constexpr uint64_t pow10_u64[20] = {1ull,
-                                           10ull,
-                                           100ull,
-                                           1000ull,
-                                           10000ull,
-                                           100000ull,
-                                           1000000ull,
-                                           10000000ull,
-                                           100000000ull,
-                                           1000000000ull,
-                                           10000000000ull,
-                                           100000000000ull,
-                                           1000000000000ull,
-                                           10000000000000ull,
-                                           100000000000000ull,
-                                           1000000000000000ull,
-                                           10000000000000000ull,
-                                           100000000000000000ull,
-                                           1000000000000000000ull,
-                                           10000000000000000000ull};
 
 inline int floor_div4(int e) { return e >= 0 ? e / 4 : -((-e + 3) / 4); }
 
@@ -191,24 +172,18 @@ inline int integer_digits(const numeric_parts& n)
 inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned char* out)
 {
     if (p <= fast_precision) {
-        // The value at scale s4 (s rounded up to whole base-10000 digits),
-        // then cut to scale s.
+        // The BCD digits at scale s4 (s rounded up to whole base-10000
+        // digits), one table look-up per base-10000 digit, then cut to scale s.
         int s4 = (s + 3) / 4 * 4, last = n.weight + s4 / 4; // index of the units digit at scale s4
-        uint64_t v = 0;
+        unsigned __int128 digits = 0;
         for (int i = 0; i <= last; ++i) {
             int d = i < n.ndigits ? n.digit(i) : 0;
-            v = v * 10000 + uint64_t(d < 0 || d > 9999 ? 0 : d);
+            digits = digits << 16 | bcd4.of[d < 0 || d > 9999 ? 0 : d];
         }
-        switch (s4 - s) { // constant divisors: no division instruction
-        case 1: v /= 10; break;
-        case 2: v /= 100; break;
-        case 3: v /= 1000; break;
-        default: break;
-        }
+        uint64_t bcd = uint64_t(digits >> (4 * (s4 - s)));
         // The packed bytes are the BCD digits and the sign nibble, big-endian:
         // all but the last byte in one 8-byte store, zeros behind them.
         int bytes = p / 2 + 1;
-        uint64_t bcd = to_bcd16(v);
         out[0] = static_cast<unsigned char>(p);
         out[1] = static_cast<unsigned char>(s);
         unsigned char* q = out + 2;
@@ -239,6 +214,15 @@ inline void pack_numeric_parts(const numeric_parts& n, int p, int s, unsigned ch
 inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int declared_s, int max_p,
                                unsigned char* out, int& p, int& s)
 {
+    // Where the declared layout holds even as many integer digits as the
+    // weight allows, the digits need not be counted: the value fits it.
+    if (declared_p >= 0 && n.dscale <= declared_s &&
+        4 * (n.weight < 0 ? 0 : n.weight + 1) <= declared_p - declared_s) {
+        p = declared_p;
+        s = declared_s;
+        pack_numeric_parts(n, p, s, out);
+        return true;
+    }
     int int_digits = integer_digits(n);
     if (n.dscale > max_p || int_digits + n.dscale > max_p) return false;
     p = int_digits > 1 ? int_digits + n.dscale : 1 + n.dscale;
@@ -252,21 +236,28 @@ inline bool pack_numeric_value(const numeric_parts& n, int declared_p, int decla
     return true;
 }
 
-// The value of the p <= 16 digits of packed bytes q (filler and sign nibble
-// left out), a byte of two digits at a time.
-inline uint64_t packed_value(const unsigned char* q, int p)
+// Four BCD digits in each 16-bit lane of x as their value 0..9999 in that
+// lane: the pairs of nibbles of every byte to 0..99, then the pairs of bytes
+// of every lane, each step one multiplication for all lanes at once.
+inline uint64_t bcd_lanes_value(uint64_t x)
 {
-    int bytes = p / 2 + 1, b = 0;
-    uint64_t v = 0;
-    if (!(p & 1)) v = packed_pairs.value[q[b++] & 0xF]; // behind the filler nibble
-    for (; b < bytes - 1; ++b) v = v * 100 + packed_pairs.value[q[b]];
-    return v * 10 + packed_pairs.value[q[bytes - 1] & 0xF0] / 10;
+    x = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) * 10;
+    return (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull) * 100;
+}
+
+inline uint64_t load_be64(const unsigned char* p)
+{
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return __builtin_bswap64(x);
 }
 
 // The stored numeric (after its varlena header) of a packed DECIMAL with head:
 // digits, weight and sign as PostgreSQL itself would store the value, with the
 // display scale s. A nibble above 9 is read as 9. Returns the byte count
-// written into out, which must hold 4 + 2 * 12 bytes.
+// written into out, which must hold 4 + 2 * 12 bytes. The packed area holds
+// SQA_DECIMAL_MAX_SIZE bytes, of which up to 11 are read for a precision of
+// 16 or less (the value's bytes and those behind them, which do not count).
 inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* out)
 {
     using namespace numeric_format;
@@ -274,32 +265,33 @@ inline size_t numeric_from_packed(const unsigned char* packed, unsigned char* ou
     const unsigned char* q = packed + 2;
     bool negative = sqa_decimal_sign(packed) == 0xD;
     if (p <= fast_precision) {
-        uint64_t v = packed_value(q, p);
-        // Scale up to whole base-10000 digits, then split from the last digit.
-        int pad = (4 - s % 4) % 4, frac_groups = (s + pad) / 4;
-        v *= pow10_u64[pad];
-        // At most five base-10000 digits: two halves of eight decimal digits
-        // and the rest, each split independently.
-        uint64_t high = v / 10000000000000000ull;
-        uint64_t middle = v / 100000000 % 100000000;
-        uint32_t low = uint32_t(v % 100000000), mid = uint32_t(middle);
-        // The base-10000 digits, last first, kept in registers.
-        uint32_t g0 = low % 10000, g1 = low / 10000, g2 = mid % 10000, g3 = mid / 10000,
-                 g4 = uint32_t(high);
-        auto group = [&](int k) {
-            return k == 0 ? g0 : k == 1 ? g1 : k == 2 ? g2 : k == 3 ? g3 : g4;
-        };
-        int n = g4 ? 5 : g3 ? 4 : g2 ? 3 : g1 ? 2 : g0 ? 1 : 0;
-        int skip = 0; // zero digits at the end are not stored
-        while (skip < n && group(skip) == 0) ++skip;
-        size_t len = write_stored_header(negative, n - 1 - frac_groups, s, n - skip, out);
-        for (int i = n - 1; i >= skip; --i, len += 2) {
-            int16_t d = int16_t(group(i));
-            std::memcpy(out + len, &d, 2);
+        // The p digit nibbles as one BCD number: the value's bytes at the
+        // bottom of nine, without the sign nibble and the filler.
+        int bytes = p / 2 + 1;
+        unsigned __int128 all = (unsigned __int128)load_be64(q) << 8 | q[8];
+        uint64_t bcd = uint64_t(all >> (8 * (9 - bytes) + 4));
+        if (p < 16) bcd &= (uint64_t(1) << (4 * p)) - 1;
+        if (!packed::any_nibble_above_nine64(bcd)) [[likely]] {
+            // Shifted by whole digits to a scale of whole base-10000 digits,
+            // each 16-bit lane is one of them, the last in the lowest lane.
+            int pad = (4 - s % 4) % 4, frac_groups = (s + pad) / 4;
+            unsigned __int128 groups_bcd = (unsigned __int128)bcd << (4 * pad);
+            uint64_t low = bcd_lanes_value(uint64_t(groups_bcd));
+            uint16_t groups[5];
+            std::memcpy(groups, &low, 8); // lane k is groups[k]: the byte order is little-endian
+            static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+            groups[4] = uint16_t(bcd_lanes_value(uint64_t(groups_bcd >> 64)));
+            int n = groups[4] ? 5 : low ? (63 - __builtin_clzll(low)) / 16 + 1 : 0;
+            int skip = low ? __builtin_ctzll(low) / 16 : n ? 4 : 0; // zero digits at the end
+            size_t len = write_stored_header(negative, n - 1 - frac_groups, s, n - skip, out);
+            for (int k = n - 1; k >= skip; --k, len += 2) {
+                int16_t d = int16_t(groups[k]);
+                std::memcpy(out + len, &d, 2);
+            }
+            return len;
         }
-        return len;
     }
-    // Wider values digit by digit.
+    // Wider values, and those with a nibble above 9, digit by digit.
     int gmax = floor_div4(p - s - 1), gmin = floor_div4(-s);
     // The digits padded with zeros to whole groups of four.
     unsigned char dec[4 * 12] = {};

@@ -25,12 +25,26 @@ extern "C" {
 #include <cstring>
 #include <string_view>
 
+#include <dlfcn.h>
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sqafn.h"
+#include "sqafn_codec.h"
+#include "sqahost_control.h"
+
+// The glue's own inline routines stay inside the module: called directly (or
+// inlined), not through the procedure linkage table as exported symbols are.
+#pragma GCC visibility push(hidden)
+#include "call_builder.hpp"
 #include "pg_date.hpp"
 #include "pg_mapping.hpp"
 #include "pg_numeric.hpp"
-#include "call_builder.hpp"
-#include "sqafn_codec.h"
-#include "sqahost_control.h"
+#pragma GCC visibility pop
 
 extern "C" {
 PG_MODULE_MAGIC;
@@ -54,10 +68,11 @@ const config_enum_entry overflow_options[] = {
 int overflow_guc = overflow_error;
 bool leap_seconds_guc = false;
 
-// What was last handed to the host, so that an unchanged setting costs nothing.
-struct host_state {
-    int overflow = -1, leap = -1, charset = -1;
-} applied;
+// The settings reach the host when they change (the assign hooks run for the
+// initial value, for every SET and for every value a rollback or RESET brings
+// back), so that a call pays nothing for them.
+void assign_overflow(int value, void*) { sqa_host_set_overflow_error(value == overflow_error); }
+void assign_leap_seconds(bool value, void*) { sqa_host_set_leap_seconds(value ? 1 : 0); }
 
 // The server character set code of the database encoding, or -1 if the
 // multibyte forms cannot walk it.
@@ -72,22 +87,26 @@ int database_charset()
     }
 }
 
-void apply_settings(const entry& e)
+// The database's character set, handed to the host at the first call: a
+// backend is connected to one database for its life. -2 until then.
+int server_charset = -2;
+
+__attribute__((noinline)) void first_call_or_charset_error(const entry& e)
 {
-    // A backend is connected to one database for its life.
-    static const int charset_of_database = database_charset();
-    int charset = charset_of_database;
-    if (charset < 0) {
-        if (sqafn_pg::uses_server_charset(e))
-            ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-                            errmsg("%s needs a database with encoding UTF8 or EUC_JP", e.sql)));
-        charset = SQA_CHARSET_UTF8;
+    if (server_charset == -2) {
+        server_charset = database_charset();
+        sqa_host_set_server_charset(
+            static_cast<unsigned short>(server_charset < 0 ? SQA_CHARSET_UTF8 : server_charset));
     }
-    int overflow = overflow_guc == overflow_error ? 1 : 0, leap = leap_seconds_guc ? 1 : 0;
-    if (overflow != applied.overflow) sqa_host_set_overflow_error(applied.overflow = overflow);
-    if (leap != applied.leap) sqa_host_set_leap_seconds(applied.leap = leap);
-    if (charset != applied.charset)
-        sqa_host_set_server_charset(static_cast<unsigned short>(applied.charset = charset));
+    if (server_charset < 0 && sqafn_pg::uses_server_charset(e))
+        ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                        errmsg("%s needs a database with encoding UTF8 or EUC_JP", e.sql)));
+}
+
+inline void check_charset(const entry& e)
+{
+    if (server_charset < 0) [[unlikely]]
+        first_call_or_charset_error(e);
 }
 
 // ---- Argument and result areas ----------------------------------------------------
@@ -119,16 +138,31 @@ struct call_site {
     // the result indicator and SQLSTATE first thing.
     bool has_call = false;
     alignas(call) unsigned char call_storage[sizeof(call)];
+    // The result area of a result whose type fixes its size, laid out once:
+    // the entry point writes all of it whenever the result is read.
+    alignas(8) unsigned char fixed_result[8];
 
     call& reused_call(const entry& e, void* fn)
     {
-        if (!has_call) {
-            new (call_storage) call(e, fn, &workspace);
+        if (!has_call) [[unlikely]] {
+            call* c = new (call_storage) call(e, fn, &workspace);
+            if (size_t n = fixed_size(e.result)) c->use_result_area(fixed_result, n);
             has_call = true;
         }
         return *std::launder(reinterpret_cast<call*>(call_storage));
     }
 };
+
+// The value of a varlena argument, expanded only when it is compressed or
+// stored out of line, as PG_DETOAST_DATUM_PACKED does it, but without a call
+// for the common value that is neither.
+inline varlena* packed_value_of(Datum d)
+{
+    auto* v = reinterpret_cast<varlena*>(DatumGetPointer(d));
+    if (VARATT_IS_COMPRESSED(v) || VARATT_IS_EXTERNAL(v)) [[unlikely]]
+        return pg_detoast_datum_packed(v);
+    return v;
+}
 
 // Precision and scale of a numeric typmod, or false when there is none.
 bool numeric_typmod(int32 typmod, int& precision, int& scale)
@@ -140,9 +174,9 @@ bool numeric_typmod(int32 typmod, int& precision, int& scale)
     return true;
 }
 
-call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
+// The call site of fcinfo, made at its first call.
+__attribute__((noinline)) call_site& make_site(FunctionCallInfo fcinfo, const entry& e)
 {
-    if (fcinfo->flinfo->fn_extra) return *static_cast<call_site*>(fcinfo->flinfo->fn_extra);
     auto* site = new (MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(call_site))) call_site();
     site->result_is_text = get_fn_expr_rettype(fcinfo->flinfo) == TEXTOID;
     site->verify_text =
@@ -174,6 +208,13 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
     return *site;
 }
 
+inline call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
+{
+    if (void* site = fcinfo->flinfo->fn_extra) [[likely]]
+        return *static_cast<call_site*>(site);
+    return make_site(fcinfo, e);
+}
+
 // A numeric as a packed DECIMAL with head, at its declared precision and scale
 // when it has them and the value fits, else at those of its text: the digits
 // as PostgreSQL shows them, so 0.50 is DECIMAL(3,2) (a value of 38 fraction
@@ -181,7 +222,7 @@ call_site& site_of(FunctionCallInfo fcinfo, const entry& e)
 void numeric_argument(const entry& e, Datum d, int ordinal, unsigned char* out, int& digits,
                       int& scale, int declared_precision = -1, int declared_scale = 0)
 {
-    varlena* v = PG_DETOAST_DATUM_PACKED(d);
+    varlena* v = packed_value_of(d);
     sqafn_pg::numeric_parts n;
     if (!sqafn_pg::numeric_decode(reinterpret_cast<const unsigned char*>(VARDATA_ANY(v)),
                                   VARSIZE_ANY_EXHDR(v), n))
@@ -200,6 +241,17 @@ Datum numeric_result(const unsigned char* packed)
         sqafn_pg::numeric_from_packed(packed, reinterpret_cast<unsigned char*>(VARDATA(v)));
     SET_VARSIZE(v, VARHDRSZ + len);
     return PointerGetDatum(v);
+}
+
+// A DATE result as a date. Out of line, so that the calls that need none of
+// its stack take none.
+__attribute__((noinline)) Datum date_result(const entry& e, const unsigned char* packed)
+{
+    // Four BCD digits of year are always a date PostgreSQL holds.
+    int32_t date;
+    if (!sqafn_pg::date_from_packed(packed, date))
+        elog(ERROR, "%s returned a malformed date", e.sql);
+    return DateADTGetDatum(date);
 }
 
 // ---- The call ------------------------------------------------------------------
@@ -228,7 +280,7 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
 {
     const entry& e = entries[index];
     call_site& site = site_of(fcinfo, e);
-    apply_settings(e);
+    check_charset(e);
     call& c = site.reused_call(e, reinterpret_cast<void*>(F));
     // A DECIMAL result's precision and scale come from this call's arguments:
     // no area kept from the last call, so that the builder lays it out again.
@@ -238,7 +290,8 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
 
 // Converts argument i, of the list's type T, into c's area for it.
 template <vtype T>
-void set_argument(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c, int i)
+[[gnu::always_inline]] inline void set_argument(FunctionCallInfo fcinfo, const entry& e,
+                                                const call_site& site, call& c, int i)
 {
     Datum d = PG_GETARG_DATUM(i);
     int ordinal = i + 1;
@@ -275,7 +328,7 @@ void set_argument(FunctionCallInfo fcinfo, const entry& e, const call_site& site
         break;
     case vtype::STRING:
     case vtype::VARCHAR: {
-        varlena* v = PG_DETOAST_DATUM_PACKED(d);
+        varlena* v = packed_value_of(d);
         size_t n = VARSIZE_ANY_EXHDR(v);
         if (n > size_t(string_capacity))
             argument_error(e, ordinal, "is longer than 32767 bytes",
@@ -310,7 +363,8 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
         }
         c.name_result(prec, scale);
     }
-    switch (c.lay_out_result()) {
+    // A fixed-size result keeps the area reused_call gave it.
+    switch (fixed_size(R) ? call::status::called : c.lay_out_result()) {
     case call::status::called: break;
     case call::status::bad_scale: argument_error(e, 2, "needs a scale between 0 and its precision");
     default:
@@ -334,11 +388,16 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     case vtype::DECIMAL: return numeric_result(result);
     case vtype::DECIMAL1: return NumericGetDatum(int64_to_numeric(sqa_decimal1_value(result[0])));
     case vtype::DATE: {
-        // Four BCD digits of year are always a date PostgreSQL holds.
-        int32_t date;
-        if (!sqafn_pg::date_from_packed(result, date))
-            elog(ERROR, "%s returned a malformed date", e.sql);
-        PG_RETURN_DATEADT(date);
+        if constexpr (nargs > 0 && arg_types[0] == vtype::DATE) {
+            // A result in the month of the date argument is that date moved by
+            // the difference of the days, as date_from_packed counts days.
+            const unsigned char* arg = static_cast<const unsigned char*>(c.argument(0));
+            const unsigned char* value = sqafn_pg::packed_pairs.value;
+            if (std::memcmp(result, arg, 3) == 0 && (result[3] & 0x0F) <= 9 && result[3] >> 4 <= 9)
+                PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) + value[result[3]] -
+                                  value[arg[3]]);
+        }
+        return date_result(e, result);
     }
     case vtype::TIME: {
         int h, m, s;
@@ -371,12 +430,13 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
 
 void _PG_init(void)
 {
-    DefineCustomEnumVariable(
-        "sqafn.overflow", "What a numeric overflow gives: an error or a null result.", nullptr,
-        &overflow_guc, overflow_error, overflow_options, PGC_USERSET, 0, nullptr, nullptr, nullptr);
+    DefineCustomEnumVariable("sqafn.overflow",
+                             "What a numeric overflow gives: an error or a null result.", nullptr,
+                             &overflow_guc, overflow_error, overflow_options, PGC_USERSET, 0,
+                             nullptr, assign_overflow, nullptr);
     DefineCustomBoolVariable("sqafn.leap_seconds", "Whether seconds 60 and 61 are valid times.",
-                             nullptr, &leap_seconds_guc, false, PGC_USERSET, 0, nullptr, nullptr,
-                             nullptr);
+                             nullptr, &leap_seconds_guc, false, PGC_USERSET, 0, nullptr,
+                             assign_leap_seconds, nullptr);
     MarkGUCPrefixReserved("sqafn");
 }
 
@@ -395,10 +455,11 @@ extern "C" Datum sqafn_version(PG_FUNCTION_ARGS)
   extern "C" {                                                                                     \
   PG_FUNCTION_INFO_V1(sqafn_##stem);                                                               \
   }                                                                                                \
+  /* Looked up when the module loads, so that a call tests no guard. */                            \
+  const int index_of_##stem = sqafn_registry::entry_index("p_f_sqa_f" #stem);                      \
   extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                                  \
   {                                                                                                \
-    static const int index = sqafn_registry::entry_index("p_f_sqa_f" #stem);                       \
-    return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index);                               \
+    return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index_of_##stem);                     \
   }
 #define SQA_ENTRY0(stem, sql, variant, family, rule, flags, R) SQAFN_PG_FUNCTION(stem, vtype::R)
 #define SQA_ENTRY1(stem, sql, variant, family, rule, flags, A1, R)                                 \

@@ -71,6 +71,24 @@ TEST(pg_date, reads_packed_dates_as_the_codec_does)
             }
 }
 
+// The fast form for months 1 to 12 gives the general one's date for every year
+// and every day byte 00 to 99, also past the month's end.
+TEST(pg_date, reads_every_year_month_and_day_as_the_general_form)
+{
+    for (int y = 0; y <= 9999; ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 0; d <= 99; ++d) {
+                const unsigned char packed[4] = {
+                    static_cast<unsigned char>(sqafn_pg::bcd4.of[y / 100]),
+                    static_cast<unsigned char>(sqafn_pg::bcd4.of[y % 100]),
+                    static_cast<unsigned char>(sqafn_pg::bcd4.of[m]),
+                    static_cast<unsigned char>(sqafn_pg::bcd4.of[d])};
+                int32_t date = 0;
+                ASSERT_TRUE(sqafn_pg::date_from_packed(packed, date));
+                ASSERT_EQ(date, sqafn_pg::date_from_fields(y, m, d)) << y << "-" << m << "-" << d;
+            }
+}
+
 // Like PostgreSQL's date2j, a day outside its month counts on from the first.
 TEST(pg_date, counts_days_past_the_end_of_a_month)
 {

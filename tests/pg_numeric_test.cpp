@@ -312,6 +312,16 @@ TEST(pg_numeric, chooses_the_layout_of_an_argument)
                                    "12345C"); // numeric(4,1) cannot hold it
     EXPECT_EQ(layout(value, 6, 0), "0501"
                                    "12345C"); // nor a smaller scale
+    // At the edge of the layout: as many integer digits as the weight allows,
+    // fewer than it allows, and none.
+    EXPECT_EQ(layout(value, 5, 1), "0501"
+                                   "12345C");
+    EXPECT_EQ(layout(stored(0x8080, {12, 5000}), 3, 1), "0301"
+                                                        "125C"); // 12.5 in numeric(3,1)
+    EXPECT_EQ(layout(stored(0x8080, {12, 5000}), 2, 1), "0301"
+                                                        "125C"); // not in numeric(2,1)
+    EXPECT_EQ(layout(half, 2, 2), "0202"
+                                  "050C");
     // 1e-38 has 38 fraction digits and keeps no integer digit; 10^40 is refused.
     const auto tiny = stored(uint16_t(0x8000 | (38 << 7) | 0x40 | (-10 & 0x3F)), {100});
     EXPECT_EQ(layout(tiny, -1, 0),

@@ -29,6 +29,21 @@ COMMIT;
 SHOW sqafn.leap_seconds;
 SELECT add_interval('2000-06-30 23:59:60', 0);
 
+-- A value that a rollback brings back reaches the library as well.
+BEGIN;
+SET LOCAL sqafn.overflow = 'null';
+SELECT sqafn.exp(710.0) IS NULL AS exp_null_in_transaction;
+ROLLBACK;
+SELECT sqafn.exp(710.0);
+BEGIN;
+SET sqafn.overflow = 'null';
+SAVEPOINT before_error;
+SET sqafn.overflow = 'error';
+ROLLBACK TO SAVEPOINT before_error;
+SELECT sqafn.exp(710.0) IS NULL AS exp_null_after_savepoint;
+ROLLBACK;
+SELECT sqafn.exp(710.0);
+
 -- The error's SQLSTATE and message as a PL/pgSQL handler sees them.
 DO $$
 BEGIN

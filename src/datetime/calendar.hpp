@@ -48,6 +48,24 @@ constexpr uint8_t pack_two_digits(int value) noexcept
     return static_cast<uint8_t>(((value / 10) << 4) | (value % 10));
 }
 
+// Tables of the two conversions above, one load per byte: the value of every
+// byte, with not_decimal (bit 7 set) for one with a nibble above 9, and the
+// packed byte of every value 0 to 99.
+inline constexpr uint8_t not_decimal = 0xFF;
+struct byte_tables {
+    uint8_t value[256];
+    uint8_t byte[100];
+    constexpr byte_tables() : value(), byte()
+    {
+        for (int b = 0; b < 256; ++b)
+            value[b] = (b >> 4) > 9 || (b & 0x0F) > 9
+                           ? not_decimal
+                           : static_cast<uint8_t>(two_digits(static_cast<uint8_t>(b)));
+        for (int v = 0; v < 100; ++v) byte[v] = pack_two_digits(v);
+    }
+};
+inline constexpr byte_tables bytes{};
+
 } // namespace packed
 
 // Decodes the four packed bytes YYYYMMDD. False when a nibble is not a decimal
@@ -152,11 +170,66 @@ constexpr civil_date previous_month(civil_date d) noexcept
     return d;
 }
 
+// A valid DATE as its packed bytes read: the century and the year within it
+// (the two year bytes), month, day and the length of the month.
+struct date_fields {
+    int century;
+    int year_of_century;
+    int month;
+    int day;
+    int month_length;
+
+    constexpr int year() const noexcept { return century * 100 + year_of_century; }
+};
+
+// Reads the four packed bytes YYYYMMDD through one table load each and checks
+// the date as read_date does: every nibble decimal, year 1 to 9999, month 1 to
+// 12, day 1 to the month's length. The leap year rule on the split year needs
+// no division: 100 * c + y is a multiple of 4 when y is, of 100 when y is 0,
+// and then of 400 when c is a multiple of 4. Reads exactly four bytes.
+inline bool read_date_fields(const sqa_date* date, date_fields& out) noexcept
+{
+    const uint8_t* value = packed::bytes.value;
+    const uint8_t* b = date->bytes;
+    int c = value[b[0]], y = value[b[1]], m = value[b[2]], d = value[b[3]];
+    if ((c | y | m | d) & 0x80) return false;
+    if ((c | y) == 0 || static_cast<unsigned>(m - 1) > 11u || d < 1) return false;
+    bool leap = (y & 3) == 0 && (y != 0 || (c & 3) == 0);
+    int length = calendar_tables::month_lengths[m] + (m == 2 && leap);
+    if (d > length) return false;
+    out = {c, y, m, d, length};
+    return true;
+}
+
+// Weekday number of a valid date, 0 = Sunday to 6 = Saturday, by the rule
+// (Y + Y/4 - Y/100 + Y/400 + t[m] + d) mod 7 on the year Y that counts January
+// and February with the year before. With Y = 100 * C + y this is
+// (124 * C + C/4 + y + y/4 + t[m] + d) mod 7, and 124 is 5 modulo 7.
+inline constexpr uint8_t weekday_month_offsets[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+constexpr int weekday_of(const date_fields& f) noexcept
+{
+    // Unsigned: a valid date's shifted year is never below 0.
+    unsigned c = static_cast<unsigned>(f.century), y = static_cast<unsigned>(f.year_of_century);
+    if (f.month < 3) {
+        if (y == 0) {
+            y = 100;
+            --c;
+        }
+        --y;
+    }
+    unsigned m = static_cast<unsigned>(f.month);
+    return static_cast<int>(
+        (5 * c + c / 4 + y + y / 4 + weekday_month_offsets[m] + static_cast<unsigned>(f.day)) % 7);
+}
+
 // Decodes and validates a DATE argument; false for a date that does not exist
 // or is not decimal.
 inline bool read_date(const sqa_date* date, civil_date& out) noexcept
 {
-    return decode_date(*date, out) && check_date(out.day, out.month, out.year);
+    date_fields f;
+    if (!read_date_fields(date, f)) return false;
+    out = {f.year(), f.month, f.day};
+    return true;
 }
 
 // Decodes and validates a TIME argument through the shared check_time, which

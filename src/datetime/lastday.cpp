@@ -8,10 +8,10 @@ SQA_EXPORT void p_f_sqa_flastday(const sqa_date* date, sqa_date* result, const s
 {
     sqafn::call_frame call(ind, state, message, "LAST_DAY");
     if (call.any_null(date_ind)) return;
-    sqafn::civil_date d;
-    if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
+    sqafn::date_fields d;
+    if (!sqafn::read_date_fields(date, d)) return call.invalid_argument(1);
     result->bytes[0] = date->bytes[0];
     result->bytes[1] = date->bytes[1];
     result->bytes[2] = date->bytes[2];
-    result->bytes[3] = sqafn::packed::pack_two_digits(sqafn::days_in_month(d.month, d.year));
+    result->bytes[3] = sqafn::packed::bytes.byte[d.month_length];
 }

@@ -1,5 +1,7 @@
 // NEXT_DAY: the first date after the given one that falls on the given weekday
 // (1 = Sunday to 7 = Saturday); the date's own weekday gives a week later.
+// Within the month only the day byte changes; past its end the month, and
+// after December the year, move on by one.
 #include "datetime/calendar.hpp"
 #include "frame/call_frame.hpp"
 
@@ -12,17 +14,26 @@ SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, s
     if (call.any_null(date_ind, weekday_ind)) return;
     // The weekday is checked before the date.
     if (*weekday < 1 || *weekday > 7) return call.invalid_argument(2);
-    civil_date d;
-    if (!read_date(date, d)) return call.invalid_argument(1);
+    date_fields d;
+    if (!read_date_fields(date, d)) return call.invalid_argument(1);
 
-    int current = weekday_number(d) + 1;
-    int delta = current < *weekday ? *weekday - current : *weekday - current + 7;
-    d.day += delta;
-    int length = days_in_month(d.month, d.year);
-    if (d.day > length) {
-        d.day -= length;
-        if (d.month == 12 && d.year == 9999) return call.overflow();
-        d = next_month(d);
+    int current = weekday_of(d) + 1;
+    int day = d.day + (current < *weekday ? *weekday - current : *weekday - current + 7);
+    int century = d.century, year = d.year_of_century, month = d.month;
+    if (day > d.month_length) {
+        day -= d.month_length;
+        if (++month > 12) {
+            if (century == 99 && year == 99) return call.overflow();
+            month = 1;
+            if (++year > 99) {
+                year = 0;
+                ++century;
+            }
+        }
     }
-    encode_date(*result, d);
+    const uint8_t* byte = packed::bytes.byte;
+    result->bytes[0] = byte[century];
+    result->bytes[1] = byte[year];
+    result->bytes[2] = byte[month];
+    result->bytes[3] = byte[day];
 }
