@@ -7,6 +7,7 @@
 // the value's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -57,19 +58,25 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 // Characters measured by a unit policy (national pairs, or the host's lengths
 // in the server's set or UTF-16): from-character i maps to to-character i, or
 // to the pad once to has no i-th character; the first place of a character in
-// from wins. Built in one walk of from and to side by side, looked up in
-// constant time per character, so the whole translation is linear in the
-// value and the from-string:
+// from wins. One walk of from and to side by side (the only one that asks the
+// host) marks where their characters start; the longer characters are then
+// entered from those marks. Each character is looked up in constant time, so
+// the whole translation is linear in the value and the from-string:
 //   - characters of one byte: a table of the 256 byte values;
-//   - longer characters: a hash table of their places in from, chained
-//     through an array indexed by half the place (two such characters start
-//     at least two bytes apart). A character's length is the distance to the
-//     next character start in a bitmap of from's starts, and its place in from
-//     (its rank in that bitmap) names the to-character, found in the bitmap of
-//     to's starts.
-// The whole work area is this object on the stack, about 60 KB for the
-// longest from-string (32767 bytes); a call clears only the parts its strings
-// reach.
+//   - up to eight distinct longer ones: compared in turn;
+//   - more, when each is two bytes or three in the shape of UTF-8: a bitmap
+//     indexed by a 17-bit code of the character (its two bytes, or 0x10000
+//     and the 16 bits UTF-8 carries in three), and by the rank of the bit
+//     the place in to of its replacement;
+//   - any others: a hash table of their places in from, chained through an
+//     array indexed by half the place (two such characters start at least
+//     two bytes apart). A character's length is the distance to the next
+//     character start in a bitmap of from's starts, and its place in from
+//     (its rank in that bitmap) names the to-character, found in the bitmap
+//     of to's starts.
+// The whole work area is this object on the stack, about 62 KB (the code
+// table and the hash table share their space); a call clears only the parts
+// its strings reach.
 template <class Unit>
 class char_translation {
 public:
@@ -80,12 +87,10 @@ public:
     {
         clear_bits(from_starts_, from.length);
         clear_bits(to_starts_, to.length);
-        int longer = from.length / 2; // about one character a bucket at most
-        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
-        std::memset(head_, 0, sizeof head_[0] * static_cast<size_t>(buckets_));
         const char* fp = from.begin();
         const char* tp = to.begin();
         bool padded = false;
+        int longer = 0, key_lo = code_keys, key_hi = -1;
         while (fp < from.end()) {
             const int fl = Unit::length(fp, from.end());
             set_bit(from_starts_, static_cast<int>(fp - from.data));
@@ -102,13 +107,24 @@ public:
                 }
                 out = pad_;
             }
-            add(fp, fl, out);
+            if (fl == 1) {
+                add_single(static_cast<unsigned char>(*fp), out);
+            } else {
+                ++longer;
+                const int key = code_key(fp, fl);
+                if (key < 0) key_hi = code_keys; // no code: the hash table takes them all
+                if (key_hi < code_keys) mark_code(key);
+                key_lo = key < key_lo ? key : key_lo;
+                key_hi = key > key_hi ? key : key_hi;
+            }
             fp += fl;
         }
         // The end of the last to-character walked bounds its length.
         if (tp < to.end()) set_bit(to_starts_, static_cast<int>(tp - to.data));
-        rank_words(from_starts_, from_rank_, from.length);
-        rank_words(to_starts_, to_rank_, to.length);
+        if (longer > few_capacity && key_hi < code_keys)
+            enter_coded(key_lo, key_hi);
+        else if (longer > 0)
+            enter_hashed(longer);
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
@@ -130,6 +146,7 @@ public:
                     return few_[i].out;
             return {nullptr, 0};
         }
+        if (coded_) return coded(p, length);
         return hashed(p, length);
     }
 
@@ -138,6 +155,11 @@ private:
     static constexpr int words = max_bytes / 64;
     static constexpr int max_buckets = 8192;
     static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
+    // The codes of the code table: two-byte characters, then three-byte ones
+    // shaped as UTF-8 (a lead byte 1110xxxx, then two bytes 10xxxxxx).
+    static constexpr int code_keys = 0x20000;
+    static constexpr int code_words = code_keys / 64;
+    static constexpr uint16_t to_pad = 0xFFFF, unset = 0xFFFE; // code table places
 
     // Whether the n bytes at a and b are equal; characters of up to eight
     // bytes are compared as one word.
@@ -238,8 +260,8 @@ private:
         // the range by a conditional move rather than a branch.
         int lo = 0;
         for (int n = to_.length / 64 + 1; n > 1; n -= n / 2)
-            lo = to_rank_[lo + n / 2] <= i ? lo + n / 2 : lo;
-        const int k = lo * 64 + select_bit(to_starts_[lo], i - to_rank_[lo]);
+            lo = hash_.to_rank[lo + n / 2] <= i ? lo + n / 2 : lo;
+        const int k = lo * 64 + select_bit(to_starts_[lo], i - hash_.to_rank[lo]);
         return {to_.data + k, char_length(to_starts_, to_, k)};
     }
     // The replacement of a longer character by the hash table.
@@ -247,7 +269,7 @@ private:
     {
         int place = find(p, length);
         if (place < 0) return {nullptr, 0};
-        return to_char(rank(from_starts_, from_rank_, place));
+        return to_char(rank(from_starts_, hash_.from_rank, place));
     }
     // The place in from of the longer character at p, or -1.
     int find(const char* p, int length) const noexcept
@@ -261,7 +283,7 @@ private:
     {
         if (length <= 8) {
             const uint64_t key = short_bytes(p, length);
-            for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
+            for (int e = hash_.head[h]; e != 0; e = hash_.next[(e - 1) / 2]) {
                 const int place = e - 1;
                 if (from_.length - place >= length &&
                     short_bytes(from_.data + place, length) == key &&
@@ -270,7 +292,7 @@ private:
             }
             return -1;
         }
-        for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
+        for (int e = hash_.head[h]; e != 0; e = hash_.next[(e - 1) / 2]) {
             const int place = e - 1;
             if (char_length(from_starts_, from_, place) == length &&
                 same_bytes(from_.data + place, p, length))
@@ -289,29 +311,118 @@ private:
         return static_cast<int>(h >> 40) & (buckets_ - 1);
     }
 
-    void add(const char* fp, int fl, byte_span out) noexcept
+    // The code of a two-byte character, or of a three-byte one shaped as
+    // UTF-8; -1 for any other. Distinct characters have distinct codes.
+    static int code_key(const char* p, int length) noexcept
     {
-        auto b = static_cast<unsigned char>(*fp);
-        if (fl == 1) {
-            if (!has(single_set_, b)) {
-                put(single_set_, b);
-                const bool in_to = out.data >= to_.data && out.data < to_.end();
-                single_out_[b] = in_to ? static_cast<uint32_t>(out.data - to_.data) << 16 |
-                                             static_cast<uint32_t>(out.length)
-                                       : padded;
+        const uint32_t w = static_cast<uint32_t>(short_bytes(p, length));
+        if (length == 2) return static_cast<int>((w & 0xFF) << 8 | (w >> 8 & 0xFF));
+        if (length != 3 || (w & 0xC0C0F0) != 0x8080E0) return -1;
+        return static_cast<int>(0x10000 | (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F));
+    }
+    // How many codes of the table come before key.
+    int code_rank(int key) const noexcept
+    {
+        const uint64_t below = code_.bits[key >> 6] & ((uint64_t{1} << (key & 63)) - 1);
+        return code_.rank[key >> 6] + bits_set(below);
+    }
+    // The replacement of a longer character by the code table.
+    byte_span coded(const char* p, int length) const noexcept
+    {
+        const int key = code_key(p, length);
+        if (key < key_lo_ || key > key_hi_) return {nullptr, 0};
+        if (!(code_.bits[key >> 6] >> (key & 63) & 1)) return {nullptr, 0};
+        const uint16_t at = code_.place[code_rank(key)];
+        if (at == to_pad) return pad_;
+        return {to_.data + at, char_length(to_starts_, to_, at)};
+    }
+
+    // Calls f(p, length, replacement) for each longer from-character in turn,
+    // taken from the bitmaps of starts that the walk of from and to marked.
+    template <class F>
+    void each_longer(F f) const noexcept
+    {
+        for (int k = 0, t = 0, i = 0; k < from_.length; ++i) {
+            const int fl = char_length(from_starts_, from_, k);
+            byte_span out = pad_;
+            if (i < to_count_) {
+                out = {to_.data + t, char_length(to_starts_, to_, t)};
+                t += out.length;
             }
-            return;
+            if (fl > 1) f(from_.data + k, fl, out);
+            k += fl;
         }
-        const int h = bucket(fp, fl);
-        if (has(lead_set_, b) && find_in(fp, fl, h) >= 0) return; // an earlier place wins
-        put(lead_set_, b);
-        const int place = static_cast<int>(fp - from_.data);
-        next_[place / 2] = head_[h];
-        head_[h] = static_cast<uint16_t>(place + 1);
+    }
+    // Records a longer from-character the first time it is met.
+    void note_longer(const char* fp, int fl, byte_span out) noexcept
+    {
+        put(lead_set_, static_cast<unsigned char>(*fp));
         if (few_count_ < few_capacity)
             few_[few_count_++] = {fp, fl, out};
         else
             few_only_ = false;
+    }
+    // Sets the bit of a code during the walk of from. A word of the bitmap is
+    // cleared when it is first written (touched_ tells which were), so that
+    // a call clears only the words its codes reach.
+    void mark_code(int key) noexcept
+    {
+        const int w = key >> 6;
+        const uint64_t bit = uint64_t{1} << (key & 63);
+        if (touched_[w >> 6] >> (w & 63) & 1) {
+            code_.bits[w] |= bit;
+        } else {
+            touched_[w >> 6] |= uint64_t{1} << (w & 63);
+            code_.bits[w] = bit;
+        }
+    }
+    // The code table for the codes key_lo to key_hi, whose bits the walk of
+    // from set: the bits counted, then each code's first replacement.
+    void enter_coded(int key_lo, int key_hi) noexcept
+    {
+        coded_ = true;
+        key_lo_ = key_lo;
+        key_hi_ = key_hi;
+        int n = 0;
+        for (int w = key_lo >> 6; w <= key_hi >> 6; ++w) {
+            if (!(touched_[w >> 6] >> (w & 63) & 1)) code_.bits[w] = 0;
+            code_.rank[w] = static_cast<uint16_t>(n);
+            n += bits_set(code_.bits[w]);
+        }
+        std::fill(code_.place, code_.place + n, unset);
+        each_longer([this](const char* fp, int fl, byte_span out) {
+            uint16_t& at = code_.place[code_rank(code_key(fp, fl))];
+            if (at != unset) return; // an earlier place wins
+            const bool in_to = out.data >= to_.data && out.data < to_.end();
+            at = in_to ? static_cast<uint16_t>(out.data - to_.data) : to_pad;
+            note_longer(fp, fl, out);
+        });
+    }
+    // The hash table for longer from-characters.
+    void enter_hashed(int longer) noexcept
+    {
+        rank_words(from_starts_, hash_.from_rank, from_.length);
+        rank_words(to_starts_, hash_.to_rank, to_.length);
+        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
+        std::memset(hash_.head, 0, sizeof hash_.head[0] * static_cast<size_t>(buckets_));
+        each_longer([this](const char* fp, int fl, byte_span out) {
+            const int h = bucket(fp, fl);
+            if (has(lead_set_, static_cast<unsigned char>(*fp)) && find_in(fp, fl, h) >= 0)
+                return; // an earlier place wins
+            const int place = static_cast<int>(fp - from_.data);
+            hash_.next[place / 2] = hash_.head[h];
+            hash_.head[h] = static_cast<uint16_t>(place + 1);
+            note_longer(fp, fl, out);
+        });
+    }
+    void add_single(unsigned char b, byte_span out) noexcept
+    {
+        if (has(single_set_, b)) return;
+        put(single_set_, b);
+        const bool in_to = out.data >= to_.data && out.data < to_.end();
+        single_out_[b] = in_to ? static_cast<uint32_t>(out.data - to_.data) << 16 |
+                                     static_cast<uint32_t>(out.length)
+                               : padded;
     }
 
     // The first few distinct longer from-characters with their replacements:
@@ -338,10 +449,23 @@ private:
     uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
     uint64_t from_starts_[words];
     uint64_t to_starts_[words];
-    uint16_t from_rank_[words];
-    uint16_t to_rank_[words];
-    uint16_t head_[max_buckets];   // 1 + place of a bucket's first character, 0: none
-    uint16_t next_[max_bytes / 2]; // 1 + place of the next one, by half the place
+    bool coded_ = false;
+    int key_lo_ = 0, key_hi_ = -1;           // the codes the code table holds bits for
+    uint64_t touched_[code_words / 64] = {}; // the words of code_.bits written
+    // The code table or the hash table, whichever the longer characters use.
+    union {
+        struct {
+            uint64_t bits[code_words];     // the codes of the longer from-characters
+            uint16_t rank[code_words];     // codes before each word
+            uint16_t place[max_bytes / 2]; // by rank: offset in to, or to_pad
+        } code_;
+        struct {
+            uint16_t head[max_buckets];   // 1 + place of a bucket's first character, 0: none
+            uint16_t next[max_bytes / 2]; // 1 + place of the next one, by half the place
+            uint16_t from_rank[words];    // starts before each word of the bitmaps
+            uint16_t to_rank[words];
+        } hash_;
+    };
 };
 
 // TRANSL and TRANSL_LONG by characters after the argument checks. Unchanged
@@ -355,7 +479,7 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();
     }
-    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays below 64 KB");
+    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays within 64 KB");
     char_translation<Unit> map(from, to, unit, pad);
     const char* e = s.end();
     const char* run = s.begin();
@@ -363,7 +487,8 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         int length = unit.length(p, e);
         byte_span m = map.lookup(p, length);
         if (m.data) {
-            if (!out.append(run, static_cast<int>(p - run)) || !out.append(m.data, m.length))
+            if ((p != run && !out.append(run, static_cast<int>(p - run))) ||
+                !out.append(m.data, m.length))
                 return call.too_long();
             run = p + length;
         }
