@@ -64,17 +64,18 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 // the whole translation is linear in the value and the from-string:
 //   - characters of one byte: a table of the 256 byte values;
 //   - up to eight distinct longer ones: compared in turn;
-//   - more, when each is two bytes or three in the shape of UTF-8: a bitmap
+//   - more, when each is two bytes or three in the shape of UTF-8: a table
 //     indexed by a 17-bit code of the character (its two bytes, or 0x10000
-//     and the 16 bits UTF-8 carries in three), and by the rank of the bit
-//     the place in to of its replacement;
+//     and the 16 bits UTF-8 carries in three), in blocks of 64 codes given
+//     out as the walk meets them, holding the place in to of the
+//     replacement; entered during the walk itself;
 //   - any others: a hash table of their places in from, chained through an
 //     array indexed by half the place (two such characters start at least
 //     two bytes apart). A character's length is the distance to the next
 //     character start in a bitmap of from's starts, and its place in from
 //     (its rank in that bitmap) names the to-character, found in the bitmap
 //     of to's starts.
-// The whole work area is this object on the stack, about 62 KB (the code
+// The whole work area is this object on the stack, about 61 KB (the code
 // table and the hash table share their space); a call clears only the parts
 // its strings reach.
 template <class Unit>
@@ -90,7 +91,8 @@ public:
         const char* fp = from.begin();
         const char* tp = to.begin();
         bool padded = false;
-        int longer = 0, key_lo = code_keys, key_hi = -1;
+        int longer = 0;
+        bool coding = true; // every longer character so far is in the code table
         while (fp < from.end()) {
             const int fl = Unit::length(fp, from.end());
             set_bit(from_starts_, static_cast<int>(fp - from.data));
@@ -111,20 +113,19 @@ public:
                 add_single(static_cast<unsigned char>(*fp), out);
             } else {
                 ++longer;
-                const int key = code_key(fp, fl);
-                if (key < 0) key_hi = code_keys; // no code: the hash table takes them all
-                if (key_hi < code_keys) mark_code(key);
-                key_lo = key < key_lo ? key : key_lo;
-                key_hi = key > key_hi ? key : key_hi;
+                if (coding) coding = enter_code(fp, fl, out);
             }
             fp += fl;
         }
         // The end of the last to-character walked bounds its length.
         if (tp < to.end()) set_bit(to_starts_, static_cast<int>(tp - to.data));
-        if (longer > few_capacity && key_hi < code_keys)
-            enter_coded(key_lo, key_hi);
-        else if (longer > 0)
-            enter_hashed(longer);
+        // A few longer characters are compared in turn even where they have
+        // codes; their first bytes then let the others pass at once.
+        coded_ = coding && !few_only_;
+        if (coding && few_only_)
+            for (int i = 0; i < few_count_; ++i)
+                put(lead_set_, static_cast<unsigned char>(*few_[i].from));
+        if (!coding) enter_hashed(longer);
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
@@ -139,6 +140,7 @@ public:
             if (out == padded) return pad_;
             return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
         }
+        if (coded_) return coded(p, length);
         if (!has(lead_set_, b)) return {nullptr, 0};
         if (few_only_) {
             for (int i = 0; i < few_count_; ++i)
@@ -146,7 +148,6 @@ public:
                     return few_[i].out;
             return {nullptr, 0};
         }
-        if (coded_) return coded(p, length);
         return hashed(p, length);
     }
 
@@ -158,7 +159,8 @@ private:
     // The codes of the code table: two-byte characters, then three-byte ones
     // shaped as UTF-8 (a lead byte 1110xxxx, then two bytes 10xxxxxx).
     static constexpr int code_keys = 0x20000;
-    static constexpr int code_words = code_keys / 64;
+    static constexpr int code_blocks = 256; // of 64 places each
+    static_assert(code_blocks * 64 >= max_bytes / 2, "a place for every distinct code");
     static constexpr uint16_t to_pad = 0xFFFF, unset = 0xFFFE; // code table places
 
     // Whether the n bytes at a and b are equal; characters of up to eight
@@ -315,26 +317,28 @@ private:
     // UTF-8; -1 for any other. Distinct characters have distinct codes.
     static int code_key(const char* p, int length) noexcept
     {
-        const uint32_t w = static_cast<uint32_t>(short_bytes(p, length));
-        if (length == 2) return static_cast<int>((w & 0xFF) << 8 | (w >> 8 & 0xFF));
-        if (length != 3 || (w & 0xC0C0F0) != 0x8080E0) return -1;
-        return static_cast<int>(0x10000 | (w & 0x0F) << 12 | (w >> 2 & 0xFC0) | (w >> 16 & 0x3F));
+        auto byte = [p](int k) { return uint32_t{static_cast<unsigned char>(p[k])}; };
+        if (length == 2) return static_cast<int>(byte(0) << 8 | byte(1));
+        if (length != 3) return -1;
+        const uint32_t b0 = byte(0), b1 = byte(1), b2 = byte(2);
+        if (((b0 | b1 << 8 | b2 << 16) & 0xC0C0F0) != 0x8080E0) return -1;
+        return static_cast<int>(0x10000 | (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F));
     }
-    // How many codes of the table come before key.
-    int code_rank(int key) const noexcept
+    // The place of a code in the code table, or nullptr when no from-character
+    // has it.
+    const uint16_t* code_place(int key) const noexcept
     {
-        const uint64_t below = code_.bits[key >> 6] & ((uint64_t{1} << (key & 63)) - 1);
-        return code_.rank[key >> 6] + bits_set(below);
+        const int block = key >> 6;
+        if (key < 0 || !(touched_[block >> 6] >> (block & 63) & 1)) return nullptr;
+        return &code_.place[code_.block[block] * 64 + (key & 63)];
     }
     // The replacement of a longer character by the code table.
     byte_span coded(const char* p, int length) const noexcept
     {
-        const int key = code_key(p, length);
-        if (key < key_lo_ || key > key_hi_) return {nullptr, 0};
-        if (!(code_.bits[key >> 6] >> (key & 63) & 1)) return {nullptr, 0};
-        const uint16_t at = code_.place[code_rank(key)];
-        if (at == to_pad) return pad_;
-        return {to_.data + at, char_length(to_starts_, to_, at)};
+        const uint16_t* at = code_place(code_key(p, length));
+        if (!at || *at == unset) return {nullptr, 0};
+        if (*at == to_pad) return pad_;
+        return {to_.data + *at, char_length(to_starts_, to_, *at)};
     }
 
     // Calls f(p, length, replacement) for each longer from-character in turn,
@@ -353,54 +357,43 @@ private:
             k += fl;
         }
     }
-    // Records a longer from-character the first time it is met.
+    // Keeps the first few distinct longer from-characters in a list.
     void note_longer(const char* fp, int fl, byte_span out) noexcept
     {
-        put(lead_set_, static_cast<unsigned char>(*fp));
         if (few_count_ < few_capacity)
             few_[few_count_++] = {fp, fl, out};
         else
             few_only_ = false;
     }
-    // Sets the bit of a code during the walk of from. A word of the bitmap is
-    // cleared when it is first written (touched_ tells which were), so that
-    // a call clears only the words its codes reach.
-    void mark_code(int key) noexcept
+    // Enters a longer from-character met in the walk of from into the code
+    // table, unless an earlier place has it; false (the hash table then takes
+    // all of them) for a character without a code, or when its block of 64
+    // codes finds the table's blocks all given out.
+    bool enter_code(const char* fp, int fl, byte_span out) noexcept
     {
-        const int w = key >> 6;
-        const uint64_t bit = uint64_t{1} << (key & 63);
-        if (touched_[w >> 6] >> (w & 63) & 1) {
-            code_.bits[w] |= bit;
-        } else {
-            touched_[w >> 6] |= uint64_t{1} << (w & 63);
-            code_.bits[w] = bit;
+        const int key = code_key(fp, fl);
+        if (key < 0) return false;
+        const int block = key >> 6;
+        if (!(touched_[block >> 6] >> (block & 63) & 1)) {
+            if (blocks_ == code_blocks) return false;
+            touched_[block >> 6] |= uint64_t{1} << (block & 63);
+            code_.block[block] = static_cast<uint8_t>(blocks_);
+            std::fill_n(code_.place + blocks_ * 64, 64, unset);
+            ++blocks_;
         }
+        uint16_t& at = code_.place[code_.block[block] * 64 + (key & 63)];
+        if (at != unset) return true; // an earlier place wins
+        const bool in_to = out.data >= to_.data && out.data < to_.end();
+        at = in_to ? static_cast<uint16_t>(out.data - to_.data) : to_pad;
+        note_longer(fp, fl, out);
+        return true;
     }
-    // The code table for the codes key_lo to key_hi, whose bits the walk of
-    // from set: the bits counted, then each code's first replacement.
-    void enter_coded(int key_lo, int key_hi) noexcept
-    {
-        coded_ = true;
-        key_lo_ = key_lo;
-        key_hi_ = key_hi;
-        int n = 0;
-        for (int w = key_lo >> 6; w <= key_hi >> 6; ++w) {
-            if (!(touched_[w >> 6] >> (w & 63) & 1)) code_.bits[w] = 0;
-            code_.rank[w] = static_cast<uint16_t>(n);
-            n += bits_set(code_.bits[w]);
-        }
-        std::fill(code_.place, code_.place + n, unset);
-        each_longer([this](const char* fp, int fl, byte_span out) {
-            uint16_t& at = code_.place[code_rank(code_key(fp, fl))];
-            if (at != unset) return; // an earlier place wins
-            const bool in_to = out.data >= to_.data && out.data < to_.end();
-            at = in_to ? static_cast<uint16_t>(out.data - to_.data) : to_pad;
-            note_longer(fp, fl, out);
-        });
-    }
-    // The hash table for longer from-characters.
+    // The hash table for longer from-characters, entered afresh.
     void enter_hashed(int longer) noexcept
     {
+        few_count_ = 0;
+        few_only_ = true;
+        std::memset(lead_set_, 0, sizeof lead_set_);
         rank_words(from_starts_, hash_.from_rank, from_.length);
         rank_words(to_starts_, hash_.to_rank, to_.length);
         while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
@@ -412,6 +405,7 @@ private:
             const int place = static_cast<int>(fp - from_.data);
             hash_.next[place / 2] = hash_.head[h];
             hash_.head[h] = static_cast<uint16_t>(place + 1);
+            put(lead_set_, static_cast<unsigned char>(*fp));
             note_longer(fp, fl, out);
         });
     }
@@ -450,14 +444,13 @@ private:
     uint64_t from_starts_[words];
     uint64_t to_starts_[words];
     bool coded_ = false;
-    int key_lo_ = 0, key_hi_ = -1;           // the codes the code table holds bits for
-    uint64_t touched_[code_words / 64] = {}; // the words of code_.bits written
+    int blocks_ = 0;                             // blocks of the code table given out
+    uint64_t touched_[code_keys / 64 / 64] = {}; // the blocks of 64 codes given one
     // The code table or the hash table, whichever the longer characters use.
     union {
         struct {
-            uint64_t bits[code_words];     // the codes of the longer from-characters
-            uint16_t rank[code_words];     // codes before each word
-            uint16_t place[max_bytes / 2]; // by rank: offset in to, or to_pad
+            uint8_t block[code_keys / 64];    // the block of each 64 codes that has one
+            uint16_t place[code_blocks * 64]; // offset in to, to_pad, or unset
         } code_;
         struct {
             uint16_t head[max_buckets];   // 1 + place of a bucket's first character, 0: none
