@@ -97,9 +97,11 @@ public:
             const int fl = Unit::length(fp, from.end());
             set_bit(from_starts_, static_cast<int>(fp - from.data));
             byte_span out;
+            uint16_t to_at = to_pad; // the offset of out in to, or to_pad
             if (tp < to.end()) {
                 out = {tp, Unit::length(tp, to.end())};
-                set_bit(to_starts_, static_cast<int>(tp - to.data));
+                to_at = static_cast<uint16_t>(tp - to.data);
+                set_bit(to_starts_, to_at);
                 tp += out.length;
                 ++to_count_;
             } else {
@@ -110,10 +112,10 @@ public:
                 out = pad_;
             }
             if (fl == 1) {
-                add_single(static_cast<unsigned char>(*fp), out);
+                add_single(static_cast<unsigned char>(*fp), out, to_at);
             } else {
                 ++longer;
-                if (coding) coding = enter_code(fp, fl, out);
+                if (coding) coding = enter_code(fp, fl, out, to_at);
             }
             fp += fl;
         }
@@ -159,8 +161,7 @@ private:
     // The codes of the code table: two-byte characters, then three-byte ones
     // shaped as UTF-8 (a lead byte 1110xxxx, then two bytes 10xxxxxx).
     static constexpr int code_keys = 0x20000;
-    static constexpr int code_blocks = 256; // of 64 places each
-    static_assert(code_blocks * 64 >= max_bytes / 2, "a place for every distinct code");
+    static constexpr int code_blocks = 256; // of 64 places each, block 0 left empty
     static constexpr uint16_t to_pad = 0xFFFF, unset = 0xFFFE; // code table places
 
     // Whether the n bytes at a and b are equal; characters of up to eight
@@ -314,31 +315,32 @@ private:
     }
 
     // The code of a two-byte character, or of a three-byte one shaped as
-    // UTF-8; -1 for any other. Distinct characters have distinct codes.
-    static int code_key(const char* p, int length) noexcept
+    // UTF-8, as its block of 64 codes and its place there; false for any
+    // other. Distinct characters have distinct codes.
+    static bool code_of(const char* p, int length, int& block, int& at) noexcept
     {
-        auto byte = [p](int k) { return uint32_t{static_cast<unsigned char>(p[k])}; };
-        if (length == 2) return static_cast<int>(byte(0) << 8 | byte(1));
-        if (length != 3) return -1;
-        const uint32_t b0 = byte(0), b1 = byte(1), b2 = byte(2);
-        if (((b0 | b1 << 8 | b2 << 16) & 0xC0C0F0) != 0x8080E0) return -1;
-        return static_cast<int>(0x10000 | (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F));
-    }
-    // The place of a code in the code table, or nullptr when no from-character
-    // has it.
-    const uint16_t* code_place(int key) const noexcept
-    {
-        const int block = key >> 6;
-        if (key < 0 || !(touched_[block >> 6] >> (block & 63) & 1)) return nullptr;
-        return &code_.place[code_.block[block] * 64 + (key & 63)];
+        auto byte = [p](int k) { return static_cast<int>(static_cast<unsigned char>(p[k])); };
+        if (length == 2) {
+            block = byte(0) << 2 | byte(1) >> 6;
+            at = byte(1) & 0x3F;
+            return true;
+        }
+        if (length != 3) return false;
+        const int b0 = byte(0), b1 = byte(1), b2 = byte(2);
+        if (((b0 | b1 << 8 | b2 << 16) & 0xC0C0F0) != 0x8080E0) return false;
+        block = 0x400 | (b0 & 0x0F) << 6 | (b1 & 0x3F);
+        at = b2 & 0x3F;
+        return true;
     }
     // The replacement of a longer character by the code table.
     byte_span coded(const char* p, int length) const noexcept
     {
-        const uint16_t* at = code_place(code_key(p, length));
-        if (!at || *at == unset) return {nullptr, 0};
-        if (*at == to_pad) return pad_;
-        return {to_.data + *at, char_length(to_starts_, to_, *at)};
+        int block, at;
+        if (!code_of(p, length, block, at)) return {nullptr, 0};
+        const uint16_t place = code_.place[code_.block[block] * 64 + at];
+        if (place == unset) return {nullptr, 0};
+        if (place == to_pad) return pad_;
+        return {to_.data + place, char_length(to_starts_, to_, place)};
     }
 
     // Calls f(p, length, replacement) for each longer from-character in turn,
@@ -361,32 +363,53 @@ private:
     void note_longer(const char* fp, int fl, byte_span out) noexcept
     {
         if (few_count_ < few_capacity)
-            few_[few_count_++] = {fp, fl, out};
+            few_[few_count_++] = {fp, fl, out, to_pad};
         else
             few_only_ = false;
     }
-    // Enters a longer from-character met in the walk of from into the code
-    // table, unless an earlier place has it; false (the hash table then takes
-    // all of them) for a character without a code, or when its block of 64
-    // codes finds the table's blocks all given out.
-    bool enter_code(const char* fp, int fl, byte_span out) noexcept
+    // Enters a longer from-character met in the walk of from, unless an
+    // earlier place has it: into the list of the first few, and once that is
+    // full into the code table (with the few first). False (the hash table
+    // then takes all of them) for a character without a code, or when the
+    // code table has no block left for it.
+    bool enter_code(const char* fp, int fl, byte_span out, uint16_t to_at) noexcept
     {
-        const int key = code_key(fp, fl);
-        if (key < 0) return false;
-        const int block = key >> 6;
-        if (!(touched_[block >> 6] >> (block & 63) & 1)) {
-            if (blocks_ == code_blocks) return false;
-            touched_[block >> 6] |= uint64_t{1} << (block & 63);
-            code_.block[block] = static_cast<uint8_t>(blocks_);
-            std::fill_n(code_.place + blocks_ * 64, 64, unset);
-            ++blocks_;
+        int block, at;
+        if (!code_of(fp, fl, block, at)) return false;
+        if (blocks_ == 0) {
+            for (int i = 0; i < few_count_; ++i)
+                if (few_[i].length == fl && same_bytes(few_[i].from, fp, fl)) return true;
+            if (few_count_ < few_capacity) {
+                few_[few_count_++] = {fp, fl, out, to_at};
+                return true;
+            }
+            // Block 0 stays empty: the block of every code that has none.
+            std::memset(code_.block, 0, sizeof code_.block);
+            std::fill_n(code_.place, 64, unset);
+            blocks_ = 1;
+            few_only_ = false;
+            for (int i = 0; i < few_count_; ++i) {
+                int b = 0, a = 0;
+                code_of(few_[i].from, few_[i].length, b, a);
+                if (uint16_t* place = code_place(b, a)) *place = few_[i].to_at;
+            }
         }
-        uint16_t& at = code_.place[code_.block[block] * 64 + (key & 63)];
-        if (at != unset) return true; // an earlier place wins
-        const bool in_to = out.data >= to_.data && out.data < to_.end();
-        at = in_to ? static_cast<uint16_t>(out.data - to_.data) : to_pad;
-        note_longer(fp, fl, out);
+        uint16_t* place = code_place(block, at);
+        if (!place) return false;
+        if (*place == unset) *place = to_at; // else an earlier place wins
         return true;
+    }
+    // The place of a code in the code table, its block given out when it has
+    // none yet; nullptr when none is left.
+    uint16_t* code_place(int block, int at) noexcept
+    {
+        uint8_t& b = code_.block[block];
+        if (b == 0) {
+            if (blocks_ == code_blocks) return nullptr;
+            b = static_cast<uint8_t>(blocks_++);
+            std::fill_n(code_.place + b * 64, 64, unset);
+        }
+        return &code_.place[b * 64 + at];
     }
     // The hash table for longer from-characters, entered afresh.
     void enter_hashed(int longer) noexcept
@@ -409,14 +432,12 @@ private:
             note_longer(fp, fl, out);
         });
     }
-    void add_single(unsigned char b, byte_span out) noexcept
+    void add_single(unsigned char b, byte_span out, uint16_t to_at) noexcept
     {
         if (has(single_set_, b)) return;
         put(single_set_, b);
-        const bool in_to = out.data >= to_.data && out.data < to_.end();
-        single_out_[b] = in_to ? static_cast<uint32_t>(out.data - to_.data) << 16 |
-                                     static_cast<uint32_t>(out.length)
-                               : padded;
+        single_out_[b] =
+            to_at == to_pad ? padded : uint32_t{to_at} << 16 | static_cast<uint32_t>(out.length);
     }
 
     // The first few distinct longer from-characters with their replacements:
@@ -427,6 +448,7 @@ private:
         const char* from;
         int length;
         byte_span out;
+        uint16_t to_at; // the offset of out in to, or to_pad
     };
 
     byte_span from_, to_;
@@ -444,12 +466,11 @@ private:
     uint64_t from_starts_[words];
     uint64_t to_starts_[words];
     bool coded_ = false;
-    int blocks_ = 0;                             // blocks of the code table given out
-    uint64_t touched_[code_keys / 64 / 64] = {}; // the blocks of 64 codes given one
+    int blocks_ = 0; // blocks of the code table given out, 0 while it is not in use
     // The code table or the hash table, whichever the longer characters use.
     union {
         struct {
-            uint8_t block[code_keys / 64];    // the block of each 64 codes that has one
+            uint8_t block[code_keys / 64];    // the block of each 64 codes, 0: none
             uint16_t place[code_blocks * 64]; // offset in to, to_pad, or unset
         } code_;
         struct {
