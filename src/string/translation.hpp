@@ -59,25 +59,27 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 // in the server's set or UTF-16): from-character i maps to to-character i, or
 // to the pad once to has no i-th character; the first place of a character in
 // from wins. One walk of from and to side by side (the only one that asks the
-// host) marks where their characters start; the longer characters are then
-// entered from those marks. Each character is looked up in constant time, so
-// the whole translation is linear in the value and the from-string:
+// host) marks where their characters start and enters the characters; when
+// the longer ones need the hash table, they are entered afterwards from those
+// marks. Each character is looked up in constant time, so the whole
+// translation is linear in the value and the from-string:
 //   - characters of one byte: a table of the 256 byte values;
 //   - up to eight distinct longer ones: compared in turn;
 //   - more, when each is two bytes or three in the shape of UTF-8: a table
 //     indexed by a 17-bit code of the character (its two bytes, or 0x10000
 //     and the 16 bits UTF-8 carries in three), in blocks of 64 codes given
 //     out as the walk meets them, holding the place in to of the
-//     replacement; entered during the walk itself;
+//     replacement;
 //   - any others: a hash table of their places in from, chained through an
 //     array indexed by half the place (two such characters start at least
 //     two bytes apart). A character's length is the distance to the next
 //     character start in a bitmap of from's starts, and its place in from
 //     (its rank in that bitmap) names the to-character, found in the bitmap
 //     of to's starts.
-// The whole work area is this object on the stack, about 61 KB (the code
-// table and the hash table share their space); a call clears only the parts
-// its strings reach.
+// The whole work area is this object on the stack, 60,872 bytes on x86-64
+// (the code table and the hash table share their space; at most 64 KB, as
+// translate_chars checks when it compiles); a call clears only the parts its
+// strings reach.
 template <class Unit>
 class char_translation {
 public:
