@@ -144,8 +144,9 @@ public:
             if (out == padded) return pad_;
             return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
         }
-        if (coded_) return coded(p, length);
-        if (!has(lead_set_, b)) return {nullptr, 0};
+        // The first bytes of the longer from-characters are noted for the few
+        // and for the hash table, not for the code table.
+        if (!has(lead_set_, b)) return coded_ ? coded(p, length) : byte_span{nullptr, 0};
         if (few_only_) {
             for (int i = 0; i < few_count_; ++i)
                 if (few_[i].length == length && same_bytes(few_[i].from, p, length))
