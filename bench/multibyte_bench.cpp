@@ -4,8 +4,10 @@
 // LEFTSTR, RIGHTSTR, POSSTR, REVERSESTR and LTRIM on 4 KB and 32 KB of ASCII,
 // mixed UTF-8 and CJK text; POSSTR with the search string a...ab of half the
 // value in a...a; TRANSL with a from-string of 32 KB of CJK characters and of
-// one character, and with a 180-character full-width map against a 26-letter
-// one; REPLACE with a 255-byte search string a...ab against a short
+// one character, the same long from-string on a one-character source (the
+// cost of building the map) and the host calls alone that it needs (its
+// floor), and with a 180-character full-width map against a 26-letter one;
+// REPLACE with a 255-byte search string a...ab against a short
 // one. Each reports bytes per second of the value.
 #include <benchmark/benchmark.h>
 
@@ -262,15 +264,39 @@ void run_transl(benchmark::State& state, const std::string& s, const std::string
 // TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
 // from-string of 32 KB holding each of those once (beyond the 1000
 // characters of to, they map to blanks) or of one character.
-void transl_cjk(benchmark::State& state, bool long_from)
+// With one_char_source, the source is one ideograph: the time is that of
+// building the translation from the long from-string.
+void transl_cjk(benchmark::State& state, bool long_from, bool one_char_source)
 {
     sqa_host_reset();
     std::mt19937 rng(3);
     std::string s, from, to;
     while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
+    if (one_char_source) s = ideograph(5);
     for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
     for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
     run_transl(state, s, from, to);
+}
+
+// The floor of TRANSL_m with the 32 KB from-string: one host call per
+// character of the from-string and of the source, and nothing else.
+void transl_host_walks(benchmark::State& state)
+{
+    sqa_host_reset();
+    std::mt19937 rng(3);
+    std::string s, from;
+    while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
+    for (int k = 0; k < 10666; ++k) from += ideograph(k);
+    for (auto _ : state) {
+        int n = 0;
+        for (const std::string* t : {&from, &s}) {
+            benchmark::DoNotOptimize(t->data());
+            const char *p = t->data(), *e = p + t->size();
+            for (; p < e; ++n) p += char_length(p, e);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
 }
 
 // TRANSL_m of 32 KB of text drawn from full-width forms, katakana and ASCII
@@ -342,8 +368,10 @@ void register_all()
             }
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/m", posstr_adversarial, true);
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/c", posstr_adversarial, false);
-    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true);
-    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_1_char/m", transl_cjk, false);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true, false);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_1_char/m", transl_cjk, false, false);
+    benchmark::RegisterBenchmark("TRANSL/CJK/1_char/from_32KB/m", transl_cjk, true, true);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/host_calls_only", transl_host_walks);
     benchmark::RegisterBenchmark("TRANSL/width_map_180/32000/m", transl_width_map, true);
     benchmark::RegisterBenchmark("TRANSL/letter_map_26/32000/m", transl_width_map, false);
     benchmark::RegisterBenchmark("REPLACE/a...ab_255/4096/c", replace_search, true, false);

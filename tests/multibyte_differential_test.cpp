@@ -366,4 +366,77 @@ TEST_F(multibyte_differential, values_near_32_kilobytes)
     }
 }
 
+// The k-th of many distinct longer characters of a kind, for from-strings too
+// long to compare with a few characters in turn: CJK ideographs (and some
+// two-byte characters) in UTF-8, two-byte Shift_JIS and EUC-JP characters,
+// UTF-16 units outside the surrogates, and national pairs.
+std::string many_char(const text_kind& k, int j)
+{
+    auto bytes = [](int a, int b) { return std::string{char(a), char(b)}; };
+    if (k.national) return bytes(0x20 + j / 200 % 200, j % 200);
+    if (k.utf16) return bytes(0x4E + j / 256 % 0x40, j % 256);
+    if (k.server == charset_sjis) return bytes(0x88 + j / 150 % 20, 0x40 + j % 150);
+    if (k.server == charset_eucjp) return bytes(0xB0 + j / 94 % 40, 0xA1 + j % 94);
+    if (j % 7 == 3) return bytes(0xC3 + j / 64 % 16, 0x80 + j % 64);
+    const int c = 0x4E00 + j;
+    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
+// Text of count characters: mostly the first range of many_char taken every
+// stride-th (so that some are missing from a from-string of fewer), some of
+// the kind's own pieces, which include malformed ones and, for EUC-JP,
+// three-byte ones.
+std::string many_text(std::mt19937& rng, const text_kind& k, int count, int range, int stride = 1)
+{
+    std::string s;
+    for (int n = 0; n < count; ++n)
+        s += rng() % 8 ? many_char(k, stride * int(rng() % uint32_t(range)))
+                       : k.pieces[rng() % k.pieces.size()];
+    if (rng() % 3 == 0 && !s.empty()) s.pop_back(); // a character cut short at the end
+    return s;
+}
+
+// TRANSL with from-strings of many longer characters, which take a table
+// indexed by their codes (or, with a character of another shape, the hash
+// table), against the reference: duplicates in from (the first place wins),
+// to-strings shorter and longer than from, characters cut short at the ends;
+// one from-string of nearly 32 KB, and one whose codes are spread so widely
+// that the code table runs out of blocks.
+TEST_F(multibyte_differential, translation_by_many_longer_characters)
+{
+    std::mt19937 rng(977);
+    for (const text_kind& k : kinds) {
+        sqa_host_set_server_charset(k.server);
+        const entry_points& ep = k.national ? national : k.utf16 ? utf16 : multibyte;
+        const ref_unit u{k.national ? -1 : k.utf16 ? int32_t(CS_UTF16) : int32_t(CS_SERVER)};
+        for (int sample = 0; sample < 24; ++sample) {
+            const bool huge = sample == 0, spread = sample == 1;
+            const int range = huge ? 10000 : spread ? 600 : 40 + int(rng() % 400);
+            const int stride = spread ? 65 : 1;
+            const std::string from = many_text(rng, k,
+                                               huge     ? 10000
+                                               : spread ? 2000
+                                                        : 9 + int(rng() % 500),
+                                               range, stride);
+            const std::string to = many_text(rng, k, int(rng() % 600), range, stride);
+            const std::string s =
+                many_text(rng, k, huge ? 200 : int(rng() % 300), range + 50, stride);
+            const std::string pad = k.pieces[rng() % 3];
+            if (from.size() > 32767 || to.size() > 32767) continue;
+            SCOPED_TRACE(std::string(k.name) + " sample " + std::to_string(sample) + " from " +
+                         std::to_string(from.size()) + " bytes");
+            const std::string want = ref_translate(u, s, from, to, pad);
+            area sv = str(s, int(s.size())), fv = vc(from), tov = vc(to), pv = vc(pad),
+                 res = str_result(32767);
+            outcome o = call(ep.transl2, {&sv, &fv, &tov, &pv}, res);
+            if (o.ind == 0 && want.size() <= 32767) {
+                ASSERT_EQ(hex(to_bytes(str_text(res))), hex(to_bytes(want)))
+                    << "TRANSL of " << hex(to_bytes(s));
+            } else {
+                ASSERT_NE(o.state, "00000") << "TRANSL: the pad is one character of the kind";
+            }
+        }
+    }
+}
+
 } // namespace

@@ -136,10 +136,14 @@ inline bool copy_ascii_sse2(char* out, const char* in, int n) noexcept
 #endif
 
 #if defined(SQAFN_ASCII_RUN_AVX2)
+// After one unaligned vector, the stores fall on 32-byte boundaries of out, so
+// none of them splits a cache line.
 [[gnu::target("avx2")]] inline bool copy_ascii_avx2(char* out, const char* in, int n) noexcept
 {
-    __m256i any = _mm256_setzero_si256();
-    int j = 0;
+    if (n < 64) return copy_ascii_sse2(out, in, n);
+    __m256i any = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), any);
+    int j = 32 - static_cast<int>(reinterpret_cast<uintptr_t>(out) & 31);
     for (; n - j >= 64; j += 64) {
         const __m256i* v = reinterpret_cast<const __m256i*>(in + j);
         __m256i a = _mm256_loadu_si256(v), b = _mm256_loadu_si256(v + 1);

@@ -7,6 +7,7 @@
 // the value's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -57,19 +58,28 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 // Characters measured by a unit policy (national pairs, or the host's lengths
 // in the server's set or UTF-16): from-character i maps to to-character i, or
 // to the pad once to has no i-th character; the first place of a character in
-// from wins. Built in one walk of from and to side by side, looked up in
-// constant time per character, so the whole translation is linear in the
-// value and the from-string:
+// from wins. One walk of from and to side by side (the only one that asks the
+// host) marks where their characters start and enters the characters; when
+// the longer ones need the hash table, they are entered afterwards from those
+// marks. Each character is looked up in constant time, so the whole
+// translation is linear in the value and the from-string:
 //   - characters of one byte: a table of the 256 byte values;
-//   - longer characters: a hash table of their places in from, chained
-//     through an array indexed by half the place (two such characters start
-//     at least two bytes apart). A character's length is the distance to the
-//     next character start in a bitmap of from's starts, and its place in from
-//     (its rank in that bitmap) names the to-character, found in the bitmap of
-//     to's starts.
-// The whole work area is this object on the stack, about 60 KB for the
-// longest from-string (32767 bytes); a call clears only the parts its strings
-// reach.
+//   - up to eight distinct longer ones: compared in turn;
+//   - more, when each is two bytes or three in the shape of UTF-8: a table
+//     indexed by a 17-bit code of the character (its two bytes, or 0x10000
+//     and the 16 bits UTF-8 carries in three), in blocks of 64 codes given
+//     out as the walk meets them, holding the place in to of the
+//     replacement;
+//   - any others: a hash table of their places in from, chained through an
+//     array indexed by half the place (two such characters start at least
+//     two bytes apart). A character's length is the distance to the next
+//     character start in a bitmap of from's starts, and its place in from
+//     (its rank in that bitmap) names the to-character, found in the bitmap
+//     of to's starts.
+// The whole work area is this object on the stack, 60,872 bytes on x86-64
+// (the code table and the hash table share their space; at most 64 KB, as
+// translate_chars checks when it compiles); a call clears only the parts its
+// strings reach.
 template <class Unit>
 class char_translation {
 public:
@@ -80,19 +90,20 @@ public:
     {
         clear_bits(from_starts_, from.length);
         clear_bits(to_starts_, to.length);
-        int longer = from.length / 2; // about one character a bucket at most
-        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
-        std::memset(head_, 0, sizeof head_[0] * static_cast<size_t>(buckets_));
         const char* fp = from.begin();
         const char* tp = to.begin();
         bool padded = false;
+        int longer = 0;
+        bool coding = true; // every longer character so far is in the code table
         while (fp < from.end()) {
             const int fl = Unit::length(fp, from.end());
             set_bit(from_starts_, static_cast<int>(fp - from.data));
             byte_span out;
+            uint16_t to_at = to_pad; // the offset of out in to, or to_pad
             if (tp < to.end()) {
                 out = {tp, Unit::length(tp, to.end())};
-                set_bit(to_starts_, static_cast<int>(tp - to.data));
+                to_at = static_cast<uint16_t>(tp - to.data);
+                set_bit(to_starts_, to_at);
                 tp += out.length;
                 ++to_count_;
             } else {
@@ -102,13 +113,23 @@ public:
                 }
                 out = pad_;
             }
-            add(fp, fl, out);
+            if (fl == 1) {
+                add_single(static_cast<unsigned char>(*fp), out, to_at);
+            } else {
+                ++longer;
+                if (coding) coding = enter_code(fp, fl, out, to_at);
+            }
             fp += fl;
         }
         // The end of the last to-character walked bounds its length.
         if (tp < to.end()) set_bit(to_starts_, static_cast<int>(tp - to.data));
-        rank_words(from_starts_, from_rank_, from.length);
-        rank_words(to_starts_, to_rank_, to.length);
+        // A few longer characters are compared in turn even where they have
+        // codes; their first bytes then let the others pass at once.
+        coded_ = coding && !few_only_;
+        if (coding && few_only_)
+            for (int i = 0; i < few_count_; ++i)
+                put(lead_set_, static_cast<unsigned char>(*few_[i].from));
+        if (!coding) enter_hashed(longer);
     }
 
     // The replacement of the L-byte character at p, or data nullptr when the
@@ -123,7 +144,9 @@ public:
             if (out == padded) return pad_;
             return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
         }
-        if (!has(lead_set_, b)) return {nullptr, 0};
+        // The first bytes of the longer from-characters are noted for the few
+        // and for the hash table, not for the code table.
+        if (!has(lead_set_, b)) return coded_ ? coded(p, length) : byte_span{nullptr, 0};
         if (few_only_) {
             for (int i = 0; i < few_count_; ++i)
                 if (few_[i].length == length && same_bytes(few_[i].from, p, length))
@@ -138,6 +161,11 @@ private:
     static constexpr int words = max_bytes / 64;
     static constexpr int max_buckets = 8192;
     static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
+    // The codes of the code table: two-byte characters, then three-byte ones
+    // shaped as UTF-8 (a lead byte 1110xxxx, then two bytes 10xxxxxx).
+    static constexpr int code_keys = 0x20000;
+    static constexpr int code_blocks = 256; // of 64 places each, block 0 left empty
+    static constexpr uint16_t to_pad = 0xFFFF, unset = 0xFFFE; // code table places
 
     // Whether the n bytes at a and b are equal; characters of up to eight
     // bytes are compared as one word.
@@ -238,8 +266,8 @@ private:
         // the range by a conditional move rather than a branch.
         int lo = 0;
         for (int n = to_.length / 64 + 1; n > 1; n -= n / 2)
-            lo = to_rank_[lo + n / 2] <= i ? lo + n / 2 : lo;
-        const int k = lo * 64 + select_bit(to_starts_[lo], i - to_rank_[lo]);
+            lo = hash_.to_rank[lo + n / 2] <= i ? lo + n / 2 : lo;
+        const int k = lo * 64 + select_bit(to_starts_[lo], i - hash_.to_rank[lo]);
         return {to_.data + k, char_length(to_starts_, to_, k)};
     }
     // The replacement of a longer character by the hash table.
@@ -247,7 +275,7 @@ private:
     {
         int place = find(p, length);
         if (place < 0) return {nullptr, 0};
-        return to_char(rank(from_starts_, from_rank_, place));
+        return to_char(rank(from_starts_, hash_.from_rank, place));
     }
     // The place in from of the longer character at p, or -1.
     int find(const char* p, int length) const noexcept
@@ -261,7 +289,7 @@ private:
     {
         if (length <= 8) {
             const uint64_t key = short_bytes(p, length);
-            for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
+            for (int e = hash_.head[h]; e != 0; e = hash_.next[(e - 1) / 2]) {
                 const int place = e - 1;
                 if (from_.length - place >= length &&
                     short_bytes(from_.data + place, length) == key &&
@@ -270,7 +298,7 @@ private:
             }
             return -1;
         }
-        for (int e = head_[h]; e != 0; e = next_[(e - 1) / 2]) {
+        for (int e = hash_.head[h]; e != 0; e = hash_.next[(e - 1) / 2]) {
             const int place = e - 1;
             if (char_length(from_starts_, from_, place) == length &&
                 same_bytes(from_.data + place, p, length))
@@ -289,29 +317,130 @@ private:
         return static_cast<int>(h >> 40) & (buckets_ - 1);
     }
 
-    void add(const char* fp, int fl, byte_span out) noexcept
+    // The code of a two-byte character, or of a three-byte one shaped as
+    // UTF-8, as its block of 64 codes and its place there; false for any
+    // other. Distinct characters have distinct codes.
+    static bool code_of(const char* p, int length, int& block, int& at) noexcept
     {
-        auto b = static_cast<unsigned char>(*fp);
-        if (fl == 1) {
-            if (!has(single_set_, b)) {
-                put(single_set_, b);
-                const bool in_to = out.data >= to_.data && out.data < to_.end();
-                single_out_[b] = in_to ? static_cast<uint32_t>(out.data - to_.data) << 16 |
-                                             static_cast<uint32_t>(out.length)
-                                       : padded;
-            }
-            return;
+        auto byte = [p](int k) { return static_cast<int>(static_cast<unsigned char>(p[k])); };
+        if (length == 2) {
+            block = byte(0) << 2 | byte(1) >> 6;
+            at = byte(1) & 0x3F;
+            return true;
         }
-        const int h = bucket(fp, fl);
-        if (has(lead_set_, b) && find_in(fp, fl, h) >= 0) return; // an earlier place wins
-        put(lead_set_, b);
-        const int place = static_cast<int>(fp - from_.data);
-        next_[place / 2] = head_[h];
-        head_[h] = static_cast<uint16_t>(place + 1);
+        if (length != 3) return false;
+        const int b0 = byte(0), b1 = byte(1), b2 = byte(2);
+        if (((b0 | b1 << 8 | b2 << 16) & 0xC0C0F0) != 0x8080E0) return false;
+        block = 0x400 | (b0 & 0x0F) << 6 | (b1 & 0x3F);
+        at = b2 & 0x3F;
+        return true;
+    }
+    // The replacement of a longer character by the code table.
+    byte_span coded(const char* p, int length) const noexcept
+    {
+        int block, at;
+        if (!code_of(p, length, block, at)) return {nullptr, 0};
+        const uint16_t place = code_.place[code_.block[block] * 64 + at];
+        if (place == unset) return {nullptr, 0};
+        if (place == to_pad) return pad_;
+        return {to_.data + place, char_length(to_starts_, to_, place)};
+    }
+
+    // Calls f(p, length, replacement) for each longer from-character in turn,
+    // taken from the bitmaps of starts that the walk of from and to marked.
+    template <class F>
+    void each_longer(F f) const noexcept
+    {
+        for (int k = 0, t = 0, i = 0; k < from_.length; ++i) {
+            const int fl = char_length(from_starts_, from_, k);
+            byte_span out = pad_;
+            if (i < to_count_) {
+                out = {to_.data + t, char_length(to_starts_, to_, t)};
+                t += out.length;
+            }
+            if (fl > 1) f(from_.data + k, fl, out);
+            k += fl;
+        }
+    }
+    // Keeps the first few distinct longer from-characters in a list.
+    void note_longer(const char* fp, int fl, byte_span out) noexcept
+    {
         if (few_count_ < few_capacity)
-            few_[few_count_++] = {fp, fl, out};
+            few_[few_count_++] = {fp, fl, out, to_pad};
         else
             few_only_ = false;
+    }
+    // Enters a longer from-character met in the walk of from, unless an
+    // earlier place has it: into the list of the first few, and once that is
+    // full into the code table (with the few first). False (the hash table
+    // then takes all of them) for a character without a code, or when the
+    // code table has no block left for it.
+    bool enter_code(const char* fp, int fl, byte_span out, uint16_t to_at) noexcept
+    {
+        int block, at;
+        if (!code_of(fp, fl, block, at)) return false;
+        if (blocks_ == 0) {
+            for (int i = 0; i < few_count_; ++i)
+                if (few_[i].length == fl && same_bytes(few_[i].from, fp, fl)) return true;
+            if (few_count_ < few_capacity) {
+                few_[few_count_++] = {fp, fl, out, to_at};
+                return true;
+            }
+            // Block 0 stays empty: the block of every code that has none.
+            std::memset(code_.block, 0, sizeof code_.block);
+            std::fill_n(code_.place, 64, unset);
+            blocks_ = 1;
+            few_only_ = false;
+            for (int i = 0; i < few_count_; ++i) {
+                int b = 0, a = 0;
+                code_of(few_[i].from, few_[i].length, b, a);
+                if (uint16_t* place = code_place(b, a)) *place = few_[i].to_at;
+            }
+        }
+        uint16_t* place = code_place(block, at);
+        if (!place) return false;
+        if (*place == unset) *place = to_at; // else an earlier place wins
+        return true;
+    }
+    // The place of a code in the code table, its block given out when it has
+    // none yet; nullptr when none is left.
+    uint16_t* code_place(int block, int at) noexcept
+    {
+        uint8_t& b = code_.block[block];
+        if (b == 0) {
+            if (blocks_ == code_blocks) return nullptr;
+            b = static_cast<uint8_t>(blocks_++);
+            std::fill_n(code_.place + b * 64, 64, unset);
+        }
+        return &code_.place[b * 64 + at];
+    }
+    // The hash table for longer from-characters, entered afresh.
+    void enter_hashed(int longer) noexcept
+    {
+        few_count_ = 0;
+        few_only_ = true;
+        std::memset(lead_set_, 0, sizeof lead_set_);
+        rank_words(from_starts_, hash_.from_rank, from_.length);
+        rank_words(to_starts_, hash_.to_rank, to_.length);
+        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
+        std::memset(hash_.head, 0, sizeof hash_.head[0] * static_cast<size_t>(buckets_));
+        each_longer([this](const char* fp, int fl, byte_span out) {
+            const int h = bucket(fp, fl);
+            if (has(lead_set_, static_cast<unsigned char>(*fp)) && find_in(fp, fl, h) >= 0)
+                return; // an earlier place wins
+            const int place = static_cast<int>(fp - from_.data);
+            hash_.next[place / 2] = hash_.head[h];
+            hash_.head[h] = static_cast<uint16_t>(place + 1);
+            put(lead_set_, static_cast<unsigned char>(*fp));
+            note_longer(fp, fl, out);
+        });
+    }
+    void add_single(unsigned char b, byte_span out, uint16_t to_at) noexcept
+    {
+        if (has(single_set_, b)) return;
+        put(single_set_, b);
+        single_out_[b] =
+            to_at == to_pad ? padded : uint32_t{to_at} << 16 | static_cast<uint32_t>(out.length);
     }
 
     // The first few distinct longer from-characters with their replacements:
@@ -322,6 +451,7 @@ private:
         const char* from;
         int length;
         byte_span out;
+        uint16_t to_at; // the offset of out in to, or to_pad
     };
 
     byte_span from_, to_;
@@ -338,10 +468,21 @@ private:
     uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
     uint64_t from_starts_[words];
     uint64_t to_starts_[words];
-    uint16_t from_rank_[words];
-    uint16_t to_rank_[words];
-    uint16_t head_[max_buckets];   // 1 + place of a bucket's first character, 0: none
-    uint16_t next_[max_bytes / 2]; // 1 + place of the next one, by half the place
+    bool coded_ = false;
+    int blocks_ = 0; // blocks of the code table given out, 0 while it is not in use
+    // The code table or the hash table, whichever the longer characters use.
+    union {
+        struct {
+            uint8_t block[code_keys / 64];    // the block of each 64 codes, 0: none
+            uint16_t place[code_blocks * 64]; // offset in to, to_pad, or unset
+        } code_;
+        struct {
+            uint16_t head[max_buckets];   // 1 + place of a bucket's first character, 0: none
+            uint16_t next[max_bytes / 2]; // 1 + place of the next one, by half the place
+            uint16_t from_rank[words];    // starts before each word of the bitmaps
+            uint16_t to_rank[words];
+        } hash_;
+    };
 };
 
 // TRANSL and TRANSL_LONG by characters after the argument checks. Unchanged
@@ -355,7 +496,7 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();
     }
-    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays below 64 KB");
+    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays within 64 KB");
     char_translation<Unit> map(from, to, unit, pad);
     const char* e = s.end();
     const char* run = s.begin();
@@ -363,7 +504,8 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         int length = unit.length(p, e);
         byte_span m = map.lookup(p, length);
         if (m.data) {
-            if (!out.append(run, static_cast<int>(p - run)) || !out.append(m.data, m.length))
+            if ((p != run && !out.append(run, static_cast<int>(p - run))) ||
+                !out.append(m.data, m.length))
                 return call.too_long();
             run = p + length;
         }

@@ -34,11 +34,17 @@ void every_path_counts(const char* p, const char* e, int expected)
     // The copies that test as they go: the same bytes, and whether all are low.
     const int n = int(e - p);
     const bool all_low = expected == n;
+    // The result lands at every alignment of 32 bytes, as the input's length
+    // and place vary, so the vector stores start both aligned and not.
+    const size_t skew = size_t(n * 7 + (reinterpret_cast<uintptr_t>(p) & 31)) % 32;
     auto copies = [&](bool (*copy)(char*, const char*, int), const char* name) {
-        std::string out(size_t(n) + 1, '\x7F');
-        ASSERT_EQ(copy(out.data(), p, n), all_low) << name;
-        ASSERT_EQ(out.substr(0, size_t(n)), std::string(p, e)) << name;
-        ASSERT_EQ(out[size_t(n)], '\x7F') << name << ": wrote past the end";
+        std::string area(skew + size_t(n) + 1, '\x7F');
+        char* out = area.data() + skew;
+        ASSERT_EQ(copy(out, p, n), all_low) << name;
+        ASSERT_EQ(std::string(out, size_t(n)), std::string(p, e)) << name;
+        ASSERT_EQ(out[n], '\x7F') << name << ": wrote past the end";
+        ASSERT_EQ(area.substr(0, skew), std::string(skew, '\x7F'))
+            << name << ": wrote before the start";
     };
     copies(sqafn::copy_ascii_portable, "portable copy");
 #if defined(__SSE2__)
