@@ -7,7 +7,9 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 step() { echo "== $*"; }
 
 # A library built with sanitizers cannot be loaded by programs built without.
-sanitized() { ldd "$build/libsqafn.so" | grep -q -e libasan -e libtsan -e libubsan; }
+# grep reads all of ldd's output: with -q it could stop early, and under
+# pipefail ldd's broken pipe would then make the test say "not sanitized".
+sanitized() { ldd "$build/libsqafn.so" | grep -e libasan -e libtsan -e libubsan >/dev/null; }
 
 # cmake --install rewrites the build's install_manifest.txt: the user's own is
 # put back when the test ends.
