@@ -20,6 +20,7 @@ SQLITE_EXTENSION_INIT1
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -27,6 +28,7 @@ SQLITE_EXTENSION_INIT1
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "entry_registry.hpp"
@@ -310,8 +312,21 @@ void release(void* p)
 
 // Entry points that read the host configuration block itself (the leap-second
 // flag, the server character set): the block is one per process, so calls of
-// connections with different settings take turns.
-std::mutex configuration_block;
+// connections with different settings take turns. It is held for one call of
+// the library at a time, so a thread that finds it held waits by yielding.
+class spin_lock {
+public:
+    void lock()
+    {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+spin_lock configuration_block;
 
 // ---- Choosing the entry point --------------------------------------------------------
 
@@ -476,10 +491,10 @@ void result_bytes(sqlite3_context* ctx, std::string_view bytes, bool as_text)
 // Character data of a result is TEXT where the call's own character data came
 // as TEXT (NUMEDIT makes its text from a number), else a BLOB; EBCDIK bytes
 // are always a BLOB.
-bool result_is_text(const entry& e, const argument_kinds& kinds)
+constexpr bool result_is_text(variant v, family f, vtype result, const argument_kinds& kinds)
 {
-    if (is_ebcdik(e.suffix)) return false;
-    if (e.result == vtype::VARCHAR && (e.fam == family::numedit || !kinds.seen_string)) return true;
+    if (is_ebcdik(v)) return false;
+    if (result == vtype::VARCHAR && (f == family::numedit || !kinds.seen_string)) return true;
     return kinds.text_source;
 }
 
@@ -540,7 +555,8 @@ void return_value(sqlite3_context* ctx, const entry& e, const unsigned char* res
     }
     case vtype::STRING:
     case vtype::VARCHAR:
-        result_bytes(ctx, character_bytes(e.result, result, size), result_is_text(e, kinds));
+        result_bytes(ctx, character_bytes(e.result, result, size),
+                     result_is_text(e.suffix, e.fam, e.result, kinds));
         break;
     default: sqlite3_result_null(ctx); break;
     }
@@ -596,7 +612,7 @@ __attribute__((always_inline)) inline void with_settings(unsigned flags, const s
         applied.charset = charset;
     }
     if (flags & (F_CONFIG | F_LEAP)) {
-        std::lock_guard<std::mutex> hold(configuration_block);
+        std::lock_guard<spin_lock> hold(configuration_block);
         if (block_leap_seconds != int(config.leap_seconds)) {
             sqa_host_set_leap_seconds(config.leap_seconds);
             block_leap_seconds = config.leap_seconds;
@@ -707,11 +723,11 @@ __attribute__((always_inline)) inline void* area_of(call_workspace::area& chars,
 // point called through its own type with the settings its flags name, the
 // result returned by its list type. Values it does not take, and entry points
 // whose result head depends on the values (DECIMAL), go the general way.
-template <class F, unsigned Flags, vtype R, vtype... A>
+template <class F, unsigned Flags, variant V, family Fam, vtype R, vtype... A>
 struct straight;
 
-template <class... P, unsigned Flags, vtype R, vtype... A>
-struct straight<void (*)(P...), Flags, R, A...> {
+template <class... P, unsigned Flags, variant V, family Fam, vtype R, vtype... A>
+struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
     static constexpr size_t n = sizeof...(A);
     static constexpr bool possible = R != vtype::DECIMAL && (taken_straight(A) && ...);
 
@@ -788,6 +804,8 @@ struct straight<void (*)(P...), Flags, R, A...> {
             int32_t x;
             std::memcpy(&x, result, sizeof x);
             sqlite3_result_int(ctx, x);
+        } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
+            result_bytes(ctx, character_bytes(R, result, size), result_is_text(V, Fam, R, kinds));
         } else {
             return_value(ctx, entries[index], result, size, kinds);
         }
@@ -798,17 +816,17 @@ using straight_call = void (*)(sqlite3_context*, int, sqlite3_value**, unsigned,
                                const registration&, int);
 
 // The common case of every entry point, in the list's order.
-#define SQA_STRAIGHT(stem, FLAGS, ...)                                                             \
-  &straight<decltype(&p_f_sqa_f##stem), (FLAGS), __VA_ARGS__>::run,
-#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R) SQA_STRAIGHT(stem, FLAGS, vtype::R)
+#define SQA_STRAIGHT(stem, FLAGS, V, FAM, ...)                                                     \
+  &straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>::run,
+#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R) SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
-  SQA_STRAIGHT(stem, FLAGS, vtype::R, vtype::A1)
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1)
 #define SQA_ENTRY2(stem, sql, V, FAM, RULE, FLAGS, A1, A2, R)                                      \
-  SQA_STRAIGHT(stem, FLAGS, vtype::R, vtype::A1, vtype::A2)
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2)
 #define SQA_ENTRY3(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, R)                                  \
-  SQA_STRAIGHT(stem, FLAGS, vtype::R, vtype::A1, vtype::A2, vtype::A3)
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3)
 #define SQA_ENTRY4(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, A4, R)                              \
-  SQA_STRAIGHT(stem, FLAGS, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
 const straight_call straight_calls[] = {
 #include "sqafn_entry_points.def"
 };
@@ -821,10 +839,13 @@ const straight_call straight_calls[] = {
 static_assert(sizeof straight_calls / sizeof straight_calls[0] == size_t(entry_count));
 
 // STRTONUM's entry point for the type its second argument names, read once
-// for a column of one type name; -1 for the general path, values_refused when
-// the name is refused (and reported).
+// for a constant or a column of one type name; -1 for the general path,
+// values_refused when the name is refused (and reported).
 int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3_value* v)
 {
+    // A constant type name is read once per statement: SQLite keeps what it
+    // picked beside the argument (the entry point's index + 1).
+    if (void* kept = sqlite3_get_auxdata(ctx, 1)) return int(reinterpret_cast<intptr_t>(kept)) - 1;
     sql_value target = read_value(v);
     auto& last = conn.last_named;
     if (last.fn == &g && target.bytes.size() == last.length &&
@@ -837,6 +858,7 @@ int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3
                         : named.form == number_form::integer ? form_i
                                                              : form_d];
     if (index < 0) return -1;
+    sqlite3_set_auxdata(ctx, 1, reinterpret_cast<void*>(intptr_t(index) + 1), nullptr);
     if (target.bytes.size() <= sizeof last.text) {
         std::memcpy(last.text, target.bytes.data(), target.bytes.size());
         last.length = target.bytes.size();
@@ -930,9 +952,11 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     unsigned types = types_of<N>(argv);
     // A REAL where the FLOAT form takes a FLOAT makes it that form, so that
     // POWER(2, 0.5) is a square root.
-    unsigned reals = 0;
-    for (int i = 0; i < N; ++i) reals |= unsigned(type_at(types, size_t(i)) == SQLITE_FLOAT) << i;
-    int index = reals & g.real_picks_float ? g.forms[form_f] : g.by_first_type[type_at(types, 0)];
+    int index = g.by_first_type[type_at(types, 0)];
+    if (g.real_picks_float)
+        for (int i = 0; i < N; ++i)
+            if ((g.real_picks_float >> i & 1) && type_at(types, size_t(i)) == SQLITE_FLOAT)
+                index = g.forms[form_f];
     if (index < 0) return chosen_by_values(ctx, argc, argv, types, reg);
     straight_calls[index](ctx, argc, argv, types, reg, index);
 }
