@@ -212,7 +212,7 @@ struct connection;
 struct registration {
     connection* conn;
     const group* fn;
-    int index; // the entry point of a name that has only one
+    int index; // the entry point the name's calls likely take, or -1
 };
 
 // The calls of one connection, kept from call to call: a builder per entry
@@ -643,6 +643,31 @@ void invoke(sqlite3_context* ctx, const connection& conn, const call& c, void* c
 constexpr int type_at(unsigned types, size_t i) { return int(types >> (3 * i) & 7); }
 
 void general_call(sqlite3_context* ctx, const registration& reg, int argc, sqlite3_value** argv);
+void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                const registration& reg, int index);
+
+// The SQLite types of a call's N arguments, packed (type_at).
+template <int N>
+__attribute__((always_inline)) inline unsigned types_of(sqlite3_value** argv)
+{
+    unsigned types = 0;
+    for (int i = 0; i < N; ++i) types |= unsigned(sqlite3_value_type(argv[i])) << (3 * i);
+    return types;
+}
+
+// The entry point a name's argument types pick, -1 where the values decide.
+// A REAL where the FLOAT form takes a FLOAT makes it that form, so that
+// POWER(2, 0.5) is a square root.
+template <int N>
+__attribute__((always_inline)) inline int choice_by_types(const group& g, unsigned types)
+{
+    int index = g.by_first_type[type_at(types, 0)];
+    if (g.real_picks_float)
+        for (int i = 0; i < N; ++i)
+            if ((g.real_picks_float >> i & 1) && type_at(types, size_t(i)) == SQLITE_FLOAT)
+                index = g.forms[form_f];
+    return index;
+}
 
 // Whether the common case takes an argument of the list's type T at all.
 constexpr bool taken_straight(vtype t)
@@ -741,10 +766,26 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
             general_call(ctx, reg, argc, argv);
     }
 
+    // The SQLite function of a name whose likeliest entry point this is (the
+    // registration's index): the argument types pick the entry point, whose
+    // call goes on here if it is this one.
+    static void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+        unsigned types = types_of<int(n)>(argv);
+        int index = choice_by_types<int(n)>(*reg.fn, types);
+        if constexpr (possible)
+            if (index == reg.index)
+                return run_with(ctx, argc, argv, types, reg, index, std::make_index_sequence<n>{},
+                                std::index_sequence_for<P...>{});
+        call_other(ctx, argc, argv, types, reg, index);
+    }
+
     template <size_t... I, size_t... K>
-    static void run_with(sqlite3_context* ctx, int argc, sqlite3_value** argv,
-                         [[maybe_unused]] unsigned types, const registration& reg, int index,
-                         std::index_sequence<I...>, std::index_sequence<K...>)
+    __attribute__((always_inline)) static void
+    run_with(sqlite3_context* ctx, int argc, sqlite3_value** argv, [[maybe_unused]] unsigned types,
+             const registration& reg, int index, std::index_sequence<I...>,
+             std::index_sequence<K...>)
     {
         connection& conn = *reg.conn;
         void* address = entry_points[index];
@@ -814,10 +855,12 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
 
 using straight_call = void (*)(sqlite3_context*, int, sqlite3_value**, unsigned,
                                const registration&, int);
+using sql_function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // The common case of every entry point, in the list's order.
 #define SQA_STRAIGHT(stem, FLAGS, V, FAM, ...)                                                     \
-  &straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>::run,
+  &straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>::SQA_MEMBER,
+#define SQA_MEMBER run
 #define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R) SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
   SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1)
@@ -830,6 +873,13 @@ using straight_call = void (*)(sqlite3_context*, int, sqlite3_value**, unsigned,
 const straight_call straight_calls[] = {
 #include "sqafn_entry_points.def"
 };
+#undef SQA_MEMBER
+#define SQA_MEMBER call_entry
+// The SQLite function of every entry point, for the names it is likeliest for.
+const sql_function straight_functions[] = {
+#include "sqafn_entry_points.def"
+};
+#undef SQA_MEMBER
 #undef SQA_ENTRY0
 #undef SQA_ENTRY1
 #undef SQA_ENTRY2
@@ -918,15 +968,6 @@ __attribute__((noinline)) void general_call(sqlite3_context* ctx, const registra
     invoke(ctx, conn, c, c.pointers(), kinds);
 }
 
-// The SQLite types of a call's N arguments, packed (type_at).
-template <int N>
-__attribute__((always_inline)) inline unsigned types_of(sqlite3_value** argv)
-{
-    unsigned types = 0;
-    for (int i = 0; i < N; ++i) types |= unsigned(sqlite3_value_type(argv[i])) << (3 * i);
-    return types;
-}
-
 // A name whose entry point the values pick by more than their SQLite types
 // (STRTONUM's type name, GREATEST's values).
 __attribute__((noinline)) void chosen_by_values(sqlite3_context* ctx, int argc,
@@ -942,44 +983,39 @@ __attribute__((noinline)) void chosen_by_values(sqlite3_context* ctx, int argc,
     straight_calls[index](ctx, argc, argv, types, reg, index);
 }
 
-// A name of N arguments with several entry points: the SQLite types of the
-// arguments, read once, pick one, whose common case then takes the call.
-template <int N>
-void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                const registration& reg, int index)
 {
-    const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
-    const group& g = *reg.fn;
-    unsigned types = types_of<N>(argv);
-    // A REAL where the FLOAT form takes a FLOAT makes it that form, so that
-    // POWER(2, 0.5) is a square root.
-    int index = g.by_first_type[type_at(types, 0)];
-    if (g.real_picks_float)
-        for (int i = 0; i < N; ++i)
-            if ((g.real_picks_float >> i & 1) && type_at(types, size_t(i)) == SQLITE_FLOAT)
-                index = g.forms[form_f];
     if (index < 0) return chosen_by_values(ctx, argc, argv, types, reg);
     straight_calls[index](ctx, argc, argv, types, reg, index);
 }
 
-// A name of one entry point, its index in the registration.
+// A name of N arguments whose types pick no entry point it is likely to take
+// (STRTONUM, GREATEST, LEAST).
 template <int N>
-void call_entry_single(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
-    straight_calls[reg.index](ctx, argc, argv, types_of<N>(argv), reg, reg.index);
+    unsigned types = types_of<N>(argv);
+    call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
 }
 
-using sql_function = void (*)(sqlite3_context*, int, sqlite3_value**);
+// The entry point a name's calls likely take, -1 where its types alone do not
+// pick one: a TEXT's, a REAL's.
+int likeliest(const group& g)
+{
+    if (g.how == pick::numeric) return g.forms[form_f] >= 0 ? g.forms[form_f] : g.forms[form_i];
+    return g.by_first_type[SQLITE_TEXT];
+}
 
-// The SQLite function that serves a name.
+// The SQLite function that serves a name: the one of its likeliest entry
+// point, which passes the calls of the others on.
 sql_function function_of(const group& g)
 {
     static constexpr sql_function by_choice[] = {call_entry<0>, call_entry<1>, call_entry<2>,
                                                  call_entry<3>, call_entry<4>};
-    static constexpr sql_function only[] = {call_entry_single<0>, call_entry_single<1>,
-                                            call_entry_single<2>, call_entry_single<3>,
-                                            call_entry_single<4>};
-    return g.how == pick::only ? only[g.nargs] : by_choice[g.nargs];
+    int index = likeliest(g);
+    return index >= 0 ? straight_functions[index] : by_choice[g.nargs];
 }
 
 // ---- The extension's own functions ------------------------------------------------------
@@ -1122,7 +1158,7 @@ bool statement_running(sqlite3* db)
 int add_function(connection* conn, const char* name, int nargs, int flags, const group* fn,
                  void (*body)(sqlite3_context*, int, sqlite3_value**), char** error)
 {
-    conn->registrations.push_back({conn, fn, fn ? fn->variants[0] : -1});
+    conn->registrations.push_back({conn, fn, fn ? likeliest(*fn) : -1});
     ++conn->references;
     int rc =
         sqlite3_create_function_v2(conn->db, name, nargs, SQLITE_UTF8 | flags,
