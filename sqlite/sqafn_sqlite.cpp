@@ -137,7 +137,8 @@ void complete(group& g)
             if (entries[g.forms[form_f]].args[i] == vtype::FLOAT) g.float_positions |= 1u << i;
     g.how = pick_of(g);
     for (int type = 0; type < 8; ++type) g.by_first_type[type] = choice_by_first_type(g, type);
-    if (g.how == pick::numeric) g.real_picks_float = g.float_positions;
+    // The first argument's type alone already picks the FLOAT form for a REAL.
+    if (g.how == pick::numeric) g.real_picks_float = g.float_positions & ~1u;
 }
 
 // The SQL functions to register, built once from the entry-point list.
