@@ -894,9 +894,6 @@ static_assert(sizeof straight_calls / sizeof straight_calls[0] == size_t(entry_c
 // values_refused when the name is refused (and reported).
 int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3_value* v)
 {
-    // A constant type name is read once per statement: SQLite keeps what it
-    // picked beside the argument (the entry point's index + 1).
-    if (void* kept = sqlite3_get_auxdata(ctx, 1)) return int(reinterpret_cast<intptr_t>(kept)) - 1;
     sql_value target = read_value(v);
     auto& last = conn.last_named;
     if (last.fn == &g && target.bytes.size() == last.length &&
@@ -909,6 +906,8 @@ int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3
                         : named.form == number_form::integer ? form_i
                                                              : form_d];
     if (index < 0) return -1;
+    // SQLite keeps this beside a constant argument for the rest of the
+    // statement (call_entry_named): the entry point's index + 1.
     sqlite3_set_auxdata(ctx, 1, reinterpret_cast<void*>(intptr_t(index) + 1), nullptr);
     if (target.bytes.size() <= sizeof last.text) {
         std::memcpy(last.text, target.bytes.data(), target.bytes.size());
@@ -1001,6 +1000,21 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
 }
 
+// STRTONUM: a constant type name is read once per statement, and SQLite keeps
+// the entry point it picked beside it.
+template <int N>
+void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+    unsigned types = types_of<N>(argv);
+    if (type_at(types, 1) == SQLITE_TEXT)
+        if (void* kept = sqlite3_get_auxdata(ctx, 1)) {
+            int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
+            return straight_calls[index](ctx, argc, argv, types, reg, index);
+        }
+    call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
+}
+
 // The entry point a name's calls likely take, -1 where its types alone do not
 // pick one: a TEXT's, a REAL's.
 int likeliest(const group& g)
@@ -1015,8 +1029,12 @@ sql_function function_of(const group& g)
 {
     static constexpr sql_function by_choice[] = {call_entry<0>, call_entry<1>, call_entry<2>,
                                                  call_entry<3>, call_entry<4>};
+    // The type name is argument 2.
+    static constexpr sql_function named[] = {call_entry<0>, call_entry<1>, call_entry_named<2>,
+                                             call_entry_named<3>, call_entry_named<4>};
     int index = likeliest(g);
-    return index >= 0 ? straight_functions[index] : by_choice[g.nargs];
+    if (index >= 0) return straight_functions[index];
+    return g.how == pick::named ? named[g.nargs] : by_choice[g.nargs];
 }
 
 // ---- The extension's own functions ------------------------------------------------------
