@@ -819,6 +819,7 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
             size = 2 + varchar_result_capacity(entries[index]);
         } else if constexpr (R == vtype::CHAR) {
             size = char_result_length(entries[index]);
+            std::memset(small_result, 0, sizeof small_result);
         } else {
             std::memset(small_result, 0, 8);
         }
