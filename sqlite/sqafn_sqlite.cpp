@@ -13,7 +13,14 @@
 //
 // The extension acts as the host: the overflow policy, leap seconds and the
 // server character set are settings of the connection (sqafn_config), applied
-// to the calling thread before each call that reads one.
+// to the calling thread before each call that reads one, where they differ
+// from what the thread has.
+//
+// A call whose values need no conversion (character data, numbers of the
+// argument's kind, DATE and TIME texts) goes straight: code made from the
+// entry-point list for each entry point reads the values into its areas,
+// calls it through its own type and returns its answer. Every other call
+// reads, converts or refuses its values in the general path.
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
@@ -24,7 +31,6 @@ SQLITE_EXTENSION_INIT1
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -216,64 +222,10 @@ struct registration {
     int index; // the entry point the name's calls likely take, or -1
 };
 
-// The calls of one connection, kept from call to call: a builder per entry
-// point whose result area the list's type fixes, with its result area and
-// pointers laid out once, so that a call only sets its arguments. A DECIMAL
-// result takes its head from each call's arguments: such a call gets a
-// builder of its own every time.
-class kept_calls {
-public:
-    explicit kept_calls(call_workspace* workspace) : slots_(new slot[entry_count])
-    {
-        for (int i = 0; i < entry_count; ++i) {
-            const entry& e = entries[i];
-            if (e.result == vtype::DECIMAL || !entry_points[i]) continue;
-            call* c = new (slots_[i].bytes) call(e, entry_points[i], workspace);
-            // Character arguments live in the workspace from now on.
-            for (int a = 0; a < e.nargs; ++a)
-                if (e.args[a] == vtype::STRING || e.args[a] == vtype::VARCHAR) c->set_null(a);
-            c->lay_out_result();
-            slots_[i].pointers = c->pointers();
-            slots_[i].kept = c;
-            if (e.result == vtype::STRING) slots_[i].defined = sqa_string_defined(c->result());
-        }
-    }
-    ~kept_calls()
-    {
-        for (int i = 0; i < entry_count; ++i)
-            if (slots_[i].kept) slots_[i].kept->~call();
-    }
-    kept_calls(const kept_calls&) = delete;
-    kept_calls& operator=(const kept_calls&) = delete;
-
-    struct slot {
-        alignas(call) unsigned char bytes[sizeof(call)];
-        call* kept = nullptr;
-        void* const* pointers = nullptr;
-        int16_t defined = 0; // of a STRING result
-    };
-
-    // The kept builder of an entry point, or null; its pointers.
-    call* kept(int index) const { return slots_[index].kept; }
-    void* const* pointers(int index) const { return slots_[index].pointers; }
-    const slot& at(int index) const { return slots_[index]; }
-
-    // The result area is the workspace's, shared by all entry points: a STRING
-    // result gets its head, the defined length, again before each call.
-    void restore_result_head(int index, call_workspace& workspace) const
-    {
-        if (slots_[index].defined) sqa_store16(workspace.result.bytes, slots_[index].defined);
-    }
-
-private:
-    std::unique_ptr<slot[]> slots_;
-};
-
 struct connection {
     sqlite3* db = nullptr;
     settings config;
     std::unique_ptr<call_workspace> workspace{new call_workspace};
-    kept_calls calls{workspace.get()};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
     // The last type name STRTONUM's second argument gave that picks a kept
@@ -441,7 +393,6 @@ bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_
             c.set_null(i);
             continue;
         }
-        c.set_indicator(i, 0); // a kept call may have had a null here before
         bool ok = true;
         switch (t) {
         case vtype::FLOAT: ok = set_float(site, c, i, v); break;
@@ -945,12 +896,6 @@ __attribute__((noinline)) void general_call(sqlite3_context* ctx, const registra
     }
 
     argument_kinds kinds;
-    if (call* kept = conn.calls.kept(index)) {
-        conn.calls.restore_result_head(index, *conn.workspace);
-        if (set_arguments(site, *kept, a, kinds))
-            invoke(ctx, conn, *kept, conn.calls.pointers(index), kinds);
-        return;
-    }
     call c(e, fn, conn.workspace.get());
     if (!set_arguments(site, c, a, kinds)) return;
     if (e.result == vtype::DECIMAL && e.rule == result_rule::NAMED &&
