@@ -1387,7 +1387,19 @@ TEST(sqlite, settings_belong_to_their_connection)
                        {"sqafn_exp(710)", "NULL"},
                        {"MIDNIGHTSECONDS('23:59:60')", "86400"},
                        {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
+                       // TEXT is UTF-8 whatever the connection's character set.
+                       {"LEFTSTR_M('\xE3\x81\x82"
+                        "A', 1)",
+                        "'\xE3\x81\x82'"},
+                       {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
                    });
+    // Back on the first connection, on the same thread: its own settings again.
+    check_table(other, {
+                           {"sqafn_exp(710)", "error: Overflow error in function EXP"},
+                           {"MIDNIGHTSECONDS('23:59:60')",
+                            "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+                           {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
+                       });
 }
 
 // Every SQL function of the entry-point list is registered under its name for
