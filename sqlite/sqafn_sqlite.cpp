@@ -614,7 +614,7 @@ template <int N>
 __attribute__((always_inline)) inline int choice_by_types(const group& g, unsigned types)
 {
     int index = g.by_first_type[type_at(types, 0)];
-    if (g.real_picks_float)
+    if (N > 1 && g.real_picks_float)
         for (int i = 0; i < N; ++i)
             if ((g.real_picks_float >> i & 1) && type_at(types, size_t(i)) == SQLITE_FLOAT)
                 index = g.forms[form_f];
@@ -712,8 +712,8 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
                     const registration& reg, int index)
     {
         if constexpr (possible)
-            run_with(ctx, argc, argv, types, reg, index, std::make_index_sequence<n>{},
-                     std::index_sequence_for<P...>{});
+            run_with<false>(ctx, argv, types, reg, index, std::make_index_sequence<n>{},
+                            std::index_sequence_for<P...>{});
         else
             general_call(ctx, reg, argc, argv);
     }
@@ -721,21 +721,24 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
     // The SQLite function of a name whose likeliest entry point this is (the
     // registration's index): the argument types pick the entry point, whose
     // call goes on here if it is this one.
-    static void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    // SQLite passes as many arguments as the name was registered with, n.
+    static void call_entry(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
         const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
         unsigned types = types_of<int(n)>(argv);
         int index = choice_by_types<int(n)>(*reg.fn, types);
+        // Registered so only where the library has this entry point.
         if constexpr (possible)
             if (index == reg.index)
-                return run_with(ctx, argc, argv, types, reg, index, std::make_index_sequence<n>{},
-                                std::index_sequence_for<P...>{});
-        call_other(ctx, argc, argv, types, reg, index);
+                return run_with<true>(ctx, argv, types, reg, index, std::make_index_sequence<n>{},
+                                      std::index_sequence_for<P...>{});
+        call_other(ctx, int(n), argv, types, reg, index);
     }
 
-    template <size_t... I, size_t... K>
+    // Found: the entry point's address is known to be there.
+    template <bool Found, size_t... I, size_t... K>
     __attribute__((always_inline)) static void
-    run_with(sqlite3_context* ctx, int argc, sqlite3_value** argv, [[maybe_unused]] unsigned types,
+    run_with(sqlite3_context* ctx, sqlite3_value** argv, [[maybe_unused]] unsigned types,
              const registration& reg, int index, std::index_sequence<I...>,
              std::index_sequence<K...>)
     {
@@ -744,8 +747,9 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
         call_workspace& ws = *conn.workspace;
         argument_kinds kinds;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
-        if (!address || !(take<A>(argv[I], type_at(types, I), fixed[I], ws.args[I], kinds) && ...))
-            return general_call(ctx, reg, argc, argv);
+        if ((!Found && !address) ||
+            !(take<A>(argv[I], type_at(types, I), fixed[I], ws.args[I], kinds) && ...))
+            return general_call(ctx, reg, int(n), argv);
 
         sqa_ind inds[n + 1] = {};
         sqa_ind ind = 0;
@@ -979,7 +983,7 @@ sql_function function_of(const group& g)
     static constexpr sql_function named[] = {call_entry<0>, call_entry<1>, call_entry_named<2>,
                                              call_entry_named<3>, call_entry_named<4>};
     int index = likeliest(g);
-    if (index >= 0) return straight_functions[index];
+    if (index >= 0 && entry_points[index]) return straight_functions[index];
     return g.how == pick::named ? named[g.nargs] : by_choice[g.nargs];
 }
 
