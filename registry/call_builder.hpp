@@ -67,6 +67,42 @@ constexpr size_t varchar_result_capacity(const entry& e)
     return e.rule == result_rule::LONG ? size_t(long_capacity) : size_t(string_capacity);
 }
 
+// The counted text of a message area, at most 70 bytes.
+inline std::string_view message_text(const sqa_message& m)
+{
+    size_t n = m.length > SQA_MESSAGE_MAX ? SQA_MESSAGE_MAX : m.length;
+    return {m.text, n};
+}
+
+// The value bytes of a character result of type t in an area of size bytes: a
+// STRING's actual length, a VARCHAR's unsigned length, a CHAR's whole length,
+// each bounded by the area; well_formed (if given) says whether the length was
+// inside it.
+inline std::string_view character_bytes(vtype t, const unsigned char* area, size_t size,
+                                        bool* well_formed = nullptr)
+{
+    const char* r = reinterpret_cast<const char*>(area);
+    long n = 0, room = 0, at = 0;
+    switch (t) {
+    case vtype::STRING:
+        at = 4;
+        n = sqa_string_actual(r);
+        room = sqa_string_defined(r);
+        if (room > long(size) - 4) room = long(size) - 4;
+        break;
+    case vtype::VARCHAR:
+        at = 2;
+        n = sqa_varchar_result_length(r);
+        room = long(size) - 2;
+        break;
+    default: n = room = long(size); break;
+    }
+    bool ok = n >= 0 && n <= room;
+    if (well_formed) *well_formed = ok;
+    if (!ok) n = n < 0 ? 0 : room;
+    return {r + at, size_t(n)};
+}
+
 // Character areas of the widest layout, one per argument and one for the
 // result. The bytes behind a value are kept zero, so an area always looks like
 // a freshly filled column, whatever an earlier call left in it.
@@ -289,40 +325,15 @@ public:
     bool failed() const { return std::memcmp(state_p_, "38000", 5) == 0; }
     bool is_null() const { return *ind_p_ < 0; }
     // The counted message text, at most 70 bytes.
-    std::string_view message() const
-    {
-        size_t n = message_p_->length > SQA_MESSAGE_MAX ? SQA_MESSAGE_MAX : message_p_->length;
-        return {message_p_->text, n};
-    }
+    std::string_view message() const { return message_text(*message_p_); }
     const unsigned char* result() const { return result_; }
     size_t result_size() const { return result_size_; }
     double result_float() const { return load<double>(); }
     int32_t result_integer() const { return load<int32_t>(); }
-    // The value bytes of a character result: a STRING's actual length, a
-    // VARCHAR's unsigned length, a CHAR's whole length, each bounded by the
-    // area; well_formed (if given) says whether the length was inside it.
+    // The value bytes of a character result (character_bytes).
     std::string_view result_bytes(bool* well_formed = nullptr) const
     {
-        const char* r = reinterpret_cast<const char*>(result_);
-        long n = 0, room = 0, at = 0;
-        switch (e_.result) {
-        case vtype::STRING:
-            at = 4;
-            n = sqa_string_actual(r);
-            room = sqa_string_defined(r);
-            if (room > long(result_size_) - 4) room = long(result_size_) - 4;
-            break;
-        case vtype::VARCHAR:
-            at = 2;
-            n = sqa_varchar_result_length(r);
-            room = long(result_size_) - 2;
-            break;
-        default: n = room = long(result_size_); break;
-        }
-        bool ok = n >= 0 && n <= room;
-        if (well_formed) *well_formed = ok;
-        if (!ok) n = n < 0 ? 0 : room;
-        return {r + at, size_t(n)};
+        return character_bytes(e_.result, result_, result_size_, well_formed);
     }
 
 private:

@@ -13,20 +13,28 @@
 //
 // The extension acts as the host: the overflow policy, leap seconds and the
 // server character set are settings of the connection (sqafn_config), applied
-// to the calling thread before each call that reads one.
+// to the calling thread before each call that reads one, where they differ
+// from what the thread has.
+//
+// A call whose values need no conversion (character data, numbers of the
+// argument's kind, DATE and TIME texts) goes straight: code made from the
+// entry-point list for each entry point reads the values into its areas,
+// calls it through its own type and returns its answer. Every other call
+// reads, converts or refuses its values in the general path.
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "entry_registry.hpp"
@@ -87,6 +95,10 @@ struct group {
     std::vector<int> variants;                                // entry indices
     int forms[form_count] = {-1, -1, -1, -1, -1, -1, -1, -1}; // entry of each form
     unsigned float_positions = 0; // arguments the FLOAT form takes as FLOAT
+    // The entry point by the SQLite type of the first argument where the types
+    // decide it, else -1; and the arguments where a REAL picks the FLOAT form.
+    int by_first_type[8];
+    unsigned real_picks_float = 0;
 };
 
 pick pick_of(const group& g)
@@ -100,6 +112,25 @@ pick pick_of(const group& g)
     return pick::numeric;
 }
 
+// The entry point of a name for the SQLite type of its first argument alone;
+// -1 where the values decide (or refuse) it.
+int choice_by_first_type(const group& g, int type)
+{
+    switch (g.how) {
+    case pick::only: return g.variants[0];
+    case pick::plain: return g.forms[form_plain];
+    case pick::text: {
+        int m = g.forms[form_m];
+        return (g.nargs && type == SQLITE_BLOB) || m < 0 ? g.forms[form_c] : m;
+    }
+    case pick::numeric:
+        return type == SQLITE_INTEGER ? g.forms[form_i]
+               : type == SQLITE_FLOAT ? g.forms[form_f]
+                                      : -1;
+    default: return -1;
+    }
+}
+
 void complete(group& g)
 {
     for (int v : g.variants) {
@@ -111,6 +142,9 @@ void complete(group& g)
         for (int i = 0; i < g.nargs; ++i)
             if (entries[g.forms[form_f]].args[i] == vtype::FLOAT) g.float_positions |= 1u << i;
     g.how = pick_of(g);
+    for (int type = 0; type < 8; ++type) g.by_first_type[type] = choice_by_first_type(g, type);
+    // The first argument's type alone already picks the FLOAT form for a REAL.
+    if (g.how == pick::numeric) g.real_picks_float = g.float_positions & ~1u;
 }
 
 // The SQL functions to register, built once from the entry-point list.
@@ -185,64 +219,13 @@ struct connection;
 struct registration {
     connection* conn;
     const group* fn;
-};
-
-// The calls of one connection, kept from call to call: a builder per entry
-// point whose result area the list's type fixes, with its result area and
-// pointers laid out once, so that a call only sets its arguments. A DECIMAL
-// result takes its head from each call's arguments: such a call gets a
-// builder of its own every time.
-class kept_calls {
-public:
-    explicit kept_calls(call_workspace* workspace) : slots_(new slot[entry_count])
-    {
-        for (int i = 0; i < entry_count; ++i) {
-            const entry& e = entries[i];
-            if (e.result == vtype::DECIMAL || !entry_points[i]) continue;
-            call* c = new (slots_[i].bytes) call(e, entry_points[i], workspace);
-            // Character arguments live in the workspace from now on.
-            for (int a = 0; a < e.nargs; ++a)
-                if (e.args[a] == vtype::STRING || e.args[a] == vtype::VARCHAR) c->set_null(a);
-            c->lay_out_result();
-            slots_[i].pointers = c->pointers();
-            slots_[i].kept = c;
-            if (e.result == vtype::STRING) slots_[i].defined = sqa_string_defined(c->result());
-        }
-    }
-    ~kept_calls()
-    {
-        for (int i = 0; i < entry_count; ++i)
-            if (slots_[i].kept) slots_[i].kept->~call();
-    }
-    kept_calls(const kept_calls&) = delete;
-    kept_calls& operator=(const kept_calls&) = delete;
-
-    // The kept builder of an entry point, or null; its pointers.
-    call* kept(int index) const { return slots_[index].kept; }
-    void* const* pointers(int index) const { return slots_[index].pointers; }
-
-    // The result area is the workspace's, shared by all entry points: a STRING
-    // result gets its head, the defined length, again before each call.
-    void restore_result_head(int index, call_workspace& workspace) const
-    {
-        if (slots_[index].defined) sqa_store16(workspace.result.bytes, slots_[index].defined);
-    }
-
-private:
-    struct slot {
-        alignas(call) unsigned char bytes[sizeof(call)];
-        call* kept = nullptr;
-        void* const* pointers = nullptr;
-        int16_t defined = 0; // of a STRING result
-    };
-    std::unique_ptr<slot[]> slots_;
+    int index; // the entry point the name's calls likely take, or -1
 };
 
 struct connection {
     sqlite3* db = nullptr;
     settings config;
     std::unique_ptr<call_workspace> workspace{new call_workspace};
-    kept_calls calls{workspace.get()};
     std::vector<registration> registrations;
     std::vector<const group*> renamed; // generic names SQLite already had
     // The last type name STRTONUM's second argument gave that picks a kept
@@ -282,8 +265,21 @@ void release(void* p)
 
 // Entry points that read the host configuration block itself (the leap-second
 // flag, the server character set): the block is one per process, so calls of
-// connections with different settings take turns.
-std::mutex configuration_block;
+// connections with different settings take turns. It is held for one call of
+// the library at a time, so a thread that finds it held waits by yielding.
+class spin_lock {
+public:
+    void lock()
+    {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+spin_lock configuration_block;
 
 // ---- Choosing the entry point --------------------------------------------------------
 
@@ -397,7 +393,6 @@ bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_
             c.set_null(i);
             continue;
         }
-        c.set_indicator(i, 0); // a kept call may have had a null here before
         bool ok = true;
         switch (t) {
         case vtype::FLOAT: ok = set_float(site, c, i, v); break;
@@ -445,16 +440,35 @@ void result_bytes(sqlite3_context* ctx, std::string_view bytes, bool as_text)
         sqlite3_result_blob(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
-// The result as an SQLite value: numbers as numbers, DECIMAL, DATE and TIME
-// as text, character data as TEXT where it came from TEXT, else as a BLOB.
-void return_result(sqlite3_context* ctx, const call& c, const argument_kinds& kinds)
+// Character data of a result is TEXT where the call's own character data came
+// as TEXT (NUMEDIT makes its text from a number), else a BLOB; EBCDIK bytes
+// are always a BLOB.
+constexpr bool result_is_text(variant v, family f, vtype result, const argument_kinds& kinds)
 {
-    const entry& e = c.target();
-    bool ebcdik = is_ebcdik(e.suffix);
-    const unsigned char* result = c.result();
+    if (is_ebcdik(v)) return false;
+    if (result == vtype::VARCHAR && (f == family::numedit || !kinds.seen_string)) return true;
+    return kinds.text_source;
+}
+
+// The result in its area of size bytes as an SQLite value: numbers as
+// numbers, DECIMAL, DATE and TIME as text, character data as TEXT where it
+// came from TEXT, else as a BLOB.
+void return_value(sqlite3_context* ctx, const entry& e, const unsigned char* result, size_t size,
+                  const argument_kinds& kinds)
+{
     switch (e.result) {
-    case vtype::FLOAT: sqlite3_result_double(ctx, c.result_float()); break;
-    case vtype::INTEGER: sqlite3_result_int(ctx, c.result_integer()); break;
+    case vtype::FLOAT: {
+        double x;
+        std::memcpy(&x, result, sizeof x);
+        sqlite3_result_double(ctx, x);
+        break;
+    }
+    case vtype::INTEGER: {
+        int32_t x;
+        std::memcpy(&x, result, sizeof x);
+        sqlite3_result_int(ctx, x);
+        break;
+    }
     case vtype::DECIMAL: {
         char t[SQA_DECIMAL_TEXT_MAX];
         size_t n = sqa_decimal_to_text(result, t, sizeof t);
@@ -485,169 +499,386 @@ void return_result(sqlite3_context* ctx, const call& c, const argument_kinds& ki
                              sqa_interval_to_int64(reinterpret_cast<const sqa_interval*>(result)));
         break;
     case vtype::CHAR: {
-        std::string_view t = c.result_bytes();
-        result_bytes(ctx, t, !ebcdik && (t.size() != 1 || static_cast<unsigned char>(t[0]) < 0x80));
+        std::string_view t = character_bytes(e.result, result, size);
+        result_bytes(ctx, t,
+                     !is_ebcdik(e.suffix) &&
+                         (t.size() != 1 || static_cast<unsigned char>(t[0]) < 0x80));
         break;
     }
-    case vtype::STRING: result_bytes(ctx, c.result_bytes(), kinds.text_source && !ebcdik); break;
-    case vtype::VARCHAR: {
-        // NUMEDIT makes its text from a number; the others return what they were given.
-        bool as_text =
-            e.fam == family::numedit || !kinds.seen_string ? !ebcdik : kinds.text_source && !ebcdik;
-        result_bytes(ctx, c.result_bytes(), as_text);
+    case vtype::STRING:
+    case vtype::VARCHAR:
+        result_bytes(ctx, character_bytes(e.result, result, size),
+                     result_is_text(e.suffix, e.fam, e.result, kinds));
         break;
-    }
     default: sqlite3_result_null(ctx); break;
     }
 }
 
-// Calls the entry point with the connection's settings applied to this
-// thread where it reads them (TEXT is always UTF-8), and returns its answer.
-void invoke(sqlite3_context* ctx, const connection& conn, const call& c, void* const* p,
-            const argument_kinds& kinds)
+// The call's answer: the library's message, NULL, or the result.
+void report(sqlite3_context* ctx, const call& c, const argument_kinds& kinds)
 {
-    const entry& e = c.target();
-    void* fn = entry_points[&e - entries];
-    const settings& config = conn.config;
-    unsigned short charset = kinds.text_source ? SQA_CHARSET_UTF8 : config.charset;
-    if (e.flags & F_OVERFLOW) sqa_host_set_thread_overflow_error(config.overflow_error);
-    if (e.flags & F_CHARSET) sqa_host_set_thread_server_charset(charset);
-    if (e.flags & (F_CONFIG | F_LEAP)) {
-        std::lock_guard<std::mutex> hold(configuration_block);
-        sqa_host_set_leap_seconds(config.leap_seconds);
-        sqa_host_set_server_charset(charset);
-        e.invoke(fn, p);
-    } else {
-        e.invoke(fn, p);
-    }
-
     if (c.failed()) {
         std::string_view m = c.message();
         sqlite3_result_error(ctx, m.data(), int(m.size()));
     } else if (c.is_null()) {
         sqlite3_result_null(ctx);
     } else {
-        return_result(ctx, c, kinds);
+        return_value(ctx, c.target(), c.result(), c.result_size(), kinds);
     }
+}
+
+// ---- Host settings -----------------------------------------------------------------------
+
+// The calling thread's host settings as this extension last set them (-1:
+// never), so that a call sets one only where its connection's differs; the
+// connections that share a thread take turns in it. The extension is the
+// process's host: nothing else sets them.
+struct thread_settings {
+    int overflow_error;
+    int charset;
+};
+constinit __attribute__((tls_model("initial-exec"))) thread_local thread_settings applied{-1, -1};
+
+// The configuration block's leap-second flag and character set as calls last
+// set them (-1: never); read and written under configuration_block.
+int block_leap_seconds = -1;
+int block_charset = -1;
+
+// Calls run() with the connection's settings that the entry's flags say it
+// reads applied to this thread (TEXT is always UTF-8); a call that reads the
+// configuration block holds it.
+template <class Run>
+__attribute__((always_inline)) inline void with_settings(unsigned flags, const settings& config,
+                                                         bool text_source, Run run)
+{
+    int charset = text_source ? SQA_CHARSET_UTF8 : config.charset;
+    if (flags & F_OVERFLOW) {
+        int overflow_error = config.overflow_error;
+        if (applied.overflow_error != overflow_error) {
+            sqa_host_set_thread_overflow_error(overflow_error);
+            applied.overflow_error = overflow_error;
+        }
+    }
+    if ((flags & F_CHARSET) && applied.charset != charset) {
+        sqa_host_set_thread_server_charset(charset);
+        applied.charset = charset;
+    }
+    if (flags & (F_CONFIG | F_LEAP)) {
+        std::lock_guard<spin_lock> hold(configuration_block);
+        if (block_leap_seconds != int(config.leap_seconds)) {
+            sqa_host_set_leap_seconds(config.leap_seconds);
+            block_leap_seconds = config.leap_seconds;
+        }
+        if (block_charset != charset) {
+            sqa_host_set_server_charset(static_cast<unsigned short>(charset));
+            block_charset = charset;
+        }
+        run();
+    } else {
+        run();
+    }
+}
+
+// Calls the entry point with the settings it reads, and returns its answer.
+void invoke(sqlite3_context* ctx, const connection& conn, const call& c, void* const* p,
+            const argument_kinds& kinds)
+{
+    const entry& e = c.target();
+    void* fn = entry_points[&e - entries];
+    with_settings(e.flags, conn.config, kinds.text_source, [&] { e.invoke(fn, p); });
+    report(ctx, c, kinds);
 }
 
 // ---- The common case, straight through -------------------------------------------------
 
-// The entry point of a kept call for the argument types alone, without
-// reading any value; -1 where the values decide (or refuse) it.
-int quick_choice(const group& g, int argc, sqlite3_value** argv)
+// The SQLite type of argument i among the packed types of a call (3 bits each).
+constexpr int type_at(unsigned types, size_t i) { return int(types >> (3 * i) & 7); }
+
+void general_call(sqlite3_context* ctx, const registration& reg, int argc, sqlite3_value** argv);
+void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                const registration& reg, int index);
+
+// The SQLite types of a call's N arguments, packed (type_at).
+template <int N>
+__attribute__((always_inline)) inline unsigned types_of(sqlite3_value** argv)
 {
-    switch (g.how) {
-    case pick::only: return g.variants[0];
-    case pick::plain: return g.forms[form_plain];
-    case pick::text: {
-        int m = g.forms[form_m];
-        return (argc && sqlite3_value_type(argv[0]) == SQLITE_BLOB) || m < 0 ? g.forms[form_c] : m;
-    }
-    case pick::numeric: {
-        for (int i = 0; i < argc; ++i)
-            if ((g.float_positions >> i & 1) && sqlite3_value_type(argv[i]) == SQLITE_FLOAT)
-                return g.forms[form_f];
-        switch (sqlite3_value_type(argv[0])) {
-        case SQLITE_INTEGER: return g.forms[form_i];
-        case SQLITE_FLOAT: return g.forms[form_f];
-        default: return -1;
-        }
-    }
-    default: return -1;
-    }
+    unsigned types = 0;
+    for (int i = 0; i < N; ++i) types |= unsigned(sqlite3_value_type(argv[i])) << (3 * i);
+    return types;
 }
 
-// Sets an argument that needs no conversion: character data, a number of the
-// argument's own kind, or one STRTONUM does not read. False, with nothing
-// reported, for anything else (NULL among them): the general path takes it.
-bool quick_argument(call& c, int i, vtype t, sqlite3_value* v, argument_kinds& kinds)
+// The entry point a name's argument types pick, -1 where the values decide.
+// A REAL where the FLOAT form takes a FLOAT makes it that form, so that
+// POWER(2, 0.5) is a square root.
+template <int N>
+__attribute__((always_inline)) inline int choice_by_types(const group& g, unsigned types)
 {
-    int type = sqlite3_value_type(v);
+    int index = g.by_first_type[type_at(types, 0)];
+    if (N > 1 && g.real_picks_float)
+        for (int i = 0; i < N; ++i)
+            if ((g.real_picks_float >> i & 1) && type_at(types, size_t(i)) == SQLITE_FLOAT)
+                index = g.forms[form_f];
+    return index;
+}
+
+// Whether the common case takes an argument of the list's type T at all.
+constexpr bool taken_straight(vtype t)
+{
+    return t == vtype::FLOAT || t == vtype::INTEGER || t == vtype::STRING || t == vtype::VARCHAR ||
+           t == vtype::DATE || t == vtype::TIME || t == vtype::ANY;
+}
+
+// An argument of the list's type T that needs no conversion, from SQLite
+// straight into its area: character data into the workspace, a number of the
+// argument's own kind, a DATE or TIME text, or one STRTONUM does not read into
+// the bytes fixed. False, with nothing reported, for anything else (NULL among
+// them): the general path takes it.
+template <vtype T>
+__attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsigned char* fixed,
+                                                call_workspace::area& chars, argument_kinds& kinds)
+{
     if (type == SQLITE_NULL) return false;
-    switch (t) {
-    case vtype::STRING:
-    case vtype::VARCHAR: {
-        const char* p = nullptr;
-        if (type == SQLITE_TEXT)
-            p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        else if (type == SQLITE_BLOB)
-            p = static_cast<const char*>(sqlite3_value_blob(v));
-        else
-            return false;
-        if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
-        kinds.seen_string = true;
-        int n = sqlite3_value_bytes(v);
-        c.set_indicator(i, 0);
-        return c.set_string(i, std::string_view(p ? p : "", size_t(n)));
-    }
-    case vtype::INTEGER: {
+    if constexpr (T == vtype::FLOAT) {
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+        double d = sqlite3_value_double(v);
+        std::memcpy(fixed, &d, sizeof d);
+        return true;
+    } else if constexpr (T == vtype::INTEGER) {
         if (type != SQLITE_INTEGER) return false;
         sqlite3_int64 x = sqlite3_value_int64(v);
         if (x < INT32_MIN || x > INT32_MAX) return false;
-        c.set_indicator(i, 0);
-        c.set_integer(i, int32_t(x));
+        int32_t y = int32_t(x);
+        std::memcpy(fixed, &y, sizeof y);
         return true;
-    }
-    case vtype::FLOAT:
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
-        c.set_indicator(i, 0);
-        c.set_float(i, sqlite3_value_double(v));
+    } else if constexpr (T == vtype::STRING || T == vtype::VARCHAR) {
+        const void* p;
+        if (type == SQLITE_TEXT)
+            p = sqlite3_value_text(v);
+        else if (type == SQLITE_BLOB)
+            p = sqlite3_value_blob(v);
+        else
+            return false;
+        int n = sqlite3_value_bytes(v);
+        if (n > string_capacity || (!p && n)) return false;
+        if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
+        kinds.seen_string = true;
+        if constexpr (T == vtype::STRING) {
+            chars.fill(4, p, size_t(n));
+            sqa_store16(chars.bytes, int16_t(string_capacity));
+            sqa_store16(chars.bytes + 2, int16_t(n));
+        } else {
+            chars.fill(2, p, size_t(n));
+            sqa_store16(chars.bytes, int16_t(n));
+        }
         return true;
-    case vtype::ANY: c.set_indicator(i, 0); return true;
-    default: return false;
+    } else if constexpr (T == vtype::DATE || T == vtype::TIME) {
+        if (type != SQLITE_TEXT) return false;
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        std::string_view shape = T == vtype::DATE ? date_shape : time_shape;
+        return t && sqa_packed_from_shape(t, size_t(sqlite3_value_bytes(v)), shape.data(), fixed);
+    } else {
+        // An argument the entry point does not read is zero bytes.
+        std::memset(fixed, 0, 8);
+        return T == vtype::ANY;
     }
 }
 
-// A call of a kept builder whose arguments all need no conversion, from the
-// SQLite values to the result; false, with nothing reported, where the
-// general path must take the call instead.
-bool quick_call(sqlite3_context* ctx, const registration& reg, int argc, sqlite3_value** argv)
+// Where an argument of type T lies: character data in the workspace, any
+// other value in the call's own bytes.
+template <vtype T>
+__attribute__((always_inline)) inline void* area_of(call_workspace::area& chars,
+                                                    unsigned char* fixed)
 {
-    const group& g = *reg.fn;
-    connection& conn = *reg.conn;
-    int index = quick_choice(g, argc, argv);
-    if (index < 0) {
-        // STRTONUM: the type its second argument names picks the form.
-        if (g.how != pick::named || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return false;
-        sql_value target = read_value(argv[1]);
-        auto& last = conn.last_named;
-        if (last.fn == &g && target.bytes.size() == last.length &&
-            std::memcmp(target.bytes.data(), last.text, last.length) == 0) {
-            index = last.index;
+    if constexpr (T == vtype::STRING || T == vtype::VARCHAR)
+        return chars.bytes;
+    else
+        return fixed;
+}
+
+// The common case of one entry point, F its type: each argument read by its
+// list type, the indicators, SQLSTATE and message on the stack, the entry
+// point called through its own type with the settings its flags name, the
+// result returned by its list type. Values it does not take, and entry points
+// whose result head depends on the values (DECIMAL), go the general way.
+template <class F, unsigned Flags, variant V, family Fam, vtype R, vtype... A>
+struct straight;
+
+template <class... P, unsigned Flags, variant V, family Fam, vtype R, vtype... A>
+struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
+    static constexpr size_t n = sizeof...(A);
+    static constexpr bool possible = R != vtype::DECIMAL && (taken_straight(A) && ...);
+
+    static void run(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                    const registration& reg, int index)
+    {
+        if constexpr (possible)
+            run_with<false>(ctx, argv, types, reg, index, std::make_index_sequence<n>{},
+                            std::index_sequence_for<P...>{});
+        else
+            general_call(ctx, reg, argc, argv);
+    }
+
+    // The SQLite function of a name whose likeliest entry point this is (the
+    // registration's index): the argument types pick the entry point, whose
+    // call goes on here if it is this one.
+    // SQLite passes as many arguments as the name was registered with, n.
+    static void call_entry(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+        unsigned types = types_of<int(n)>(argv);
+        int index = choice_by_types<int(n)>(*reg.fn, types);
+        // Registered so only where the library has this entry point.
+        if constexpr (possible)
+            if (index == reg.index)
+                return run_with<true>(ctx, argv, types, reg, index, std::make_index_sequence<n>{},
+                                      std::index_sequence_for<P...>{});
+        call_other(ctx, int(n), argv, types, reg, index);
+    }
+
+    // Found: the entry point's address is known to be there.
+    template <bool Found, size_t... I, size_t... K>
+    __attribute__((always_inline)) static void
+    run_with(sqlite3_context* ctx, sqlite3_value** argv, [[maybe_unused]] unsigned types,
+             const registration& reg, int index, std::index_sequence<I...>,
+             std::index_sequence<K...>)
+    {
+        connection& conn = *reg.conn;
+        void* address = entry_points[index];
+        call_workspace& ws = *conn.workspace;
+        argument_kinds kinds;
+        [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
+        if ((!Found && !address) ||
+            !(take<A>(argv[I], type_at(types, I), fixed[I], ws.args[I], kinds) && ...))
+            return general_call(ctx, reg, int(n), argv);
+
+        sqa_ind inds[n + 1] = {};
+        sqa_ind ind = 0;
+        char state[5] = {'0', '0', '0', '0', '0'};
+        sqa_message message;
+        message.length = 0;
+        alignas(8) unsigned char small_result[SQA_TIMESTAMP_LENGTH + 8];
+        unsigned char* result = small_result;
+        size_t size = fixed_size(R);
+        if constexpr (R == vtype::STRING) {
+            // The widest defined length among the STRING arguments, all of the
+            // widest layout, for the WIDEST rule.
+            constexpr bool string_argument = ((A == vtype::STRING) || ...);
+            int16_t defined = entries[index].rule == result_rule::WIDEST && !string_argument
+                                  ? int16_t(0)
+                                  : int16_t(string_capacity);
+            result = ws.result.bytes;
+            sqa_store16(result, defined);
+            size = 4 + size_t(defined);
+        } else if constexpr (R == vtype::VARCHAR) {
+            result = ws.result.bytes;
+            size = 2 + varchar_result_capacity(entries[index]);
+        } else if constexpr (R == vtype::CHAR) {
+            size = char_result_length(entries[index]);
+            std::memset(small_result, 0, sizeof small_result);
         } else {
-            call_site site{ctx, g.sql};
-            target_type named;
-            if (!target_of_text(site, target, named)) return true; // refused, and reported
-            index = g.forms[named.form == number_form::floating  ? form_f
-                            : named.form == number_form::integer ? form_i
-                                                                 : form_d];
-            if (index < 0 || !conn.calls.kept(index)) return false;
-            if (target.bytes.size() <= sizeof last.text) {
-                std::memcpy(last.text, target.bytes.data(), target.bytes.size());
-                last.length = target.bytes.size();
-                last.index = index;
-                last.fn = &g;
-            }
+            std::memset(small_result, 0, 8);
+        }
+        void* const p[] = {area_of<A>(ws.args[I], fixed[I])...,
+                           result,
+                           &inds[I]...,
+                           &ind,
+                           state,
+                           nullptr,
+                           nullptr,
+                           &message};
+        auto fn = reinterpret_cast<void (*)(P...)>(address);
+        with_settings(Flags, conn.config, kinds.text_source, [&] { fn(static_cast<P>(p[K])...); });
+
+        if (std::memcmp(state, "38000", 5) == 0) {
+            std::string_view m = message_text(message);
+            sqlite3_result_error(ctx, m.data(), int(m.size()));
+        } else if (ind < 0) {
+            sqlite3_result_null(ctx);
+        } else if constexpr (R == vtype::FLOAT) {
+            double x;
+            std::memcpy(&x, result, sizeof x);
+            sqlite3_result_double(ctx, x);
+        } else if constexpr (R == vtype::INTEGER) {
+            int32_t x;
+            std::memcpy(&x, result, sizeof x);
+            sqlite3_result_int(ctx, x);
+        } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
+            result_bytes(ctx, character_bytes(R, result, size), result_is_text(V, Fam, R, kinds));
+        } else {
+            return_value(ctx, entries[index], result, size, kinds);
         }
     }
-    call* c = conn.calls.kept(index);
-    if (!c) return false;
-    const entry& e = c->target();
-    argument_kinds kinds;
-    for (int i = 0; i < e.nargs; ++i)
-        if (!quick_argument(*c, i, e.args[i], argv[i], kinds)) return false;
-    conn.calls.restore_result_head(index, *conn.workspace);
-    invoke(ctx, conn, *c, conn.calls.pointers(index), kinds);
-    return true;
+};
+
+using straight_call = void (*)(sqlite3_context*, int, sqlite3_value**, unsigned,
+                               const registration&, int);
+using sql_function = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// The common case of every entry point, in the list's order.
+#define SQA_STRAIGHT(stem, FLAGS, V, FAM, ...)                                                     \
+  &straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>::SQA_MEMBER,
+#define SQA_MEMBER run
+#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R) SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R)
+#define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1)
+#define SQA_ENTRY2(stem, sql, V, FAM, RULE, FLAGS, A1, A2, R)                                      \
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2)
+#define SQA_ENTRY3(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, R)                                  \
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3)
+#define SQA_ENTRY4(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, A4, R)                              \
+  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
+const straight_call straight_calls[] = {
+#include "sqafn_entry_points.def"
+};
+#undef SQA_MEMBER
+#define SQA_MEMBER call_entry
+// The SQLite function of every entry point, for the names it is likeliest for.
+const sql_function straight_functions[] = {
+#include "sqafn_entry_points.def"
+};
+#undef SQA_MEMBER
+#undef SQA_ENTRY0
+#undef SQA_ENTRY1
+#undef SQA_ENTRY2
+#undef SQA_ENTRY3
+#undef SQA_ENTRY4
+#undef SQA_STRAIGHT
+static_assert(sizeof straight_calls / sizeof straight_calls[0] == size_t(entry_count));
+
+// STRTONUM's entry point for the type its second argument names, read once
+// for a constant or a column of one type name; -1 for the general path,
+// values_refused when the name is refused (and reported).
+int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3_value* v)
+{
+    sql_value target = read_value(v);
+    auto& last = conn.last_named;
+    if (last.fn == &g && target.bytes.size() == last.length &&
+        std::memcmp(target.bytes.data(), last.text, last.length) == 0)
+        return last.index;
+    call_site site{ctx, g.sql};
+    target_type named;
+    if (!target_of_text(site, target, named)) return values_refused;
+    int index = g.forms[named.form == number_form::floating  ? form_f
+                        : named.form == number_form::integer ? form_i
+                                                             : form_d];
+    if (index < 0) return -1;
+    // SQLite keeps this beside a constant argument for the rest of the
+    // statement (call_entry_named): the entry point's index + 1.
+    sqlite3_set_auxdata(ctx, 1, reinterpret_cast<void*>(intptr_t(index) + 1), nullptr);
+    if (target.bytes.size() <= sizeof last.text) {
+        std::memcpy(last.text, target.bytes.data(), target.bytes.size());
+        last.length = target.bytes.size();
+        last.index = index;
+        last.fn = &g;
+    }
+    return index;
 }
 
-void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// Every value of a call that the common case does not take: read, converted
+// or refused, the entry point chosen from them, the call made.
+__attribute__((noinline)) void general_call(sqlite3_context* ctx, const registration& reg, int argc,
+                                            sqlite3_value** argv)
 {
-    if (quick_call(ctx, *static_cast<const registration*>(sqlite3_user_data(ctx)), argc, argv))
-        return;
-
-    const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
     const group& g = *reg.fn;
     connection& conn = *reg.conn;
     call_site site{ctx, g.sql};
@@ -669,12 +900,6 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 
     argument_kinds kinds;
-    if (call* kept = conn.calls.kept(index)) {
-        conn.calls.restore_result_head(index, *conn.workspace);
-        if (set_arguments(site, *kept, a, kinds))
-            invoke(ctx, conn, *kept, conn.calls.pointers(index), kinds);
-        return;
-    }
     call c(e, fn, conn.workspace.get());
     if (!set_arguments(site, c, a, kinds)) return;
     if (e.result == vtype::DECIMAL && e.rule == result_rule::NAMED &&
@@ -691,6 +916,75 @@ void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     default: site.refuse("no area for the result"); return;
     }
     invoke(ctx, conn, c, c.pointers(), kinds);
+}
+
+// A name whose entry point the values pick by more than their SQLite types
+// (STRTONUM's type name, GREATEST's values).
+__attribute__((noinline)) void chosen_by_values(sqlite3_context* ctx, int argc,
+                                                sqlite3_value** argv, unsigned types,
+                                                const registration& reg)
+{
+    const group& g = *reg.fn;
+    if (g.how != pick::named || type_at(types, 1) != SQLITE_TEXT)
+        return general_call(ctx, reg, argc, argv);
+    int index = named_choice(ctx, g, *reg.conn, argv[1]);
+    if (index == values_refused) return;
+    if (index < 0) return general_call(ctx, reg, argc, argv);
+    straight_calls[index](ctx, argc, argv, types, reg, index);
+}
+
+void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                const registration& reg, int index)
+{
+    if (index < 0) return chosen_by_values(ctx, argc, argv, types, reg);
+    straight_calls[index](ctx, argc, argv, types, reg, index);
+}
+
+// A name of N arguments whose types pick no entry point it is likely to take
+// (STRTONUM, GREATEST, LEAST).
+template <int N>
+void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+    unsigned types = types_of<N>(argv);
+    call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
+}
+
+// STRTONUM: a constant type name is read once per statement, and SQLite keeps
+// the entry point it picked beside it.
+template <int N>
+void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+    unsigned types = types_of<N>(argv);
+    if (type_at(types, 1) == SQLITE_TEXT)
+        if (void* kept = sqlite3_get_auxdata(ctx, 1)) {
+            int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
+            return straight_calls[index](ctx, argc, argv, types, reg, index);
+        }
+    call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
+}
+
+// The entry point a name's calls likely take, -1 where its types alone do not
+// pick one: a TEXT's, a REAL's.
+int likeliest(const group& g)
+{
+    if (g.how == pick::numeric) return g.forms[form_f] >= 0 ? g.forms[form_f] : g.forms[form_i];
+    return g.by_first_type[SQLITE_TEXT];
+}
+
+// The SQLite function that serves a name: the one of its likeliest entry
+// point, which passes the calls of the others on.
+sql_function function_of(const group& g)
+{
+    static constexpr sql_function by_choice[] = {call_entry<0>, call_entry<1>, call_entry<2>,
+                                                 call_entry<3>, call_entry<4>};
+    // The type name is argument 2.
+    static constexpr sql_function named[] = {call_entry<0>, call_entry<1>, call_entry_named<2>,
+                                             call_entry_named<3>, call_entry_named<4>};
+    int index = likeliest(g);
+    if (index >= 0 && entry_points[index]) return straight_functions[index];
+    return g.how == pick::named ? named[g.nargs] : by_choice[g.nargs];
 }
 
 // ---- The extension's own functions ------------------------------------------------------
@@ -833,7 +1127,7 @@ bool statement_running(sqlite3* db)
 int add_function(connection* conn, const char* name, int nargs, int flags, const group* fn,
                  void (*body)(sqlite3_context*, int, sqlite3_value**), char** error)
 {
-    conn->registrations.push_back({conn, fn});
+    conn->registrations.push_back({conn, fn, fn ? likeliest(*fn) : -1});
     ++conn->references;
     int rc =
         sqlite3_create_function_v2(conn->db, name, nargs, SQLITE_UTF8 | flags,
@@ -880,7 +1174,7 @@ int register_functions(sqlite3* db, char** error)
             name = "sqafn_" + lower(g.name);
             conn->renamed.push_back(&g);
         }
-        rc = add_function(conn, name.c_str(), g.nargs, flags_of(g), &g, call_entry, error);
+        rc = add_function(conn, name.c_str(), g.nargs, flags_of(g), &g, function_of(g), error);
         if (rc != SQLITE_OK) break;
     }
     for (int nargs = 0; nargs <= 2 && rc == SQLITE_OK; ++nargs)
@@ -889,7 +1183,7 @@ int register_functions(sqlite3* db, char** error)
     if (rc == SQLITE_OK)
         rc = add_function(conn, "sqafn_version", 0, SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                           nullptr, version_function, error);
-    registration hold_until_now{conn, nullptr};
+    registration hold_until_now{conn, nullptr, -1};
     release(&hold_until_now);
     return rc;
 }
@@ -910,7 +1204,8 @@ int register_plain_names(connection* conn, char** error)
         return SQLITE_ERROR;
     }
     for (const group* g : conn->renamed) {
-        int rc = add_function(conn, g->name.c_str(), g->nargs, flags_of(*g), g, call_entry, error);
+        int rc =
+            add_function(conn, g->name.c_str(), g->nargs, flags_of(*g), g, function_of(*g), error);
         if (rc != SQLITE_OK) return rc;
     }
     conn->plain_names = true;

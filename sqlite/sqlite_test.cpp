@@ -1387,7 +1387,19 @@ TEST(sqlite, settings_belong_to_their_connection)
                        {"sqafn_exp(710)", "NULL"},
                        {"MIDNIGHTSECONDS('23:59:60')", "86400"},
                        {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
+                       // TEXT is UTF-8 whatever the connection's character set.
+                       {"LEFTSTR_M('\xE3\x81\x82"
+                        "A', 1)",
+                        "'\xE3\x81\x82'"},
+                       {"LEFTSTR_M(x'82A041', 1)", "x'82A0'"},
                    });
+    // Back on the first connection, on the same thread: its own settings again.
+    check_table(other, {
+                           {"sqafn_exp(710)", "error: Overflow error in function EXP"},
+                           {"MIDNIGHTSECONDS('23:59:60')",
+                            "error: Invalid value of 1st argument for function MIDNIGHTSECONDS"},
+                           {"LEFTSTR_M(x'82A041', 1)", "x'82'"},
+                       });
 }
 
 // Every SQL function of the entry-point list is registered under its name for
@@ -1890,4 +1902,55 @@ TEST(sqlite, rows_of_mixed_kinds_give_what_each_call_gives_alone)
         EXPECT_EQ(d.column(std::string("SELECT ") + c.expr + " FROM t ORDER BY rowid"), alone)
             << c.expr;
     }
+}
+
+// Each function keeps its call areas from call to call on a connection: a
+// call after a failing one, a NULL one or a longer result gives what it gives
+// alone, with no error, NULL or length of the call before it.
+TEST(sqlite, failing_null_and_normal_calls_of_one_function_leave_nothing_behind)
+{
+    db d;
+    check_table(
+        d,
+        {
+            {"LEFTSTR('abcdef', 5)", "'abcde'"},
+            {"LEFTSTR('abcdef', -1)", "error: Invalid value of 2nd argument for function LEFTSTR"},
+            {"LEFTSTR('xy', 1)", "'x'"},
+            {"LEFTSTR(NULL, 2)", "NULL"},
+            {"LEFTSTR('abc', 3)", "'abc'"},
+            {"LEFTSTR(x'41424344', 2)", "x'4142'"},
+            {"LEFTSTR('abcdef', -1)", "error: Invalid value of 2nd argument for function LEFTSTR"},
+            {"LEFTSTR('', 0)", "''"},
+            {"LTRIMS('   abcdef')", "'abcdef'"},
+            {"LTRIMS(NULL)", "NULL"},
+            {"LTRIMS('   ')", "''"},
+            {"LTRIMS(' q')", "'q'"},
+            {"sqafn_exp(1000)", "error: Overflow error in function EXP"},
+            {"sqafn_exp(NULL)", "NULL"},
+            {"sqafn_exp(0)", "1.0"},
+            {"sqafn_config('overflow', 'null')", "'null'"},
+            {"sqafn_exp(1000)", "NULL"},
+            {"sqafn_exp(0)", "1.0"},
+            {"sqafn_config('overflow', 'error')", "'error'"},
+            {"sqafn_exp(1000)", "error: Overflow error in function EXP"},
+            {"STRTONUM('abc', 'FLOAT')",
+             "error: Invalid value of 1st argument for function STRTONUM with FLOAT"},
+            {"STRTONUM('1.5', 'FLOAT')", "1.5"},
+            {"STRTONUM(NULL, 'FLOAT')", "NULL"},
+            {"STRTONUM('1e999', 'FLOAT')", "error: Overflow error in function STRTONUM"},
+            {"STRTONUM('-2', 'FLOAT')", "-2.0"},
+            // Each constant type name of a statement picks its own form.
+            {"STRTONUM('7', 'INTEGER') || '/' || STRTONUM('7', 'FLOAT') || '/' || "
+             "STRTONUM('7', 'DECIMAL(3,1)')",
+             "'7/7.0/7.0'"},
+            {"NUMEDIT(1e20, '9,999.99')", "error: Overflow error in function NUMEDIT"},
+            {"NUMEDIT(12.5, '99.99')", "' 12.5'"},
+            {"NUMEDIT(NULL, '99.99')", "NULL"},
+            {"NUMEDIT(1234.5, '9,999.99')", "' 1,234.5'"},
+            {"NUMEDIT(1, '9')", "' 1'"},
+            {"DAYOFWEEK('2024-02-30')",
+             "error: Invalid value of 1st argument for function DAYOFWEEK"},
+            {"DAYOFWEEK(NULL)", "NULL"},
+            {"DAYOFWEEK('2024-02-29')", "5"},
+        });
 }
