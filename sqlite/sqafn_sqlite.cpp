@@ -39,6 +39,7 @@ SQLITE_EXTENSION_INIT1
 
 #include "entry_registry.hpp"
 #include "sqahost_control.h"
+#include "area_fill.hpp"
 #include "call_builder.hpp"
 #include "sqlite_values.hpp"
 
@@ -432,7 +433,8 @@ bool name_decimal_result(const call_site& site, call& c, const sql_value& v, tar
     return true;
 }
 
-void result_bytes(sqlite3_context* ctx, std::string_view bytes, bool as_text)
+__attribute__((always_inline)) inline void result_bytes(sqlite3_context* ctx,
+                                                        std::string_view bytes, bool as_text)
 {
     if (as_text)
         sqlite3_result_text(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
@@ -663,11 +665,11 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
         if constexpr (T == vtype::STRING) {
-            chars.fill(4, p, size_t(n));
+            fill_area<4>(chars, p, size_t(n));
             sqa_store16(chars.bytes, int16_t(string_capacity));
             sqa_store16(chars.bytes + 2, int16_t(n));
         } else {
-            chars.fill(2, p, size_t(n));
+            fill_area<2>(chars, p, size_t(n));
             sqa_store16(chars.bytes, int16_t(n));
         }
         return true;
@@ -735,6 +737,26 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
         call_other(ctx, int(n), argv, types, reg, index);
     }
 
+    // The same for a name whose argument 2 names the result type (STRTONUM):
+    // the entry point SQLite keeps beside a constant type name for the
+    // statement, whose call goes on here if it is this one.
+    static void call_entry_named(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+        unsigned types = types_of<int(n)>(argv);
+        if (type_at(types, 1) == SQLITE_TEXT)
+            if (void* kept = sqlite3_get_auxdata(ctx, 1)) {
+                int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
+                if constexpr (possible)
+                    if (index == reg.index)
+                        return run_with<true>(ctx, argv, types, reg, index,
+                                              std::make_index_sequence<n>{},
+                                              std::index_sequence_for<P...>{});
+                return call_other(ctx, int(n), argv, types, reg, index);
+            }
+        call_other(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
+    }
+
     // Found: the entry point's address is known to be there.
     template <bool Found, size_t... I, size_t... K>
     __attribute__((always_inline)) static void
@@ -789,7 +811,8 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
         auto fn = reinterpret_cast<void (*)(P...)>(address);
         with_settings(Flags, conn.config, kinds.text_source, [&] { fn(static_cast<P>(p[K])...); });
 
-        if (std::memcmp(state, "38000", 5) == 0) {
+        // An entry point that never reports leaves the SQLSTATE as it was.
+        if (!(Flags & F_QUIET) && std::memcmp(state, "38000", 5) == 0) {
             std::string_view m = message_text(message);
             sqlite3_result_error(ctx, m.data(), int(m.size()));
         } else if (ind < 0) {
@@ -814,29 +837,50 @@ using straight_call = void (*)(sqlite3_context*, int, sqlite3_value**, unsigned,
                                const registration&, int);
 using sql_function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
-// The common case of every entry point, in the list's order.
-#define SQA_STRAIGHT(stem, FLAGS, V, FAM, ...)                                                     \
-  &straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>::SQA_MEMBER,
-#define SQA_MEMBER run
-#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R) SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R)
+// S::call_entry_named where the rule is NAMED, so that only those are made.
+template <result_rule Rule, class S>
+constexpr sql_function named_function()
+{
+    if constexpr (Rule == result_rule::NAMED)
+        return &S::call_entry_named;
+    else
+        return nullptr;
+}
+
+// SQA_PICK(RULE, S) makes one element of a table from an entry point's
+// straight<...> S and its result rule.
+#define SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, ...)                                               \
+  SQA_PICK(RULE,                                                                                   \
+           straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>)
+#define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R)                                              \
+  SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
-  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1)
+  SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R, vtype::A1)
 #define SQA_ENTRY2(stem, sql, V, FAM, RULE, FLAGS, A1, A2, R)                                      \
-  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2)
+  SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2)
 #define SQA_ENTRY3(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, R)                                  \
-  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3)
+  SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3)
 #define SQA_ENTRY4(stem, sql, V, FAM, RULE, FLAGS, A1, A2, A3, A4, R)                              \
-  SQA_STRAIGHT(stem, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
+  SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R, vtype::A1, vtype::A2, vtype::A3, vtype::A4)
+#define SQA_PICK(RULE, ...) &__VA_ARGS__::run,
+// The common case of every entry point, in the list's order.
 const straight_call straight_calls[] = {
 #include "sqafn_entry_points.def"
 };
-#undef SQA_MEMBER
-#define SQA_MEMBER call_entry
+#undef SQA_PICK
+#define SQA_PICK(RULE, ...) &__VA_ARGS__::call_entry,
 // The SQLite function of every entry point, for the names it is likeliest for.
 const sql_function straight_functions[] = {
 #include "sqafn_entry_points.def"
 };
-#undef SQA_MEMBER
+#undef SQA_PICK
+#define SQA_PICK(RULE, ...) named_function<result_rule::RULE, __VA_ARGS__>(),
+// The same for the names whose argument 2 names the result type (the NAMED
+// rule); null for the other entry points.
+const sql_function straight_named_functions[] = {
+#include "sqafn_entry_points.def"
+};
+#undef SQA_PICK
 #undef SQA_ENTRY0
 #undef SQA_ENTRY1
 #undef SQA_ENTRY2
@@ -970,6 +1014,7 @@ void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 int likeliest(const group& g)
 {
     if (g.how == pick::numeric) return g.forms[form_f] >= 0 ? g.forms[form_f] : g.forms[form_i];
+    if (g.how == pick::named) return g.forms[form_f];
     return g.by_first_type[SQLITE_TEXT];
 }
 
@@ -983,7 +1028,8 @@ sql_function function_of(const group& g)
     static constexpr sql_function named[] = {call_entry<0>, call_entry<1>, call_entry_named<2>,
                                              call_entry_named<3>, call_entry_named<4>};
     int index = likeliest(g);
-    if (index >= 0 && entry_points[index]) return straight_functions[index];
+    if (index >= 0 && entry_points[index])
+        return g.how == pick::named ? straight_named_functions[index] : straight_functions[index];
     return g.how == pick::named ? named[g.nargs] : by_choice[g.nargs];
 }
 
