@@ -11,53 +11,52 @@
 
 namespace sqafn_sqlite {
 
-// Calls move.operator()<W>(at) for moves of W bytes at offsets that together
-// cover the bytes 0..n-1 of a short value (n at most 64): the first and the
-// last W bytes, W the widest that fits, so no move reaches past n.
-template <class Move>
-__attribute__((always_inline)) inline void cover(size_t n, Move move)
+// A move of W bytes from and to any alignment (W is a constant: one move).
+template <size_t W>
+__attribute__((always_inline)) inline void move_word(unsigned char* to, const unsigned char* from)
 {
-    auto first_and_last = [&]<size_t W>() {
-        move.template operator()<W>(0);
-        move.template operator()<W>(n - W);
-    };
-    if (n >= 32) {
-        first_and_last.template operator()<32>();
-    } else if (n >= 16) {
-        first_and_last.template operator()<16>();
-    } else if (n >= 8) {
-        first_and_last.template operator()<8>();
-    } else if (n >= 4) {
-        first_and_last.template operator()<4>();
-    } else if (n) {
-        // 1 to 3 bytes: the first, the middle and the last.
-        move.template operator()<1>(0);
-        move.template operator()<1>(n / 2);
-        move.template operator()<1>(n - 1);
-    }
+    unsigned char w[W];
+    __builtin_memcpy(w, from, W);
+    __builtin_memcpy(to, w, W);
 }
 
-// n bytes from `source` to `to`.
+// n bytes from `source` to `to`. Up to 64 bytes, two moves of W bytes, the
+// first and the last W, cover any n in W..2W without touching a byte outside
+// either range.
 __attribute__((always_inline)) inline void copy_bytes(unsigned char* to, const void* source,
                                                       size_t n)
 {
     const auto* from = static_cast<const unsigned char*>(source);
-    if (n > 64) return void(std::memcpy(to, from, n));
-    cover(n, [&]<size_t W>(size_t at) {
-        unsigned char w[W];
-        __builtin_memcpy(w, from + at, W);
-        __builtin_memcpy(to + at, w, W);
-    });
+    if (n > 64) {
+        std::memcpy(to, from, n);
+    } else if (n >= 32) {
+        move_word<32>(to, from);
+        move_word<32>(to + n - 32, from + n - 32);
+    } else if (n >= 16) {
+        move_word<16>(to, from);
+        move_word<16>(to + n - 16, from + n - 16);
+    } else if (n >= 8) {
+        move_word<8>(to, from);
+        move_word<8>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+        move_word<4>(to, from);
+        move_word<4>(to + n - 4, from + n - 4);
+    } else if (n >= 2) {
+        move_word<2>(to, from);
+        move_word<2>(to + n - 2, from + n - 2);
+    } else if (n) {
+        to[0] = from[0];
+    }
 }
 
-// n zero bytes at `to`.
+// n zero bytes at `to`: up to 64, copied from zeros by the same moves.
 __attribute__((always_inline)) inline void zero_bytes(unsigned char* to, size_t n)
 {
-    if (n > 64) return void(std::memset(to, 0, n));
-    cover(n, [&]<size_t W>(size_t at) {
-        unsigned char w[W] = {};
-        __builtin_memcpy(to + at, w, W);
-    });
+    static constexpr unsigned char zeros[64] = {};
+    if (n > 64)
+        std::memset(to, 0, n);
+    else
+        copy_bytes(to, zeros, n);
 }
 
 // What call_workspace::area::fill does, by the moves above: the value of n

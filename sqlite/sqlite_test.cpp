@@ -1977,7 +1977,7 @@ TEST(area_fill, lays_the_value_behind_the_head_and_zeros_what_an_earlier_one_lef
             sqafn_sqlite::fill_area<4>(a, now.data(), n);
             ASSERT_EQ(a.used, 4 + n);
             for (int i = 0; i < 4; ++i) ASSERT_EQ(a.bytes[i], 0xAB) << n;
-            ASSERT_EQ(std::memcmp(a.bytes + 4, now.data(), n), 0) << before << " then " << n;
+            ASSERT_TRUE(std::equal(now.begin(), now.end(), a.bytes + 4)) << before << " then " << n;
             for (size_t i = 4 + n; i < 4 + 128; ++i)
                 ASSERT_EQ(a.bytes[i], 0) << before << " then " << n << " at " << i;
         }
