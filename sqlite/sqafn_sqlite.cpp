@@ -1010,7 +1010,8 @@ void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 // The entry point a name's calls likely take, -1 where its types alone do not
-// pick one: a TEXT's, a REAL's.
+// pick one: a TEXT's, a REAL's; for STRTONUM the FLOAT form, which the type
+// name kept for a statement picks.
 int likeliest(const group& g)
 {
     if (g.how == pick::numeric) return g.forms[form_f] >= 0 ? g.forms[form_f] : g.forms[form_i];
@@ -1028,8 +1029,10 @@ sql_function function_of(const group& g)
     static constexpr sql_function named[] = {call_entry<0>, call_entry<1>, call_entry_named<2>,
                                              call_entry_named<3>, call_entry_named<4>};
     int index = likeliest(g);
-    if (index >= 0 && entry_points[index])
-        return g.how == pick::named ? straight_named_functions[index] : straight_functions[index];
+    if (index >= 0 && entry_points[index]) {
+        if (g.how != pick::named) return straight_functions[index];
+        if (straight_named_functions[index]) return straight_named_functions[index];
+    }
     return g.how == pick::named ? named[g.nargs] : by_choice[g.nargs];
 }
 
