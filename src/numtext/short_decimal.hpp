@@ -6,7 +6,13 @@
 // text. Any other text is left to the general reader.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
 
 namespace sqafn::strtonum {
 
@@ -16,8 +22,9 @@ inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4, 
 
 // The magnitude of [p, end) when the whole range is such a text; false, with
 // out untouched, for anything else (other bytes, no digit before the exponent,
-// no exponent digit, too many digits, a value or exponent out of reach).
-inline bool exact_short_decimal(const char* p, const char* end, double& out) noexcept
+// no exponent digit, too many digits, a value or exponent out of reach). A walk
+// byte by byte; exact_short_decimal takes the common short texts faster.
+inline bool exact_decimal_walk(const char* p, const char* end, double& out) noexcept
 {
     auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
     // m may wrap while the digits run; the count of significant digits, taken
@@ -61,6 +68,83 @@ inline bool exact_short_decimal(const char* p, const char* end, double& out) noe
     const double v = static_cast<double>(m);
     out = q < 0 ? v / exact_powers_of_ten[-q] : v * exact_powers_of_ten[q];
     return true;
+}
+
+namespace swar {
+
+inline constexpr uint64_t ones = 0x0101010101010101ull;
+
+// The number of the r digits (1 to 8) at p, of which p[0] is the first; the
+// 8 bytes at p must be readable. Bytes past the r digits are shifted out.
+inline uint64_t eight_digits(const unsigned char* p, int r) noexcept
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    v = (v & 0x0F * ones) << (8 * (8 - r));            // leading zero digits make up 8
+    v = (v * 2561) >> 8;                               // pairs of digits
+    v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16; // groups of four
+    return ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+}
+
+} // namespace swar
+
+// exact_decimal_walk's answer, found without a loop for a text of 2 to 16
+// bytes that is digits with at most one point: the bytes are copied into a
+// zeroed area by two overlapping loads, the non-digits are found by one vector
+// compare, the point is closed up and the digits are read eight at a time.
+// The digits and their count after the point are the walk's, and the value is
+// formed the same way; any other text is left to the walk.
+inline bool exact_short_decimal(const char* p, const char* end, double& out) noexcept
+{
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        const int n = static_cast<int>(end - p);
+        if (n >= 2 && n <= 16) {
+            alignas(16) unsigned char area[32] = {};
+            if (n >= 8) {
+                std::memcpy(area, p, 8);
+                std::memcpy(area + n - 8, p + n - 8, 8);
+            } else if (n >= 4) {
+                std::memcpy(area, p, 4);
+                std::memcpy(area + n - 4, p + n - 4, 4);
+            } else {
+                area[0] = static_cast<unsigned char>(p[0]);
+                area[1] = static_cast<unsigned char>(p[1]);
+                area[n - 1] = static_cast<unsigned char>(p[n - 1]);
+            }
+            // A digit less '0' is 0 to 9; shifted by 0x80 that is a signed
+            // byte below -118. The bits of the non-digits among the n bytes:
+            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(area));
+            const __m128i digit =
+                _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
+            const unsigned others =
+                ~static_cast<unsigned>(_mm_movemask_epi8(digit)) & ((1u << n) - 1);
+            int digits = n, fraction = 0;
+            if (others) {
+                // One point and no other non-digit; the digits after it move
+                // up by one, the zeros behind them with them.
+                const int point = std::countr_zero(others);
+                if ((others & (others - 1)) != 0 || area[point] != '.')
+                    return exact_decimal_walk(p, end, out);
+                uint64_t a, b;
+                std::memcpy(&a, area + point + 1, 8);
+                std::memcpy(&b, area + point + 9, 8);
+                std::memcpy(area + point, &a, 8);
+                std::memcpy(area + point + 8, &b, 8);
+                digits = n - 1;
+                fraction = n - 1 - point;
+            }
+            const uint64_t m = digits <= 8 ? swar::eight_digits(area, digits)
+                                           : swar::eight_digits(area, digits - 8) * 100000000 +
+                                                 swar::eight_digits(area + digits - 8, 8);
+            if (m > uint64_t{1} << 53) return false;
+            const double value = static_cast<double>(m);
+            out = fraction ? value / exact_powers_of_ten[fraction] : value;
+            return true;
+        }
+    }
+#endif
+    return exact_decimal_walk(p, end, out);
 }
 
 } // namespace sqafn::strtonum
