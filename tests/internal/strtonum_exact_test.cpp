@@ -185,13 +185,13 @@ TEST(StrtonumExact, RandomTextsMatchTheReference)
     EXPECT_LT(taken, 190000);
 }
 
-// The word-at-a-time reading of texts up to 16 bytes against the byte walk
+// The vector reading of texts of up to 16 bytes against the byte walk
 // and the general conversion: it takes every text the walk takes, and what it
 // takes has the general conversion's bits. Texts
 // of every length around the word sizes, a lone or a second point, bytes
 // next to the digits ('/', ':', 0x30 + 0x80, 0xB9) anywhere, signs and
 // exponents, 2^53 and its neighbours, and all-zero texts.
-TEST(StrtonumExact, WordReadingMatchesTheWalk)
+TEST(StrtonumExact, ShortReadingMatchesTheWalk)
 {
     auto same = [](const std::string& body) {
         double a = -1.0, b = -1.0;
