@@ -164,4 +164,28 @@ TEST_F(ascii_walk, mixed_text_asks_the_host_once_per_multibyte_character)
     }
 }
 
+// LEFTSTR of up to 8 characters is answered from one word when they are all
+// ASCII; a multibyte character at any of the first places, or a value too
+// short for a word, still goes to the walk. UTF-8 text of 3 to 14 bytes with
+// one 3-byte character at each place, and every count from 0 to 10.
+TEST_F(ascii_walk, short_leftstr_walks_only_into_a_multibyte_character)
+{
+    sqa_host_set_server_charset(charset_utf8);
+    const std::string wide = "\xE3\x81\x82";
+    for (int ascii : {0, 4, 7, 11})
+        for (int at = 0; at <= ascii; ++at) {
+            const std::string v = ascii_value(ascii).insert(size_t(at), wide);
+            for (int32_t k = 0; k <= 10; ++k) {
+                SCOPED_TRACE(hex(to_bytes(v)) + " n " + std::to_string(k));
+                const bool into_wide = k > at;
+                const size_t bytes = std::min(v.size(), size_t(k) + (into_wide ? 2 : 0));
+                area s = str(v, int(v.size()) + 8), n = i32(k), res = str_result(64);
+                const unsigned long before = sqa_host_mblen_calls();
+                ASSERT_EQ(call(p_f_sqa_fleftstr_m, {&s, &n}, res).ind, 0);
+                EXPECT_EQ(sqa_host_mblen_calls() - before, into_wide ? 1u : 0u);
+                EXPECT_EQ(str_text(res), v.substr(0, bytes));
+            }
+        }
+}
+
 } // namespace

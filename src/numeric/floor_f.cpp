@@ -9,5 +9,5 @@ SQA_EXPORT void p_f_sqa_ffloor_f(const double* x, double* result, const sqa_ind*
 {
     sqafn::call_frame call(ind, state, message, "FLOOR");
     if (call.any_null(x_ind)) return;
-    sqafn::store_checked(call, result, std::floor(*x));
+    sqafn::store_checked(call, result, sqafn::float_floor(*x));
 }

@@ -6,7 +6,13 @@
 // text. Any other text is left to the general reader.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
 
 namespace sqafn::strtonum {
 
@@ -16,8 +22,9 @@ inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4, 
 
 // The magnitude of [p, end) when the whole range is such a text; false, with
 // out untouched, for anything else (other bytes, no digit before the exponent,
-// no exponent digit, too many digits, a value or exponent out of reach).
-inline bool exact_short_decimal(const char* p, const char* end, double& out) noexcept
+// no exponent digit, too many digits, a value or exponent out of reach). A walk
+// byte by byte; exact_short_decimal takes the common short texts faster.
+inline bool exact_decimal_walk(const char* p, const char* end, double& out) noexcept
 {
     auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
     // m may wrap while the digits run; the count of significant digits, taken
@@ -61,6 +68,83 @@ inline bool exact_short_decimal(const char* p, const char* end, double& out) noe
     const double v = static_cast<double>(m);
     out = q < 0 ? v / exact_powers_of_ten[-q] : v * exact_powers_of_ten[q];
     return true;
+}
+
+#if defined(__SSE2__)
+// The number of the 16 digits at p, p[0] the first: pairs, groups of four and
+// of eight are formed by multiply-adds of 16-bit lanes, and the two groups of
+// eight joined in scalar.
+inline uint64_t sixteen_digits(const unsigned char* p) noexcept
+{
+    const __m128i d =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(0x0F));
+    const __m128i pairs =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10)),
+                      _mm_srli_epi16(d, 8));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
+                                          _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
+    const auto high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return uint64_t{high} * 100000000 + low;
+}
+#endif
+
+// exact_decimal_walk's answer, found without a loop for a text of 2 to 16
+// bytes that is digits with at most one point: the bytes are copied to the
+// end of 16 bytes behind zeros by overlapping loads, the non-digits are found
+// by one vector compare, the digits before the point move up over it, and the
+// 16 places are read as one number. The digits and their count after the
+// point are the walk's, and the value is formed the same way; any other text
+// is left to the walk.
+inline bool exact_short_decimal(const char* p, const char* end, double& out) noexcept
+{
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        const int n = static_cast<int>(end - p);
+        if (n >= 2 && n <= 16) {
+            // The text ends at area + 32; everything before it is zero.
+            alignas(16) unsigned char area[32] = {};
+            unsigned char* const text = area + 32 - n;
+            if (n >= 8) {
+                std::memcpy(text, p, 8);
+                std::memcpy(area + 24, p + n - 8, 8);
+            } else if (n >= 4) {
+                std::memcpy(text, p, 4);
+                std::memcpy(area + 28, p + n - 4, 4);
+            } else {
+                text[0] = static_cast<unsigned char>(p[0]);
+                text[1] = static_cast<unsigned char>(p[1]);
+                area[31] = static_cast<unsigned char>(p[n - 1]);
+            }
+            // A digit less '0' is 0 to 9; shifted by 0x80 that is a signed
+            // byte below -118. The bits of the non-digits among the n bytes:
+            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(area + 16));
+            const __m128i digit =
+                _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
+            const unsigned others =
+                ~static_cast<unsigned>(_mm_movemask_epi8(digit)) & (0xFFFFu << (16 - n)) & 0xFFFFu;
+            int fraction = 0;
+            if (others) {
+                // One point and no other non-digit; the 16 bytes before it,
+                // led by a zero since n <= 16, move up by one over it.
+                const int point = std::countr_zero(others);
+                if ((others & (others - 1)) != 0 || area[16 + point] != '.')
+                    return exact_decimal_walk(p, end, out);
+                unsigned char before[16];
+                std::memcpy(before, area + point, 16);
+                std::memcpy(area + point + 1, before, 16);
+                fraction = 15 - point;
+            }
+            const uint64_t m = sixteen_digits(area + 16);
+            if (m > uint64_t{1} << 53) return false;
+            const double value = static_cast<double>(m);
+            out = fraction ? value / exact_powers_of_ten[fraction] : value;
+            return true;
+        }
+    }
+#endif
+    return exact_decimal_walk(p, end, out);
 }
 
 } // namespace sqafn::strtonum

@@ -328,8 +328,23 @@ void to_decimal(const sqa_varchar* text, sqa_decimal* result, const sqa_ind* tex
     }
 }
 
+// STRTONUM to FLOAT of a text the exact reading did not take: the FLOAT
+// check, the general conversion, and the overflow of an infinite value. Kept
+// out of line, so the common call saves and restores few registers.
+template <const text_codes& C>
+[[gnu::noinline]] void general_float(call_frame& call, const signed_text& t,
+                                     double* result) noexcept
+{
+    double v;
+    if (!(float_body<C>(t) && signed_value<C>(t, v))) return call.invalid_argument(1, float_name);
+    *result = v;
+    // Only a value that is not finite can be infinite: the host is asked then.
+    if (!std::isfinite(v) && vfm_isinf(*result)) return call.overflow(true);
+}
+
 // STRTONUM to FLOAT over text in the code values C. A value below the
-// smallest subnormal is 0, no error; only infinity is.
+// smallest subnormal is 0, no error; only infinity is. An exact value is
+// finite.
 template <const text_codes& C>
 void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
               const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
@@ -337,13 +352,8 @@ void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
     call_frame call(ind, state, message, "STRTONUM");
     if (call.any_null(text_ind, type_ind)) return;
     signed_text t;
-    double v;
     if (!split_signed_text<C>(varchar_value(text), t)) return call.invalid_argument(1, float_name);
-    if (!exact_value<C>(t, v) && !(float_body<C>(t) && signed_value<C>(t, v)))
-        return call.invalid_argument(1, float_name);
-    *result = v;
-    // Only a value that is not finite can be infinite: the host is asked then.
-    if (!std::isfinite(v) && vfm_isinf(*result)) return call.overflow(true);
+    if (!exact_value<C>(t, *result)) general_float<C>(call, t, result);
 }
 
 // STRTONUM to INTEGER over text in the code values C: digits only, in the

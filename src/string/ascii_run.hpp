@@ -19,19 +19,39 @@
 
 namespace sqafn {
 
+// The number of zero bytes of the word x at its start in memory order (8 when
+// x is 0), and at its end.
+inline int leading_zero_bytes(uint64_t x) noexcept
+{
+    if (!x) return 8;
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_ctzll(x) / 8;
+    else
+        return __builtin_clzll(x) / 8;
+}
+inline int trailing_zero_bytes(uint64_t x) noexcept
+{
+    if (!x) return 8;
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_clzll(x) / 8;
+    else
+        return __builtin_ctzll(x) / 8;
+}
+
+// The number of bytes below 0x80 at the start of the 8 bytes w holds in
+// memory order: up to the first byte with its high bit set, 8 without one.
+inline int ascii_prefix(uint64_t w) noexcept
+{
+    return leading_zero_bytes(w & 0x8080808080808080ull);
+}
+
 // Eight bytes a step: the high bit of every byte is tested at once.
 inline int ascii_run_portable(const char* p, const char* e) noexcept
 {
     const char* const start = p;
     for (uint64_t w; e - p >= 8; p += 8) {
         std::memcpy(&w, p, sizeof w);
-        if (uint64_t high = w & 0x8080808080808080ull) {
-            // The first byte with its high bit set, in memory order.
-            if constexpr (std::endian::native == std::endian::little)
-                return static_cast<int>(p - start) + __builtin_ctzll(high) / 8;
-            else
-                return static_cast<int>(p - start) + __builtin_clzll(high) / 8;
-        }
+        if (int run = ascii_prefix(w); run < 8) return static_cast<int>(p - start) + run;
     }
     while (p < e && static_cast<unsigned char>(*p) < 0x80) ++p;
     return static_cast<int>(p - start);
@@ -91,12 +111,7 @@ inline int ascii_run(const char* p, const char* e) noexcept
     if (e - p >= 8) {
         uint64_t w;
         std::memcpy(&w, p, sizeof w);
-        if (uint64_t high = w & 0x8080808080808080ull) {
-            if constexpr (std::endian::native == std::endian::little)
-                return __builtin_ctzll(high) / 8;
-            else
-                return __builtin_clzll(high) / 8;
-        }
+        if (int run = ascii_prefix(w); run < 8) return run;
     }
 #if defined(SQAFN_ASCII_RUN_AVX2)
     // A run this long pays for the wider vectors.

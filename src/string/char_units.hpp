@@ -183,6 +183,13 @@ struct host_unit {
     }
     static const char* skip(const char* p, const char* e, int k) noexcept
     {
+        // A skip of up to 8 one-byte characters is answered by one word.
+        if constexpr (AsciiSingle)
+            if (k > 0 && k <= 8 && e - p >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p, sizeof w);
+                if (ascii_prefix(w) >= k) return p + k;
+            }
         while (k > 0 && p < e) {
             if (single(p)) {
                 int run = ascii_run(p, e - p > k ? p + k : e);

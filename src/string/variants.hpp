@@ -22,7 +22,8 @@
 namespace sqafn {
 
 // LTRIMS and RTRIMS on single-byte data: runs of one blank byte are passed
-// eight bytes at a time, then byte by byte.
+// eight bytes at a time, the first word with another byte telling where the
+// run ends; the last few bytes one by one.
 struct byte_blank {
     char blank;
 
@@ -31,7 +32,7 @@ struct byte_blank {
         const uint64_t blanks = 0x0101010101010101ull * static_cast<unsigned char>(blank);
         for (uint64_t w; e - p >= 8; p += 8) {
             std::memcpy(&w, p, sizeof w);
-            if (w != blanks) break;
+            if (w != blanks) return p + leading_zero_bytes(w ^ blanks);
         }
         while (p < e && *p == blank) ++p;
         return p;
@@ -41,7 +42,7 @@ struct byte_blank {
         const uint64_t blanks = 0x0101010101010101ull * static_cast<unsigned char>(blank);
         for (uint64_t w; e - p >= 8; e -= 8) {
             std::memcpy(&w, e - 8, sizeof w);
-            if (w != blanks) break;
+            if (w != blanks) return e - trailing_zero_bytes(w ^ blanks);
         }
         while (e > p && e[-1] == blank) --e;
         return e;

@@ -185,4 +185,76 @@ TEST(StrtonumExact, RandomTextsMatchTheReference)
     EXPECT_LT(taken, 190000);
 }
 
+// The vector reading of texts of up to 16 bytes against the byte walk
+// and the general conversion: it takes every text the walk takes, and what it
+// takes has the general conversion's bits. Texts
+// of every length around the word sizes, a lone or a second point, bytes
+// next to the digits ('/', ':', 0x30 + 0x80, 0xB9) anywhere, signs and
+// exponents, 2^53 and its neighbours, and all-zero texts.
+TEST(StrtonumExact, ShortReadingMatchesTheWalk)
+{
+    auto same = [](const std::string& body) {
+        double a = -1.0, b = -1.0;
+        const char* p = body.data();
+        const bool fast = exact_short_decimal(p, p + body.size(), a);
+        const bool walk = exact_decimal_walk(p, p + body.size(), b);
+        // The walk also declines some short texts it could take; the general
+        // conversion is the reference for those.
+        if (walk) {
+            EXPECT_TRUE(fast) << "'" << body << "'";
+            EXPECT_EQ(bits(a), bits(b)) << "'" << body << "'";
+        }
+        if (fast) {
+            EXPECT_EQ(bits(a), bits(leading_magnitude(p, p + body.size()))) << body;
+        }
+    };
+    for (const char* body : {".",
+                             "..",
+                             "5.",
+                             ".5",
+                             "00",
+                             "0.",
+                             ".0",
+                             "1.5.",
+                             "12345678",
+                             "1234567.",
+                             ".1234567",
+                             "123456789",
+                             "12345678.9",
+                             "1234567890123456",
+                             "123456789012345.",
+                             ".123456789012345",
+                             "9007199254740992",
+                             "9007199254740993",
+                             "9007199254740991",
+                             "900719925474099.3",
+                             "9007199254740.993",
+                             "0000000000000000",
+                             "000000000000000.",
+                             "0000000000000001",
+                             "12345678901234567",
+                             "1e5",
+                             "1E+5",
+                             "+5",
+                             "-5",
+                             "5-",
+                             " 5",
+                             "5 ",
+                             "1,5",
+                             "-734512.345",
+                             "734512.345",
+                             "1234.56"})
+        same(body);
+    std::mt19937 rng(16);
+    const unsigned char neighbours[] = {'/', ':', 0xB0, 0xB9, '.', 'e', 0, 0x80};
+    for (int round = 0; round < 200000; ++round) {
+        const int n = 1 + int(rng() % 17);
+        std::string body;
+        for (int i = 0; i < n; ++i) body += char('0' + rng() % 10);
+        if (rng() % 4 != 0) body[rng() % unsigned(n)] = '.';
+        if (rng() % 4 == 0) body[rng() % unsigned(n)] = char(neighbours[rng() % 8]);
+        same(body);
+    }
+}
+
 } // namespace

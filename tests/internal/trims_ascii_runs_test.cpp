@@ -73,4 +73,27 @@ TEST_F(trims_ascii_runs, matches_the_walk_in_every_server_set)
     }
 }
 
+// The single-byte blank run, passed a word at a time, ends where the first
+// word with another byte says: every run length from 0 to 20 at either end of
+// values of up to 24 bytes, against a count byte by byte.
+TEST(byte_blank_runs, end_at_the_first_other_byte)
+{
+    const sqafn::byte_blank blank{' '};
+    for (int length = 0; length <= 24; ++length)
+        for (int run = 0; run <= length && run <= 20; ++run)
+            for (char other : {'a', '\x80', '\x00', '!'}) {
+                std::string lead(size_t(length), other), trail(size_t(length), other);
+                for (int k = 0; k < run; ++k) {
+                    lead[size_t(k)] = ' ';
+                    trail[size_t(length - 1 - k)] = ' ';
+                }
+                // Blanks behind the first other byte do not count.
+                if (run + 2 < length) lead[size_t(run + 1)] = trail[size_t(length - run - 2)] = ' ';
+                const char* l = lead.data();
+                const char* t = trail.data();
+                EXPECT_EQ(blank.leading(l, l + length) - l, run) << length << " " << run;
+                EXPECT_EQ(t + length - blank.trailing(t, t + length), run) << length << " " << run;
+            }
+}
+
 } // namespace
