@@ -48,6 +48,14 @@ struct pair_set {
     }
 };
 
+// Whether any byte of the set is below 0x80.
+inline bool has_byte_below_0x80(byte_span set) noexcept
+{
+    for (char c : set)
+        if (static_cast<unsigned char>(c) < 0x80) return true;
+    return false;
+}
+
 // A host-measured trim set: the n bytes at p are a member when some character
 // of the set has the same length and the same bytes. Where a byte below 0x80
 // is always one character, those members are also kept in a table.
@@ -57,9 +65,11 @@ public:
     explicit char_set(byte_span set) noexcept : set_(set)
     {
         // Only whole characters count: a byte below 0x80 inside a longer
-        // set character (after a lead byte) is no member.
+        // set character (after a lead byte) is no member. A set with no such
+        // byte has no single-byte member, and its walk is not needed.
         if constexpr (Unit::ascii_single)
-            for (const char* q = set.begin(); q < set.end();) {
+            for (const char* q = has_byte_below_0x80(set) ? set.begin() : set.end();
+                 q < set.end();) {
                 int m = Unit::length(q, set.end());
                 if (m == 1 && static_cast<unsigned char>(*q) < 0x80)
                     ascii_[static_cast<unsigned char>(*q)] = true;
