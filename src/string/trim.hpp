@@ -48,12 +48,25 @@ struct pair_set {
     }
 };
 
-// Whether any byte of the set is below 0x80.
+// Whether any byte of the set is below 0x80: a word has one when some byte's
+// high bit is clear; a set of 8 bytes or more ends with a word that may
+// overlap the one before it.
 inline bool has_byte_below_0x80(byte_span set) noexcept
 {
-    for (char c : set)
-        if (static_cast<unsigned char>(c) < 0x80) return true;
-    return false;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    const char *p = set.begin(), *e = set.end();
+    uint64_t w;
+    if (e - p < 8) {
+        for (; p < e; ++p)
+            if (static_cast<unsigned char>(*p) < 0x80) return true;
+        return false;
+    }
+    for (; e - p > 8; p += 8) {
+        std::memcpy(&w, p, sizeof w);
+        if (~w & high) return true;
+    }
+    std::memcpy(&w, e - 8, sizeof w);
+    return (~w & high) != 0;
 }
 
 // A host-measured trim set: the n bytes at p are a member when some character
@@ -89,10 +102,23 @@ public:
         }
         return false;
     }
+    // From a character boundary, the first byte that is not a one-byte member
+    // (the table holds no byte of 0x80 or more), four table reads a step.
+    const char* leading_single(const char* p, const char* e) const noexcept
+    {
+        const auto* t = ascii_;
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        while (e - p >= 4 && (t[b[0]] & t[b[1]] & t[b[2]] & t[b[3]])) {
+            p += 4;
+            b += 4;
+        }
+        while (p < e && t[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
 
 private:
     byte_span set_;
-    bool ascii_[128] = {};
+    bool ascii_[256] = {}; // true only for one-byte members, all below 0x80
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
@@ -176,6 +202,11 @@ struct set_walk {
     const Set& set;
     const char* leading(const char* p, const char* e) const noexcept
     {
+        // Where a byte below 0x80 is a character of its own, the leading run
+        // of one-byte members goes first, by table.
+        if constexpr (requires { set.leading_single(p, e); }) {
+            if constexpr (Unit::ascii_single) p = set.leading_single(p, e);
+        }
         return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
     const char* trailing(const char* p, const char* e) const noexcept
