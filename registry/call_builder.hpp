@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "entry_registry.hpp"
+#include "short_copy.hpp"
 #include "sqafn_codec.h"
 
 namespace sqafn_registry {
@@ -113,12 +114,14 @@ struct call_workspace {
         alignas(8) unsigned char bytes[size] = {};
         size_t used = 0; // bytes from the start that may be nonzero
 
-        // Head and value at the start; zero behind them.
-        unsigned char* fill(size_t head_size, const void* value, size_t n)
+        // Head and value at the start; zero behind them, up to where an
+        // earlier value reached.
+        __attribute__((always_inline)) unsigned char* fill(size_t head_size, const void* value,
+                                                           size_t n)
         {
-            if (n) std::memcpy(bytes + head_size, value, n);
+            copy_bytes(bytes + head_size, value, n);
             size_t end = head_size + n;
-            if (used > end) std::memset(bytes + end, 0, used - end);
+            if (used > end) zero_bytes(bytes + end, used - end);
             used = end;
             return bytes;
         }

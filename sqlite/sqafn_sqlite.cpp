@@ -39,7 +39,6 @@ SQLITE_EXTENSION_INIT1
 
 #include "entry_registry.hpp"
 #include "sqahost_control.h"
-#include "area_fill.hpp"
 #include "call_builder.hpp"
 #include "sqlite_values.hpp"
 
@@ -665,11 +664,11 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
         if constexpr (T == vtype::STRING) {
-            fill_area<4>(chars, p, size_t(n));
+            chars.fill(4, p, size_t(n));
             sqa_store16(chars.bytes, int16_t(string_capacity));
             sqa_store16(chars.bytes + 2, int16_t(n));
         } else {
-            fill_area<2>(chars, p, size_t(n));
+            chars.fill(2, p, size_t(n));
             sqa_store16(chars.bytes, int16_t(n));
         }
         return true;

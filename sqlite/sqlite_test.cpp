@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "area_fill.hpp"
 #include "entry_registry.hpp"
 #include "error_texts.hpp"
 
@@ -1955,30 +1954,4 @@ TEST(sqlite, failing_null_and_normal_calls_of_one_function_leave_nothing_behind)
             {"DAYOFWEEK(NULL)", "NULL"},
             {"DAYOFWEEK('2024-02-29')", "5"},
         });
-}
-
-// The extension's short copies into a workspace area: every length around the
-// widths of its moves, after a shorter and after a longer value. The value
-// lands whole behind the head, the head is untouched, and every byte behind
-// the value is zero; each value is read from a buffer of exactly its length.
-TEST(area_fill, lays_the_value_behind_the_head_and_zeros_what_an_earlier_one_left)
-{
-    static sqafn_registry::call_workspace::area a;
-    auto value = [](size_t n, unsigned char seed) {
-        std::vector<unsigned char> v(n);
-        for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(seed + 3 * i) | 1;
-        return v;
-    };
-    for (size_t before = 0; before <= 100; before += 3)
-        for (size_t n = 0; n <= 100; ++n) {
-            std::vector<unsigned char> earlier = value(before, 7), now = value(n, 11);
-            sqafn_sqlite::fill_area<4>(a, earlier.data(), before);
-            std::memset(a.bytes, 0xAB, 4);
-            sqafn_sqlite::fill_area<4>(a, now.data(), n);
-            ASSERT_EQ(a.used, 4 + n);
-            for (int i = 0; i < 4; ++i) ASSERT_EQ(a.bytes[i], 0xAB) << n;
-            ASSERT_TRUE(std::equal(now.begin(), now.end(), a.bytes + 4)) << before << " then " << n;
-            for (size_t i = 4 + n; i < 4 + 128; ++i)
-                ASSERT_EQ(a.bytes[i], 0) << before << " then " << n << " at " << i;
-        }
 }

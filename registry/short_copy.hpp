@@ -1,15 +1,12 @@
-// Filling a workspace area with a short value in a few word moves: most texts
-// a query passes are tens of bytes, where a call of memcpy or memset costs
-// more than the copy. Longer values take memcpy and memset.
+// Short copies in a few word moves: most values a query passes are tens of
+// bytes, where a call of memcpy or memset costs more than the copy. Longer
+// values take memcpy and memset.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
-#include "call_builder.hpp"
-
-namespace sqafn_sqlite {
+namespace sqafn_registry {
 
 // A move of W bytes from and to any alignment (W is a constant: one move).
 template <size_t W>
@@ -59,17 +56,4 @@ __attribute__((always_inline)) inline void zero_bytes(unsigned char* to, size_t 
         copy_bytes(to, zeros, n);
 }
 
-// What call_workspace::area::fill does, by the moves above: the value of n
-// bytes behind a head of Head bytes, and zero behind it up to where an
-// earlier value reached.
-template <size_t Head>
-__attribute__((always_inline)) inline void fill_area(sqafn_registry::call_workspace::area& a,
-                                                     const void* value, size_t n)
-{
-    copy_bytes(a.bytes + Head, value, n);
-    size_t end = Head + n;
-    if (a.used > end) zero_bytes(a.bytes + end, a.used - end);
-    a.used = end;
-}
-
-} // namespace sqafn_sqlite
+} // namespace sqafn_registry
