@@ -115,13 +115,19 @@ struct call_workspace {
         size_t used = 0; // bytes from the start that may be nonzero
 
         // Head and value at the start; zero behind them, up to where an
-        // earlier value reached.
+        // earlier value reached. Up to 64 bytes of that are cleared as the
+        // whole 64 behind the value where the area has them, in four moves.
         __attribute__((always_inline)) unsigned char* fill(size_t head_size, const void* value,
                                                            size_t n)
         {
             copy_bytes(bytes + head_size, value, n);
             size_t end = head_size + n;
-            if (used > end) zero_bytes(bytes + end, used - end);
+            if (used > end) {
+                if (used - end <= 64 && end <= size - 64)
+                    zero_64_bytes(bytes + end);
+                else
+                    zero_bytes(bytes + end, used - end);
+            }
             used = end;
             return bytes;
         }

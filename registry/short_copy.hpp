@@ -62,6 +62,15 @@ __attribute__((always_inline)) inline void copy_bytes(unsigned char* to, const v
         put_short<false>(to, from, n);
 }
 
+// 64 zero bytes at `to`, in four moves.
+__attribute__((always_inline)) inline void zero_64_bytes(unsigned char* to)
+{
+    put_word<16, true>(to, to);
+    put_word<16, true>(to + 16, to);
+    put_word<16, true>(to + 32, to);
+    put_word<16, true>(to + 48, to);
+}
+
 // n zero bytes at `to`.
 __attribute__((always_inline)) inline void zero_bytes(unsigned char* to, size_t n)
 {

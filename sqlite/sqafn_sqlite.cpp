@@ -27,6 +27,7 @@ SQLITE_EXTENSION_INIT1
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -743,31 +744,33 @@ __attribute__((always_inline)) inline void* area_of(call_workspace::area& chars,
         return fixed;
 }
 
-// The argument indicators, result indicator, SQLSTATE and message of a call:
-// the first 16 bytes hold every indicator 0 and "00000", so that one 16-byte
+// The argument indicators, result indicator, SQLSTATE and message of a call
+// of N arguments, side by side: the first 16 bytes hold every indicator 0,
+// "00000" and (up to 3 arguments) the message length 0, so that one 16-byte
 // move lays them out.
+template <size_t N>
 struct call_outputs {
-    static constexpr size_t ind_at = 8, state_at = 10;
-    alignas(16) unsigned char head[16];
+    sqa_ind inds[N <= 3 ? 3 : 4];
+    sqa_ind ind;
+    char state[5];
+    char unused;
     sqa_message message;
+
+    static constexpr size_t state_at = sizeof inds + sizeof ind;
+    static constexpr size_t message_at = state_at + sizeof state + 1;
 
     call_outputs()
     {
-        static constexpr unsigned char fresh[16] = {0, 0, 0,   0,   0,   0,   0,   0,
-                                                    0, 0, '0', '0', '0', '0', '0', 0};
-        std::memcpy(head, fresh, sizeof fresh);
-        message.length = 0;
+        static constexpr auto fresh = [] {
+            std::array<unsigned char, 16> b{};
+            for (size_t i = 0; i < 5; ++i) b[state_at + i] = '0';
+            return b;
+        }();
+        static_assert(alignof(call_outputs) == 2 && message_at <= 16);
+        std::memcpy(static_cast<void*>(this), fresh.data(), fresh.size());
+        if constexpr (message_at + sizeof message.length > 16) message.length = 0;
     }
-    sqa_ind* inds() { return reinterpret_cast<sqa_ind*>(head); }
-    sqa_ind* ind_area() { return reinterpret_cast<sqa_ind*>(head + ind_at); }
-    char* state() { return reinterpret_cast<char*>(head + state_at); }
-    sqa_ind ind() const
-    {
-        sqa_ind v;
-        std::memcpy(&v, head + ind_at, sizeof v);
-        return v;
-    }
-    bool failed() const { return std::memcmp(head + state_at, "38000", 5) == 0; }
+    bool failed() const { return std::memcmp(state, "38000", 5) == 0; }
 };
 
 // The common case of one entry point, F its type: each argument read by its
@@ -852,7 +855,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
                             ...))
             return general_call(ctx, reg, int(n), argv);
 
-        call_outputs out;
+        alignas(16) call_outputs<n> out;
         alignas(8) unsigned char small_result[SQA_TIMESTAMP_LENGTH + 8];
         unsigned char* result = small_result;
         size_t size = fixed_size(R);
@@ -878,13 +881,14 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         }
         void* const p[] = {area_of<A>(ws.args[I], fixed[I])...,
                            result,
-                           out.inds() + I...,
-                           out.ind_area(),
-                           out.state(),
+                           &out.inds[I]...,
+                           &out.ind,
+                           out.state,
                            nullptr,
                            nullptr,
                            &out.message};
-        auto fn = reinterpret_cast<void (*)(P...)>(address);
+        // The library throws nothing.
+        auto fn = reinterpret_cast<void (*)(P...) noexcept>(address);
         with_settings(Flags, reg.conn->config, kinds.text_source,
                       [&] { fn(static_cast<P>(p[K])...); });
 
@@ -892,7 +896,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         if (!(Flags & F_QUIET) && out.failed()) {
             std::string_view m = message_text(out.message);
             sqlite_calls.result_error(ctx, m.data(), int(m.size()));
-        } else if (out.ind() < 0) {
+        } else if (out.ind < 0) {
             sqlite_calls.result_null(ctx);
         } else if constexpr (R == vtype::FLOAT) {
             double x;
