@@ -75,6 +75,17 @@ inline std::string_view message_text(const sqa_message& m)
     return {m.text, n};
 }
 
+// The n value bytes at `at` where the area has room for `room`: n bounded to
+// 0..room, well_formed (if given) saying whether it was inside.
+inline std::string_view bounded_bytes(const unsigned char* at, long n, long room,
+                                      bool* well_formed = nullptr)
+{
+    bool ok = n >= 0 && n <= room;
+    if (well_formed) *well_formed = ok;
+    if (!ok) n = n < 0 ? 0 : room;
+    return {reinterpret_cast<const char*>(at), size_t(n)};
+}
+
 // The value bytes of a character result of type t in an area of size bytes: a
 // STRING's actual length, a VARCHAR's unsigned length, a CHAR's whole length,
 // each bounded by the area; well_formed (if given) says whether the length was
@@ -83,25 +94,16 @@ inline std::string_view character_bytes(vtype t, const unsigned char* area, size
                                         bool* well_formed = nullptr)
 {
     const char* r = reinterpret_cast<const char*>(area);
-    long n = 0, room = 0, at = 0;
     switch (t) {
-    case vtype::STRING:
-        at = 4;
-        n = sqa_string_actual(r);
-        room = sqa_string_defined(r);
+    case vtype::STRING: {
+        long room = sqa_string_defined(r);
         if (room > long(size) - 4) room = long(size) - 4;
-        break;
-    case vtype::VARCHAR:
-        at = 2;
-        n = sqa_varchar_result_length(r);
-        room = long(size) - 2;
-        break;
-    default: n = room = long(size); break;
+        return bounded_bytes(area + 4, sqa_string_actual(r), room, well_formed);
     }
-    bool ok = n >= 0 && n <= room;
-    if (well_formed) *well_formed = ok;
-    if (!ok) n = n < 0 ? 0 : room;
-    return {r + at, size_t(n)};
+    case vtype::VARCHAR:
+        return bounded_bytes(area + 2, sqa_varchar_result_length(r), long(size) - 2, well_formed);
+    default: return bounded_bytes(area, long(size), long(size), well_formed);
+    }
 }
 
 // Character areas of the widest layout, one per argument and one for the

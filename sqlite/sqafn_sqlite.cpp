@@ -572,10 +572,20 @@ struct thread_settings {
 };
 constinit __attribute__((tls_model("initial-exec"))) thread_local thread_settings applied{-1, -1};
 
-// The configuration block's leap-second flag and character set as calls last
-// set them (-1: never); read and written under configuration_block.
-int block_leap_seconds = -1;
-int block_charset = -1;
+// The configuration block's leap-second flag (bit 0) and character set (the
+// bits above) as calls last set them (-1: never); read and written under
+// configuration_block.
+int block_settings = -1;
+
+// Sets what differs of the block's settings from wanted (as block_settings).
+__attribute__((noinline)) void set_block(int wanted)
+{
+    bool never = block_settings < 0;
+    if (never || (block_settings & 1) != (wanted & 1)) sqa_host_set_leap_seconds(wanted & 1);
+    if (never || block_settings >> 1 != wanted >> 1)
+        sqa_host_set_server_charset(static_cast<unsigned short>(wanted >> 1));
+    block_settings = wanted;
+}
 
 // Calls run() with the connection's settings that the entry's flags say it
 // reads applied to this thread (TEXT is always UTF-8); a call that reads the
@@ -597,16 +607,17 @@ __attribute__((always_inline)) inline void with_settings(unsigned flags, const s
         applied.charset = charset;
     }
     if (flags & (F_CONFIG | F_LEAP)) {
-        std::lock_guard<spin_lock> hold(configuration_block);
-        if (block_leap_seconds != int(config.leap_seconds)) {
-            sqa_host_set_leap_seconds(config.leap_seconds);
-            block_leap_seconds = config.leap_seconds;
+        int wanted = int(config.leap_seconds) | charset << 1;
+        if constexpr (noexcept(run())) {
+            configuration_block.lock();
+            if (block_settings != wanted) set_block(wanted);
+            run();
+            configuration_block.unlock();
+        } else {
+            std::lock_guard<spin_lock> hold(configuration_block);
+            if (block_settings != wanted) set_block(wanted);
+            run();
         }
-        if (block_charset != charset) {
-            sqa_host_set_server_charset(static_cast<unsigned short>(charset));
-            block_charset = charset;
-        }
-        run();
     } else {
         run();
     }
@@ -786,6 +797,11 @@ template <class... P, unsigned Flags, variant V, family Fam, result_rule Rule, v
 struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
     static constexpr size_t n = sizeof...(A);
     static constexpr bool possible = R != vtype::DECIMAL && (taken_straight(A) && ...);
+    // The defined length of a STRING result: the widest among the STRING
+    // arguments, all of the widest layout, for the WIDEST rule.
+    static constexpr int16_t defined_result =
+        Rule == result_rule::WIDEST && !((A == vtype::STRING) || ...) ? int16_t(0)
+                                                                      : int16_t(string_capacity);
     static_assert(n <= 4);
 
     static void run(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
@@ -860,15 +876,9 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         unsigned char* result = small_result;
         size_t size = fixed_size(R);
         if constexpr (R == vtype::STRING) {
-            // The widest defined length among the STRING arguments, all of the
-            // widest layout, for the WIDEST rule.
-            constexpr bool string_argument = ((A == vtype::STRING) || ...);
-            constexpr int16_t defined = Rule == result_rule::WIDEST && !string_argument
-                                            ? int16_t(0)
-                                            : int16_t(string_capacity);
             result = ws.result.bytes;
-            sqa_store16(result, defined);
-            size = 4 + size_t(defined);
+            sqa_store16(result, defined_result);
+            size = 4 + size_t(defined_result);
         } else if constexpr (R == vtype::VARCHAR) {
             result = ws.result.bytes;
             size =
@@ -890,7 +900,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         // The library throws nothing.
         auto fn = reinterpret_cast<void (*)(P...) noexcept>(address);
         with_settings(Flags, reg.conn->config, kinds.text_source,
-                      [&] { fn(static_cast<P>(p[K])...); });
+                      [&]() noexcept { fn(static_cast<P>(p[K])...); });
 
         // An entry point that never reports leaves the SQLSTATE as it was.
         if (!(Flags & F_QUIET) && out.failed()) {
@@ -906,7 +916,11 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
             int32_t x;
             std::memcpy(&x, result, sizeof x);
             sqlite_calls.result_int(ctx, x);
-        } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
+        } else if constexpr (R == vtype::STRING) {
+            // The library never changes the defined length it was given.
+            result_bytes(ctx, bounded_bytes(result + 4, sqa_string_actual(result), defined_result),
+                         result_is_text(V, Fam, R, kinds));
+        } else if constexpr (R == vtype::VARCHAR) {
             result_bytes(ctx, character_bytes(R, result, size), result_is_text(V, Fam, R, kinds));
         } else {
             return_value(ctx, entries[index], result, size, kinds);
