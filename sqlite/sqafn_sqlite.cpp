@@ -245,13 +245,12 @@ struct registration {
     const group* fn;
     int index; // the entry point the name's calls likely take, or -1
     // What the common case of that entry point reads at once: its address,
-    // the connection's workspace, the SQLite types of argument 1 that pick it
-    // and that it takes (bit t for type t), and the arguments where a REAL
-    // picks the FLOAT form instead.
+    // the connection's workspace, and the SQLite types of argument 1 that
+    // pick it whatever the other arguments are, and that it takes (bit t for
+    // type t).
     void* address = nullptr;
     call_workspace* workspace = nullptr;
     unsigned first_types = 0;
-    unsigned real_picks_other = 0;
 };
 
 struct connection {
@@ -815,8 +814,8 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
     }
 
     // The SQLite function of a name whose likeliest entry point this is (the
-    // registration's index): where the type of argument 1 picks it and no
-    // REAL elsewhere picks another, its call goes on here.
+    // registration's index): where the type of argument 1 picks it, its call
+    // goes on here.
     // SQLite passes as many arguments as the name was registered with, n.
     static void call_entry(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
@@ -824,9 +823,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         unsigned types = types_of<int(n)>(argv);
         // Registered so only where the library has this entry point.
         if constexpr (possible)
-            if ((reg.first_types >> type_at(types, 0) & 1) &&
-                (n < 2 || __builtin_expect(!reg.real_picks_other, 1) ||
-                 !(reg.real_picks_other & reals_among<int(n)>(types))))
+            if (reg.first_types >> type_at(types, 0) & 1)
                 return run_with<true>(ctx, argv, types, reg, reg.index,
                                       std::make_index_sequence<n>{},
                                       std::index_sequence_for<P...>{});
@@ -1283,7 +1280,10 @@ registration registration_of(connection* conn, const group* fn)
     for (int type = 0; type < 8; ++type)
         if (g.how == pick::named || g.by_first_type[type] == r.index) picking |= 1u << type;
     r.first_types = e.nargs ? picking & taken_types(e.args[0]) : picking;
-    r.real_picks_other = g.forms[form_f] == r.index ? 0 : g.real_picks_float;
+    // Where a REAL among the other arguments picks the FLOAT form, that form
+    // is the likeliest one; were it not, the types would always go the
+    // longer way (choice_by_types).
+    if (g.real_picks_float && g.forms[form_f] != r.index) r.first_types = 0;
     return r;
 }
 
