@@ -75,6 +75,17 @@ inline std::string_view message_text(const sqa_message& m)
     return {m.text, n};
 }
 
+// The n value bytes at `at` where the area has room for `room`: n bounded to
+// 0..room, well_formed (if given) saying whether it was inside.
+inline std::string_view bounded_bytes(const unsigned char* at, long n, long room,
+                                      bool* well_formed = nullptr)
+{
+    bool ok = n >= 0 && n <= room;
+    if (well_formed) *well_formed = ok;
+    if (!ok) n = n < 0 ? 0 : room;
+    return {reinterpret_cast<const char*>(at), size_t(n)};
+}
+
 // The value bytes of a character result of type t in an area of size bytes: a
 // STRING's actual length, a VARCHAR's unsigned length, a CHAR's whole length,
 // each bounded by the area; well_formed (if given) says whether the length was
@@ -83,25 +94,16 @@ inline std::string_view character_bytes(vtype t, const unsigned char* area, size
                                         bool* well_formed = nullptr)
 {
     const char* r = reinterpret_cast<const char*>(area);
-    long n = 0, room = 0, at = 0;
     switch (t) {
-    case vtype::STRING:
-        at = 4;
-        n = sqa_string_actual(r);
-        room = sqa_string_defined(r);
+    case vtype::STRING: {
+        long room = sqa_string_defined(r);
         if (room > long(size) - 4) room = long(size) - 4;
-        break;
-    case vtype::VARCHAR:
-        at = 2;
-        n = sqa_varchar_result_length(r);
-        room = long(size) - 2;
-        break;
-    default: n = room = long(size); break;
+        return bounded_bytes(area + 4, sqa_string_actual(r), room, well_formed);
     }
-    bool ok = n >= 0 && n <= room;
-    if (well_formed) *well_formed = ok;
-    if (!ok) n = n < 0 ? 0 : room;
-    return {r + at, size_t(n)};
+    case vtype::VARCHAR:
+        return bounded_bytes(area + 2, sqa_varchar_result_length(r), long(size) - 2, well_formed);
+    default: return bounded_bytes(area, long(size), long(size), well_formed);
+    }
 }
 
 // Character areas of the widest layout, one per argument and one for the
@@ -115,13 +117,19 @@ struct call_workspace {
         size_t used = 0; // bytes from the start that may be nonzero
 
         // Head and value at the start; zero behind them, up to where an
-        // earlier value reached.
+        // earlier value reached. Up to 64 bytes of that are cleared as the
+        // whole 64 behind the value where the area has them, in four moves.
         __attribute__((always_inline)) unsigned char* fill(size_t head_size, const void* value,
                                                            size_t n)
         {
             copy_bytes(bytes + head_size, value, n);
             size_t end = head_size + n;
-            if (used > end) zero_bytes(bytes + end, used - end);
+            if (used > end) {
+                if (used - end <= 64 && end <= size - 64)
+                    zero_64_bytes(bytes + end);
+                else
+                    zero_bytes(bytes + end, used - end);
+            }
             used = end;
             return bytes;
         }

@@ -27,6 +27,7 @@ SQLITE_EXTENSION_INIT1
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -50,6 +51,29 @@ namespace {
 
 using namespace sqafn_registry;
 using namespace sqafn_sqlite;
+
+// The SQLite routines of the common case, copied once out of the table SQLite
+// hands over: each call is then one indirect call, not a load of the table
+// and a call through it.
+// clang-format off
+#define SQA_COMMON_ROUTINES(X)                                                      \
+    X(user_data) X(value_type) X(value_double) X(value_int64) X(value_text)         \
+    X(value_blob) X(value_bytes) X(result_text) X(result_blob) X(result_double)     \
+    X(result_int) X(result_null) X(result_error)
+// clang-format on
+struct common_routines {
+#define SQA_ROUTINE(name) decltype(sqlite3_api->name) name;
+    SQA_COMMON_ROUTINES(SQA_ROUTINE)
+#undef SQA_ROUTINE
+};
+constinit common_routines sqlite_calls{};
+
+void copy_common_routines(const sqlite3_api_routines& api)
+{
+#define SQA_ROUTINE(name) sqlite_calls.name = api.name;
+    SQA_COMMON_ROUTINES(SQA_ROUTINE)
+#undef SQA_ROUTINE
+}
 
 // What a call reads besides its arguments that a setting of the connection
 // decides; a function that reads none is deterministic.
@@ -220,6 +244,13 @@ struct registration {
     connection* conn;
     const group* fn;
     int index; // the entry point the name's calls likely take, or -1
+    // What the common case of that entry point reads at once: its address,
+    // the connection's workspace, and the SQLite types of argument 1 that
+    // pick it whatever the other arguments are, and that it takes (bit t for
+    // type t).
+    void* address = nullptr;
+    call_workspace* workspace = nullptr;
+    unsigned first_types = 0;
 };
 
 struct connection {
@@ -436,9 +467,9 @@ __attribute__((always_inline)) inline void result_bytes(sqlite3_context* ctx,
                                                         std::string_view bytes, bool as_text)
 {
     if (as_text)
-        sqlite3_result_text(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite_calls.result_text(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
     else
-        sqlite3_result_blob(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite_calls.result_blob(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
 // Character data of a result is TEXT where the call's own character data came
@@ -540,10 +571,20 @@ struct thread_settings {
 };
 constinit __attribute__((tls_model("initial-exec"))) thread_local thread_settings applied{-1, -1};
 
-// The configuration block's leap-second flag and character set as calls last
-// set them (-1: never); read and written under configuration_block.
-int block_leap_seconds = -1;
-int block_charset = -1;
+// The configuration block's leap-second flag (bit 0) and character set (the
+// bits above) as calls last set them (-1: never); read and written under
+// configuration_block.
+int block_settings = -1;
+
+// Sets what differs of the block's settings from wanted (as block_settings).
+__attribute__((noinline)) void set_block(int wanted)
+{
+    bool never = block_settings < 0;
+    if (never || (block_settings & 1) != (wanted & 1)) sqa_host_set_leap_seconds(wanted & 1);
+    if (never || block_settings >> 1 != wanted >> 1)
+        sqa_host_set_server_charset(static_cast<unsigned short>(wanted >> 1));
+    block_settings = wanted;
+}
 
 // Calls run() with the connection's settings that the entry's flags say it
 // reads applied to this thread (TEXT is always UTF-8); a call that reads the
@@ -565,16 +606,17 @@ __attribute__((always_inline)) inline void with_settings(unsigned flags, const s
         applied.charset = charset;
     }
     if (flags & (F_CONFIG | F_LEAP)) {
-        std::lock_guard<spin_lock> hold(configuration_block);
-        if (block_leap_seconds != int(config.leap_seconds)) {
-            sqa_host_set_leap_seconds(config.leap_seconds);
-            block_leap_seconds = config.leap_seconds;
+        int wanted = int(config.leap_seconds) | charset << 1;
+        if constexpr (noexcept(run())) {
+            configuration_block.lock();
+            if (block_settings != wanted) set_block(wanted);
+            run();
+            configuration_block.unlock();
+        } else {
+            std::lock_guard<spin_lock> hold(configuration_block);
+            if (block_settings != wanted) set_block(wanted);
+            run();
         }
-        if (block_charset != charset) {
-            sqa_host_set_server_charset(static_cast<unsigned short>(charset));
-            block_charset = charset;
-        }
-        run();
     } else {
         run();
     }
@@ -604,8 +646,17 @@ template <int N>
 __attribute__((always_inline)) inline unsigned types_of(sqlite3_value** argv)
 {
     unsigned types = 0;
-    for (int i = 0; i < N; ++i) types |= unsigned(sqlite3_value_type(argv[i])) << (3 * i);
+    for (int i = 0; i < N; ++i) types |= unsigned(sqlite_calls.value_type(argv[i])) << (3 * i);
     return types;
+}
+
+// Bit i set where argument i is a REAL.
+template <int N>
+__attribute__((always_inline)) inline unsigned reals_among(unsigned types)
+{
+    unsigned reals = 0;
+    for (int i = 0; i < N; ++i) reals |= unsigned(type_at(types, size_t(i)) == SQLITE_FLOAT) << i;
+    return reals;
 }
 
 // The entry point a name's argument types pick, -1 where the values decide.
@@ -615,51 +666,58 @@ template <int N>
 __attribute__((always_inline)) inline int choice_by_types(const group& g, unsigned types)
 {
     int index = g.by_first_type[type_at(types, 0)];
-    if (N > 1 && g.real_picks_float)
-        for (int i = 0; i < N; ++i)
-            if ((g.real_picks_float >> i & 1) && type_at(types, size_t(i)) == SQLITE_FLOAT)
-                index = g.forms[form_f];
+    if (N > 1 && (g.real_picks_float & reals_among<N>(types))) index = g.forms[form_f];
     return index;
 }
 
-// Whether the common case takes an argument of the list's type T at all.
-constexpr bool taken_straight(vtype t)
+// The SQLite types (bit t for type t) of a value that the common case takes
+// as an argument of the list's type T with no conversion: character data, a
+// number of the argument's own kind, a DATE or TIME text, anything but NULL
+// for an argument that is not read. None for the types it never takes.
+constexpr unsigned taken_types(vtype t)
 {
-    return t == vtype::FLOAT || t == vtype::INTEGER || t == vtype::STRING || t == vtype::VARCHAR ||
-           t == vtype::DATE || t == vtype::TIME || t == vtype::ANY;
+    constexpr auto bit = [](int type) { return 1u << type; };
+    switch (t) {
+    case vtype::FLOAT: return bit(SQLITE_FLOAT) | bit(SQLITE_INTEGER);
+    case vtype::INTEGER: return bit(SQLITE_INTEGER);
+    case vtype::STRING:
+    case vtype::VARCHAR: return bit(SQLITE_TEXT) | bit(SQLITE_BLOB);
+    case vtype::DATE:
+    case vtype::TIME: return bit(SQLITE_TEXT);
+    case vtype::ANY:
+        return bit(SQLITE_INTEGER) | bit(SQLITE_FLOAT) | bit(SQLITE_TEXT) | bit(SQLITE_BLOB);
+    default: return 0;
+    }
 }
 
-// An argument of the list's type T that needs no conversion, from SQLite
-// straight into its area: character data into the workspace, a number of the
-// argument's own kind, a DATE or TIME text, or one STRTONUM does not read into
-// the bytes fixed. False, with nothing reported, for anything else (NULL among
-// them): the general path takes it.
-template <vtype T>
+// Whether the common case takes an argument of the list's type T at all.
+constexpr bool taken_straight(vtype t) { return taken_types(t) != 0; }
+
+// An argument of the list's type T, from SQLite straight into its area:
+// character data into the workspace, any other value into the bytes fixed.
+// False, with nothing reported, for a value it does not take (taken_types, a
+// character value over the capacity, an INTEGER outside 32 bits, a text of
+// another shape): the general path takes it. Checked: the type is known to
+// be one of taken_types(T).
+template <vtype T, bool Checked>
 __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsigned char* fixed,
                                                 call_workspace::area& chars, argument_kinds& kinds)
 {
-    if (type == SQLITE_NULL) return false;
+    if (!Checked && !(taken_types(T) >> type & 1)) return false;
     if constexpr (T == vtype::FLOAT) {
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
-        double d = sqlite3_value_double(v);
+        double d = sqlite_calls.value_double(v);
         std::memcpy(fixed, &d, sizeof d);
         return true;
     } else if constexpr (T == vtype::INTEGER) {
-        if (type != SQLITE_INTEGER) return false;
-        sqlite3_int64 x = sqlite3_value_int64(v);
+        sqlite3_int64 x = sqlite_calls.value_int64(v);
         if (x < INT32_MIN || x > INT32_MAX) return false;
         int32_t y = int32_t(x);
         std::memcpy(fixed, &y, sizeof y);
         return true;
     } else if constexpr (T == vtype::STRING || T == vtype::VARCHAR) {
-        const void* p;
-        if (type == SQLITE_TEXT)
-            p = sqlite3_value_text(v);
-        else if (type == SQLITE_BLOB)
-            p = sqlite3_value_blob(v);
-        else
-            return false;
-        int n = sqlite3_value_bytes(v);
+        const void* p =
+            type == SQLITE_TEXT ? sqlite_calls.value_text(v) : sqlite_calls.value_blob(v);
+        int n = sqlite_calls.value_bytes(v);
         if (n > string_capacity || (!p && n)) return false;
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
@@ -673,10 +731,10 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         }
         return true;
     } else if constexpr (T == vtype::DATE || T == vtype::TIME) {
-        if (type != SQLITE_TEXT) return false;
-        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const char* t = reinterpret_cast<const char*>(sqlite_calls.value_text(v));
         std::string_view shape = T == vtype::DATE ? date_shape : time_shape;
-        return t && sqa_packed_from_shape(t, size_t(sqlite3_value_bytes(v)), shape.data(), fixed);
+        return t &&
+               sqa_packed_from_shape(t, size_t(sqlite_calls.value_bytes(v)), shape.data(), fixed);
     } else {
         // An argument the entry point does not read is zero bytes.
         std::memset(fixed, 0, 8);
@@ -696,18 +754,54 @@ __attribute__((always_inline)) inline void* area_of(call_workspace::area& chars,
         return fixed;
 }
 
+// The argument indicators, result indicator, SQLSTATE and message of a call
+// of N arguments, side by side: the first 16 bytes hold every indicator 0,
+// "00000" and (up to 3 arguments) the message length 0, so that one 16-byte
+// move lays them out.
+template <size_t N>
+struct call_outputs {
+    sqa_ind inds[N <= 3 ? 3 : 4];
+    sqa_ind ind;
+    char state[5];
+    char unused;
+    sqa_message message;
+
+    static constexpr size_t state_at = sizeof inds + sizeof ind;
+    static constexpr size_t message_at = state_at + sizeof state + 1;
+
+    call_outputs()
+    {
+        static constexpr auto fresh = [] {
+            std::array<unsigned char, 16> b{};
+            for (size_t i = 0; i < 5; ++i) b[state_at + i] = '0';
+            return b;
+        }();
+        static_assert(alignof(call_outputs) == 2 && message_at <= 16);
+        std::memcpy(static_cast<void*>(this), fresh.data(), fresh.size());
+        if constexpr (message_at + sizeof message.length > 16) message.length = 0;
+    }
+    bool failed() const { return std::memcmp(state, "38000", 5) == 0; }
+};
+
 // The common case of one entry point, F its type: each argument read by its
 // list type, the indicators, SQLSTATE and message on the stack, the entry
 // point called through its own type with the settings its flags name, the
-// result returned by its list type. Values it does not take, and entry points
-// whose result head depends on the values (DECIMAL), go the general way.
-template <class F, unsigned Flags, variant V, family Fam, vtype R, vtype... A>
+// result laid out by its rule and returned by its list type. Values it does
+// not take, and entry points whose result head depends on the values
+// (DECIMAL), go the general way.
+template <class F, unsigned Flags, variant V, family Fam, result_rule Rule, vtype R, vtype... A>
 struct straight;
 
-template <class... P, unsigned Flags, variant V, family Fam, vtype R, vtype... A>
-struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
+template <class... P, unsigned Flags, variant V, family Fam, result_rule Rule, vtype R, vtype... A>
+struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
     static constexpr size_t n = sizeof...(A);
     static constexpr bool possible = R != vtype::DECIMAL && (taken_straight(A) && ...);
+    // The defined length of a STRING result: the widest among the STRING
+    // arguments, all of the widest layout, for the WIDEST rule.
+    static constexpr int16_t defined_result =
+        Rule == result_rule::WIDEST && !((A == vtype::STRING) || ...) ? int16_t(0)
+                                                                      : int16_t(string_capacity);
+    static_assert(n <= 4);
 
     static void run(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
                     const registration& reg, int index)
@@ -720,20 +814,20 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
     }
 
     // The SQLite function of a name whose likeliest entry point this is (the
-    // registration's index): the argument types pick the entry point, whose
-    // call goes on here if it is this one.
+    // registration's index): where the type of argument 1 picks it, its call
+    // goes on here.
     // SQLite passes as many arguments as the name was registered with, n.
     static void call_entry(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
-        const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+        const auto& reg = *static_cast<const registration*>(sqlite_calls.user_data(ctx));
         unsigned types = types_of<int(n)>(argv);
-        int index = choice_by_types<int(n)>(*reg.fn, types);
         // Registered so only where the library has this entry point.
         if constexpr (possible)
-            if (index == reg.index)
-                return run_with<true>(ctx, argv, types, reg, index, std::make_index_sequence<n>{},
+            if (reg.first_types >> type_at(types, 0) & 1)
+                return run_with<true>(ctx, argv, types, reg, reg.index,
+                                      std::make_index_sequence<n>{},
                                       std::index_sequence_for<P...>{});
-        call_other(ctx, int(n), argv, types, reg, index);
+        call_other(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
     }
 
     // The same for a name whose argument 2 names the result type (STRTONUM):
@@ -741,13 +835,13 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
     // statement, whose call goes on here if it is this one.
     static void call_entry_named(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
-        const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+        const auto& reg = *static_cast<const registration*>(sqlite_calls.user_data(ctx));
         unsigned types = types_of<int(n)>(argv);
         if (type_at(types, 1) == SQLITE_TEXT)
             if (void* kept = sqlite3_get_auxdata(ctx, 1)) {
                 int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
                 if constexpr (possible)
-                    if (index == reg.index)
+                    if (index == reg.index && (reg.first_types >> type_at(types, 0) & 1))
                         return run_with<true>(ctx, argv, types, reg, index,
                                               std::make_index_sequence<n>{},
                                               std::index_sequence_for<P...>{});
@@ -756,75 +850,74 @@ struct straight<void (*)(P...), Flags, V, Fam, R, A...> {
         call_other(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
     }
 
-    // Found: the entry point's address is known to be there.
-    template <bool Found, size_t... I, size_t... K>
+    // Likeliest: the call is the registration's likeliest entry point, whose
+    // address and workspace it holds, and argument 1 is of a type it takes.
+    template <bool Likeliest, size_t... I, size_t... K>
     __attribute__((always_inline)) static void
     run_with(sqlite3_context* ctx, sqlite3_value** argv, [[maybe_unused]] unsigned types,
              const registration& reg, int index, std::index_sequence<I...>,
              std::index_sequence<K...>)
     {
-        connection& conn = *reg.conn;
-        void* address = entry_points[index];
-        call_workspace& ws = *conn.workspace;
+        void* address = Likeliest ? reg.address : entry_points[index];
+        call_workspace& ws = Likeliest ? *reg.workspace : *reg.conn->workspace;
         argument_kinds kinds;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
-        if ((!Found && !address) ||
-            !(take<A>(argv[I], type_at(types, I), fixed[I], ws.args[I], kinds) && ...))
+        if ((!Likeliest && !address) ||
+            !(take < A, Likeliest &&
+                            I == 0 > (argv[I], type_at(types, I), fixed[I], ws.args[I], kinds) &&
+                            ...))
             return general_call(ctx, reg, int(n), argv);
 
-        sqa_ind inds[n + 1] = {};
-        sqa_ind ind = 0;
-        char state[5] = {'0', '0', '0', '0', '0'};
-        sqa_message message;
-        message.length = 0;
+        alignas(16) call_outputs<n> out;
         alignas(8) unsigned char small_result[SQA_TIMESTAMP_LENGTH + 8];
         unsigned char* result = small_result;
         size_t size = fixed_size(R);
         if constexpr (R == vtype::STRING) {
-            // The widest defined length among the STRING arguments, all of the
-            // widest layout, for the WIDEST rule.
-            constexpr bool string_argument = ((A == vtype::STRING) || ...);
-            int16_t defined = entries[index].rule == result_rule::WIDEST && !string_argument
-                                  ? int16_t(0)
-                                  : int16_t(string_capacity);
             result = ws.result.bytes;
-            sqa_store16(result, defined);
-            size = 4 + size_t(defined);
+            sqa_store16(result, defined_result);
+            size = 4 + size_t(defined_result);
         } else if constexpr (R == vtype::VARCHAR) {
             result = ws.result.bytes;
-            size = 2 + varchar_result_capacity(entries[index]);
+            size =
+                2 + (Rule == result_rule::LONG ? size_t(long_capacity) : size_t(string_capacity));
         } else if constexpr (R == vtype::CHAR) {
-            size = char_result_length(entries[index]);
+            size = Rule == result_rule::CHAR1 ? 1 : SQA_TIMESTAMP_LENGTH;
             std::memset(small_result, 0, sizeof small_result);
         } else {
             std::memset(small_result, 0, 8);
         }
         void* const p[] = {area_of<A>(ws.args[I], fixed[I])...,
                            result,
-                           &inds[I]...,
-                           &ind,
-                           state,
+                           &out.inds[I]...,
+                           &out.ind,
+                           out.state,
                            nullptr,
                            nullptr,
-                           &message};
-        auto fn = reinterpret_cast<void (*)(P...)>(address);
-        with_settings(Flags, conn.config, kinds.text_source, [&] { fn(static_cast<P>(p[K])...); });
+                           &out.message};
+        // The library throws nothing.
+        auto fn = reinterpret_cast<void (*)(P...) noexcept>(address);
+        with_settings(Flags, reg.conn->config, kinds.text_source,
+                      [&]() noexcept { fn(static_cast<P>(p[K])...); });
 
         // An entry point that never reports leaves the SQLSTATE as it was.
-        if (!(Flags & F_QUIET) && std::memcmp(state, "38000", 5) == 0) {
-            std::string_view m = message_text(message);
-            sqlite3_result_error(ctx, m.data(), int(m.size()));
-        } else if (ind < 0) {
-            sqlite3_result_null(ctx);
+        if (!(Flags & F_QUIET) && out.failed()) {
+            std::string_view m = message_text(out.message);
+            sqlite_calls.result_error(ctx, m.data(), int(m.size()));
+        } else if (out.ind < 0) {
+            sqlite_calls.result_null(ctx);
         } else if constexpr (R == vtype::FLOAT) {
             double x;
             std::memcpy(&x, result, sizeof x);
-            sqlite3_result_double(ctx, x);
+            sqlite_calls.result_double(ctx, x);
         } else if constexpr (R == vtype::INTEGER) {
             int32_t x;
             std::memcpy(&x, result, sizeof x);
-            sqlite3_result_int(ctx, x);
-        } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
+            sqlite_calls.result_int(ctx, x);
+        } else if constexpr (R == vtype::STRING) {
+            // The library never changes the defined length it was given.
+            result_bytes(ctx, bounded_bytes(result + 4, sqa_string_actual(result), defined_result),
+                         result_is_text(V, Fam, R, kinds));
+        } else if constexpr (R == vtype::VARCHAR) {
             result_bytes(ctx, character_bytes(R, result, size), result_is_text(V, Fam, R, kinds));
         } else {
             return_value(ctx, entries[index], result, size, kinds);
@@ -849,8 +942,8 @@ constexpr sql_function named_function()
 // SQA_PICK(RULE, S) makes one element of a table from an entry point's
 // straight<...> S and its result rule.
 #define SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, ...)                                               \
-  SQA_PICK(RULE,                                                                                   \
-           straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM, __VA_ARGS__>)
+  SQA_PICK(RULE, straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM,            \
+                          result_rule::RULE, __VA_ARGS__>)
 #define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R)                                              \
   SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
@@ -1172,10 +1265,32 @@ bool statement_running(sqlite3* db)
     return false;
 }
 
+// A registration of a function of the list (fn) or of the extension's own.
+registration registration_of(connection* conn, const group* fn)
+{
+    registration r{conn, fn, fn ? likeliest(*fn) : -1};
+    if (r.index < 0) return r;
+    const group& g = *fn;
+    const entry& e = entries[r.index];
+    r.address = entry_points[r.index];
+    r.workspace = conn->workspace.get();
+    // STRTONUM's type name picks the entry point; any other name's argument
+    // 1 by its type.
+    unsigned picking = 0;
+    for (int type = 0; type < 8; ++type)
+        if (g.how == pick::named || g.by_first_type[type] == r.index) picking |= 1u << type;
+    r.first_types = e.nargs ? picking & taken_types(e.args[0]) : picking;
+    // Where a REAL among the other arguments picks the FLOAT form, that form
+    // is the likeliest one; were it not, the types would always go the
+    // longer way (choice_by_types).
+    if (g.real_picks_float && g.forms[form_f] != r.index) r.first_types = 0;
+    return r;
+}
+
 int add_function(connection* conn, const char* name, int nargs, int flags, const group* fn,
                  void (*body)(sqlite3_context*, int, sqlite3_value**), char** error)
 {
-    conn->registrations.push_back({conn, fn, fn ? likeliest(*fn) : -1});
+    conn->registrations.push_back(registration_of(conn, fn));
     ++conn->references;
     int rc =
         sqlite3_create_function_v2(conn->db, name, nargs, SQLITE_UTF8 | flags,
@@ -1280,6 +1395,7 @@ int start(sqlite3* db, char** error, const sqlite3_api_routines* api, names whic
     static std::once_flag once;
     std::call_once(once, [api] {
         SQLITE_EXTENSION_INIT2(api);
+        copy_common_routines(*api);
         find_entry_points();
         stay_loaded();
     });

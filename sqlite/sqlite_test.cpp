@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "call_builder.hpp"
 #include "entry_registry.hpp"
 #include "error_texts.hpp"
 
@@ -1954,4 +1955,32 @@ TEST(sqlite, failing_null_and_normal_calls_of_one_function_leave_nothing_behind)
             {"DAYOFWEEK(NULL)", "NULL"},
             {"DAYOFWEEK('2024-02-29')", "5"},
         });
+}
+
+// The argument areas a connection keeps: a value shorter than the one before
+// it has the bytes behind it cleared, by whole 64-byte moves where the area
+// has room for them and exactly near its end, never past it into the next
+// area. Lengths at and around where the 64 bytes reach the end.
+TEST(sqlite_workspace, clearing_behind_a_shorter_value_stays_inside_its_area)
+{
+    using sqafn_registry::call_workspace;
+    static call_workspace ws;
+    constexpr size_t capacity = sqafn_registry::string_capacity;
+    constexpr size_t size = call_workspace::area::size;
+    const std::vector<unsigned char> value(capacity, 'x');
+    for (size_t n : {capacity, capacity - 1, size - 4 - 65, size - 4 - 64, size - 4 - 63,
+                     capacity - 60, capacity - 64, capacity - 100, size_t(0)})
+        for (size_t before : {n + 1, n + 40, n + 64, n + 65, capacity}) {
+            if (before > capacity) continue;
+            ws.args[0].fill(4, value.data(), before);
+            std::memset(ws.args[1].bytes, 0xAB, 64);
+            ws.args[0].fill(4, value.data(), n);
+            EXPECT_EQ(ws.args[0].used, 4 + n);
+            EXPECT_TRUE(std::all_of(ws.args[0].bytes + 4 + n, ws.args[0].bytes + size,
+                                    [](unsigned char b) { return b == 0; }))
+                << before << " then " << n;
+            EXPECT_TRUE(std::all_of(ws.args[1].bytes, ws.args[1].bytes + 64,
+                                    [](unsigned char b) { return b == 0xAB; }))
+                << before << " then " << n;
+        }
 }
