@@ -201,26 +201,113 @@ inline bool read_date_fields(const sqa_date* date, date_fields& out) noexcept
     return true;
 }
 
-// Weekday number of a valid date, 0 = Sunday to 6 = Saturday, by the rule
-// (Y + Y/4 - Y/100 + Y/400 + t[m] + d) mod 7 on the year Y that counts January
-// and February with the year before. With Y = 100 * C + y this is
-// (124 * C + C/4 + y + y/4 + t[m] + d) mod 7, and 124 is 5 modulo 7.
-inline constexpr uint8_t weekday_month_offsets[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-constexpr int weekday_of(const date_fields& f) noexcept
-{
-    // Unsigned: a valid date's shifted year is never below 0.
-    unsigned c = static_cast<unsigned>(f.century), y = static_cast<unsigned>(f.year_of_century);
-    if (f.month < 3) {
-        if (y == 0) {
-            y = 100;
-            --c;
+// Tables that check a packed DATE and find its weekday straight from its
+// bytes, one load per byte. The weekday, 0 = Sunday to 6 = Saturday, of
+// year Y = 100 * C + y, month m and day d is
+//   (Y + Y/4 - Y/100 + Y/400 + t[m] + d) mod 7 = (5C + C/4 + y + y/4 + t[m] + d) mod 7
+// (124 is 5 modulo 7, and Y/4 = 25C + y/4), where t[m] counts the days of
+// the months before m, one less in January and February of a leap year. So
+// the century byte, the year byte and the month byte each give one term
+// modulo 7, and the day byte its value.
+namespace packed_date {
+
+// The kind of year a century byte and a year byte make, which picks the row
+// of the month table: a common year, a leap year, or none (year 0, a nibble
+// above 9), whose months have no days so that every day fails the check.
+enum year_kind : uint8_t { common_year, leap_year, no_year };
+
+// Row of the month table for a date's year, and its weekday term.
+struct year_entry {
+    int kind;
+    int term;
+};
+
+// The month and day limits of a date: the month's length, 0 when no date
+// of its month exists, and its weekday term.
+struct month_entry {
+    int length;
+    int term;
+};
+
+struct tables {
+    // Per century and per year byte: the term modulo 7 in bits 0 to 2 and a
+    // class for the leap year rule in bits 3 and 4 (century: 0 not a
+    // multiple of 4, 1 a multiple of 4 above 0, 2 zero, 3 not decimal) and
+    // bits 5 and 6 (year of the century: 0 not a multiple of 4, 1 a multiple
+    // of 4 above 0, 2 zero, 3 not decimal), so that the two bytes' entries
+    // ORed and shifted by 3 index the kind of their year.
+    uint8_t century[256];
+    uint8_t year[256];
+    uint8_t kind[16];
+    // Per kind of year and month byte: the month's length times 8 plus its
+    // term; 0 for a byte that is no month 1 to 12.
+    uint8_t month[3][256];
+    // (n mod 7) + 1 for n below 64: the days to the wanted weekday.
+    uint8_t step[64];
+
+    constexpr tables() : century(), year(), kind(), month(), step()
+    {
+        constexpr uint8_t terms[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+        for (int b = 0; b < 256; ++b) {
+            int v = packed::bytes.value[b];
+            bool decimal = v != packed::not_decimal;
+            int group = !decimal ? 3 : v == 0 ? 2 : v % 4 == 0 ? 1 : 0;
+            century[b] = static_cast<uint8_t>((decimal ? (5 * v + v / 4) % 7 : 0) | group << 3);
+            year[b] = static_cast<uint8_t>((decimal ? (v + v / 4) % 7 : 0) | group << 5);
+            for (int k = common_year; k <= no_year; ++k) {
+                bool month_ok = decimal && v >= 1 && v <= 12 && k != no_year;
+                bool leap = k == leap_year;
+                int length = month_ok ? calendar_tables::month_lengths[v] + (v == 2 && leap) : 0;
+                int term = month_ok ? (terms[v] + 7 - (v <= 2) - (v <= 2 && leap)) % 7 : 0;
+                month[k][b] = static_cast<uint8_t>(length << 3 | term);
+            }
         }
-        --y;
+        for (int y = 0; y < 4; ++y)
+            for (int c = 0; c < 4; ++c) {
+                // Year 0 and a nibble above 9 are no year; a year 00 of a
+                // century is a leap year when the century is a multiple of 4.
+                uint8_t k = y == 3 || c == 3 || (y == 2 && c == 2) ? no_year
+                            : y == 1 || (y == 2 && c >= 1)         ? leap_year
+                                                                   : common_year;
+                kind[y << 2 | c] = k;
+            }
+        for (int n = 0; n < 64; ++n) step[n] = static_cast<uint8_t>(n % 7 + 1);
     }
-    unsigned m = static_cast<unsigned>(f.month);
-    return static_cast<int>(
-        (5 * c + c / 4 + y + y / 4 + weekday_month_offsets[m] + static_cast<unsigned>(f.day)) % 7);
+};
+inline constexpr tables table{};
+
+// The kind of the year of a date's first two bytes and its weekday term.
+constexpr year_entry year_of(const uint8_t* bytes) noexcept
+{
+    unsigned c = table.century[bytes[0]], y = table.year[bytes[1]];
+    return {table.kind[(c | y) >> 3], static_cast<int>((c & 7) + (y & 7))};
 }
+
+// The length and weekday term of a date's month within its kind of year.
+constexpr month_entry month_of(int kind, uint8_t month_byte) noexcept
+{
+    unsigned m = table.month[kind][month_byte];
+    return {static_cast<int>(m >> 3), static_cast<int>(m & 7)};
+}
+
+// True when a day's value (not_decimal for a nibble above 9) lies from 1 to
+// the month's length, which is 0 when the month or year is none.
+constexpr bool day_in_month(int day, int length) noexcept
+{
+    return static_cast<unsigned>(day - 1) < static_cast<unsigned>(length);
+}
+
+// The four bytes of a DATE with its day byte replaced, as one word, so that
+// a result in the month of its argument is written in one store.
+inline void write_with_day(const sqa_date* date, uint8_t day_byte, sqa_date* result) noexcept
+{
+    uint8_t bytes[4];
+    std::memcpy(bytes, date->bytes, 4);
+    bytes[3] = day_byte;
+    std::memcpy(result->bytes, bytes, 4);
+}
+
+} // namespace packed_date
 
 // Decodes and validates a DATE argument; false for a date that does not exist
 // or is not decimal.

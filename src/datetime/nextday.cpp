@@ -1,39 +1,71 @@
 // NEXT_DAY: the first date after the given one that falls on the given weekday
 // (1 = Sunday to 7 = Saturday); the date's own weekday gives a week later.
+// The date is checked and its weekday found through one table entry per byte.
 // Within the month only the day byte changes; past its end the month, and
 // after December the year, move on by one.
 #include "datetime/calendar.hpp"
 #include "frame/call_frame.hpp"
 
+namespace {
+
+using namespace sqafn;
+
+// The failures, out of line for the same reason.
+[[gnu::noipa]] void invalid_argument(call_frame call, int ordinal) noexcept
+{
+    call.invalid_argument(ordinal);
+}
+
+// The date past the end of its month: day `day` of the month after the one of
+// `date`, or an overflow after 9999-12. Out of line, so that the common case
+// in the month needs few registers.
+[[gnu::noipa]] void into_next_month(const sqa_date* date, int day, sqa_date* result,
+                                    call_frame call) noexcept
+{
+    const uint8_t* byte = packed::bytes.byte;
+    const uint8_t* value = packed::bytes.value;
+    uint8_t out[4] = {date->bytes[0], date->bytes[1], 0, byte[day]};
+    int month = value[date->bytes[2]];
+    if (month < 12) {
+        out[2] = byte[month + 1];
+    } else {
+        int century = value[out[0]], year = value[out[1]];
+        if (century == 99 && year == 99) return call.overflow();
+        out[2] = byte[1];
+        if (year < 99) {
+            out[1] = byte[year + 1];
+        } else {
+            out[0] = byte[century + 1];
+            out[1] = byte[0];
+        }
+    }
+    std::memcpy(result->bytes, out, 4);
+}
+
+} // namespace
+
 SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, sqa_date* result,
                                  const sqa_ind* date_ind, const sqa_ind* weekday_ind, sqa_ind* ind,
                                  char* state, void*, void*, sqa_message* message)
 {
-    using namespace sqafn;
     call_frame call(ind, state, message, "NEXT_DAY");
     if (call.any_null(date_ind, weekday_ind)) return;
     // The weekday is checked before the date.
-    if (*weekday < 1 || *weekday > 7) return call.invalid_argument(2);
-    date_fields d;
-    if (!read_date_fields(date, d)) return call.invalid_argument(1);
+    int wanted = *weekday;
+    if (wanted < 1 || wanted > 7) [[unlikely]]
+        return invalid_argument(call, 2);
+    const uint8_t* b = date->bytes;
+    packed_date::year_entry year = packed_date::year_of(b);
+    packed_date::month_entry month = packed_date::month_of(year.kind, b[2]);
+    int day = packed::bytes.value[b[3]];
+    if (!packed_date::day_in_month(day, month.length)) [[unlikely]]
+        return invalid_argument(call, 1);
 
-    int current = weekday_of(d) + 1;
-    int day = d.day + (current < *weekday ? *weekday - current : *weekday - current + 7);
-    int century = d.century, year = d.year_of_century, month = d.month;
-    if (day > d.month_length) {
-        day -= d.month_length;
-        if (++month > 12) {
-            if (century == 99 && year == 99) return call.overflow();
-            month = 1;
-            if (++year > 99) {
-                year = 0;
-                ++century;
-            }
-        }
-    }
-    const uint8_t* byte = packed::bytes.byte;
-    result->bytes[0] = byte[century];
-    result->bytes[1] = byte[year];
-    result->bytes[2] = byte[month];
-    result->bytes[3] = byte[day];
+    // The weekday, 0 to 6, is the sum modulo 7; the days to the wanted one
+    // (1 to 7) follow from the sum directly, 54 keeping the index positive.
+    int sum = year.term + month.term + day;
+    day += packed_date::table.step[wanted + 54 - sum];
+    if (day > month.length) [[unlikely]]
+        return into_next_month(date, day - month.length, result, call);
+    packed_date::write_with_day(date, packed::bytes.byte[day], result);
 }
