@@ -230,30 +230,36 @@ struct month_entry {
 };
 
 struct tables {
-    // Per century and per year byte: the term modulo 7 in bits 0 to 2 and a
-    // class for the leap year rule in bits 3 and 4 (century: 0 not a
-    // multiple of 4, 1 a multiple of 4 above 0, 2 zero, 3 not decimal) and
-    // bits 5 and 6 (year of the century: 0 not a multiple of 4, 1 a multiple
-    // of 4 above 0, 2 zero, 3 not decimal), so that the two bytes' entries
-    // ORed and shifted by 3 index the kind of their year.
+    // Per century and per year byte: the term modulo 7 times 16, plus a
+    // class for the leap year rule (0 not a multiple of 4, 1 a multiple of 4
+    // above 0, 2 zero, 3 not decimal), for the century in bits 0 and 1 and
+    // for the year of the century in bits 2 and 3. The sum of the two
+    // entries carries the sum of the terms above bit 4 and the index of
+    // their kind of year below it.
     uint8_t century[256];
     uint8_t year[256];
     uint8_t kind[16];
     // Per kind of year and month byte: the month's length times 8 plus its
     // term; 0 for a byte that is no month 1 to 12.
     uint8_t month[3][256];
+    // The value of a day byte (not_decimal for a nibble above 9) and the
+    // byte of a day 0 to 31: the copies of packed::bytes that a date needs,
+    // here so that one base address reaches every table.
+    uint8_t day[256];
+    uint8_t day_byte[32];
     // (n mod 7) + 1 for n below 64: the days to the wanted weekday.
     uint8_t step[64];
 
-    constexpr tables() : century(), year(), kind(), month(), step()
+    constexpr tables() : century(), year(), kind(), month(), day(), day_byte(), step()
     {
         constexpr uint8_t terms[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
         for (int b = 0; b < 256; ++b) {
             int v = packed::bytes.value[b];
             bool decimal = v != packed::not_decimal;
+            day[b] = static_cast<uint8_t>(v);
             int group = !decimal ? 3 : v == 0 ? 2 : v % 4 == 0 ? 1 : 0;
-            century[b] = static_cast<uint8_t>((decimal ? (5 * v + v / 4) % 7 : 0) | group << 3);
-            year[b] = static_cast<uint8_t>((decimal ? (v + v / 4) % 7 : 0) | group << 5);
+            century[b] = static_cast<uint8_t>((decimal ? (5 * v + v / 4) % 7 : 0) << 4 | group);
+            year[b] = static_cast<uint8_t>((decimal ? (v + v / 4) % 7 : 0) << 4 | group << 2);
             for (int k = common_year; k <= no_year; ++k) {
                 bool month_ok = decimal && v >= 1 && v <= 12 && k != no_year;
                 bool leap = k == leap_year;
@@ -271,6 +277,7 @@ struct tables {
                                                                    : common_year;
                 kind[y << 2 | c] = k;
             }
+        for (int d = 0; d < 32; ++d) day_byte[d] = packed::bytes.byte[d];
         for (int n = 0; n < 64; ++n) step[n] = static_cast<uint8_t>(n % 7 + 1);
     }
 };
@@ -279,8 +286,8 @@ inline constexpr tables table{};
 // The kind of the year of a date's first two bytes and its weekday term.
 constexpr year_entry year_of(const uint8_t* bytes) noexcept
 {
-    unsigned c = table.century[bytes[0]], y = table.year[bytes[1]];
-    return {table.kind[(c | y) >> 3], static_cast<int>((c & 7) + (y & 7))};
+    unsigned sum = table.century[bytes[0]] + table.year[bytes[1]];
+    return {table.kind[sum & 15], static_cast<int>(sum >> 4)};
 }
 
 // The length and weekday term of a date's month within its kind of year.

@@ -11,7 +11,7 @@ SQA_EXPORT void p_f_sqa_flastday(const sqa_date* date, sqa_date* result, const s
     if (call.any_null(date_ind)) return;
     const uint8_t* b = date->bytes;
     packed_date::month_entry month = packed_date::month_of(packed_date::year_of(b).kind, b[2]);
-    if (!packed_date::day_in_month(packed::bytes.value[b[3]], month.length))
+    if (!packed_date::day_in_month(packed_date::table.day[b[3]], month.length))
         return call.invalid_argument(1);
-    packed_date::write_with_day(date, packed::bytes.byte[month.length], result);
+    packed_date::write_with_day(date, packed_date::table.day_byte[month.length], result);
 }

@@ -10,17 +10,24 @@ namespace {
 
 using namespace sqafn;
 
-// The failures, out of line for the same reason.
-[[gnu::noipa]] void invalid_argument(call_frame call, int ordinal) noexcept
+// The step past the end of the month and the failures are out of line and
+// reached by a jump, so that the common case in the month keeps everything in
+// registers. They take the frame's areas, which the entry point has already
+// set to success; opening the frame again writes the same state.
+call_frame reopened(sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
-    call.invalid_argument(ordinal);
+    return call_frame(ind, state, message, "NEXT_DAY");
 }
 
-// The date past the end of its month: day `day` of the month after the one of
-// `date`, or an overflow after 9999-12. Out of line, so that the common case
-// in the month needs few registers.
-[[gnu::noipa]] void into_next_month(const sqa_date* date, int day, sqa_date* result,
-                                    call_frame call) noexcept
+[[gnu::noipa]] void invalid_argument(int ordinal, sqa_ind* ind, char* state,
+                                     sqa_message* message) noexcept
+{
+    reopened(ind, state, message).invalid_argument(ordinal);
+}
+
+// Day `day` of the month after the one of `date`, or an overflow after 9999-12.
+[[gnu::noipa]] void into_next_month(const sqa_date* date, int day, sqa_date* result, sqa_ind* ind,
+                                    char* state, sqa_message* message) noexcept
 {
     const uint8_t* byte = packed::bytes.byte;
     const uint8_t* value = packed::bytes.value;
@@ -30,7 +37,7 @@ using namespace sqafn;
         out[2] = byte[month + 1];
     } else {
         int century = value[out[0]], year = value[out[1]];
-        if (century == 99 && year == 99) return call.overflow();
+        if (century == 99 && year == 99) return reopened(ind, state, message).overflow();
         out[2] = byte[1];
         if (year < 99) {
             out[1] = byte[year + 1];
@@ -53,19 +60,19 @@ SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, s
     // The weekday is checked before the date.
     int wanted = *weekday;
     if (wanted < 1 || wanted > 7) [[unlikely]]
-        return invalid_argument(call, 2);
+        return invalid_argument(2, ind, state, message);
     const uint8_t* b = date->bytes;
     packed_date::year_entry year = packed_date::year_of(b);
     packed_date::month_entry month = packed_date::month_of(year.kind, b[2]);
-    int day = packed::bytes.value[b[3]];
+    int day = packed_date::table.day[b[3]];
     if (!packed_date::day_in_month(day, month.length)) [[unlikely]]
-        return invalid_argument(call, 1);
+        return invalid_argument(1, ind, state, message);
 
     // The weekday, 0 to 6, is the sum modulo 7; the days to the wanted one
     // (1 to 7) follow from the sum directly, 54 keeping the index positive.
     int sum = year.term + month.term + day;
     day += packed_date::table.step[wanted + 54 - sum];
     if (day > month.length) [[unlikely]]
-        return into_next_month(date, day - month.length, result, call);
-    packed_date::write_with_day(date, packed::bytes.byte[day], result);
+        return into_next_month(date, day - month.length, result, ind, state, message);
+    packed_date::write_with_day(date, packed_date::table.day_byte[day], result);
 }
