@@ -79,11 +79,14 @@ inline void packed_date_from_date(int32_t date, unsigned char* out)
     // January and February belong to the next year.
     const uint32_t z = uint32_t(p2 >> 32), day_of_year = uint32_t(p2) / 2939745 / 4;
     const uint32_t year = (century - centuries) * 100 + z + (day_of_year >= 306);
-    // The year's digits, most significant byte first.
+    // The year's digits, most significant byte first. The four bytes go out
+    // in one store, from which the entry point's loads of the date, narrow
+    // or wide, can be forwarded.
     const uint16_t digits = bcd4.of[year];
-    out[0] = static_cast<unsigned char>(digits >> 8);
-    out[1] = static_cast<unsigned char>(digits);
-    std::memcpy(out + 2, march_days.month_day[day_of_year], 2);
+    unsigned char bytes[4] = {static_cast<unsigned char>(digits >> 8),
+                              static_cast<unsigned char>(digits), 0, 0};
+    std::memcpy(bytes + 2, march_days.month_day[day_of_year], 2);
+    std::memcpy(out, bytes, 4);
 }
 
 // The value 0..99 of a packed byte of two digits, or not_decimal for a byte
