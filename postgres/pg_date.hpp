@@ -89,19 +89,6 @@ inline void packed_date_from_date(int32_t date, unsigned char* out)
     std::memcpy(out, bytes, 4);
 }
 
-// The value 0..99 of a packed byte of two digits, or not_decimal for a byte
-// with a nibble above 9.
-struct day_value_table {
-    static constexpr unsigned char not_decimal = 0xFF;
-    unsigned char value[256];
-    constexpr day_value_table() : value()
-    {
-        for (int b = 0; b < 256; ++b)
-            value[b] = b >> 4 > 9 || (b & 0xF) > 9 ? not_decimal : packed_pairs.value[b];
-    }
-};
-inline constexpr day_value_table day_values{};
-
 // The date of a packed YYYYMMDD, as date_from_fields of the fields that
 // sqa_date_to_fields reads; false when a nibble is above 9. A month of 1 to 12
 // takes the fast form (linear in the day, as date_from_fields is, so a day

@@ -396,12 +396,12 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
             // A result in the month of the date argument is that date moved by
             // the difference of the days, as date_from_packed counts days.
             const unsigned char* arg = static_cast<const unsigned char*>(c.argument(0));
-            if (std::memcmp(result, arg, 3) == 0) {
-                int day = sqafn_pg::day_values.value[result[3]];
-                if (day != sqafn_pg::day_value_table::not_decimal)
-                    PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) + day -
-                                      sqafn_pg::day_values.value[arg[3]]);
-            }
+            // The day's digits by arithmetic rather than a table, since the
+            // answer waits on them.
+            if (std::memcmp(result, arg, 3) == 0 && (result[3] & 0x0F) <= 9 && result[3] >> 4 <= 9)
+                PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) -
+                                  sqafn_pg::packed_pairs.value[arg[3]] + (result[3] >> 4) * 10 +
+                                  (result[3] & 0x0F));
         }
         return date_result(e, result);
     }

@@ -10,8 +10,9 @@ SQA_EXPORT void p_f_sqa_flastday(const sqa_date* date, sqa_date* result, const s
     call_frame call(ind, state, message, "LAST_DAY");
     if (call.any_null(date_ind)) return;
     const uint8_t* b = date->bytes;
-    packed_date::month_entry month = packed_date::month_of(packed_date::year_of(b).kind, b[2]);
-    if (!packed_date::day_in_month(packed_date::table.day[b[3]], month.length))
+    packed_date::year_entry year = packed_date::year_of(b);
+    packed_date::month_entry month = packed_date::month_of(year, b[2]);
+    if (year.none || !packed_date::day_in_month(packed_date::table.day[b[3]], month.length))
         return call.invalid_argument(1);
     packed_date::write_with_day(date, packed_date::table.day_byte[month.length], result);
 }

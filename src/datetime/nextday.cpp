@@ -63,16 +63,17 @@ SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, s
         return invalid_argument(2, ind, state, message);
     const uint8_t* b = date->bytes;
     packed_date::year_entry year = packed_date::year_of(b);
-    packed_date::month_entry month = packed_date::month_of(year.kind, b[2]);
+    packed_date::month_entry month = packed_date::month_of(year, b[2]);
     int day = packed_date::table.day[b[3]];
-    if (!packed_date::day_in_month(day, month.length)) [[unlikely]]
+    if (year.none || !packed_date::day_in_month(day, month.length)) [[unlikely]]
         return invalid_argument(1, ind, state, message);
 
-    // The weekday, 0 to 6, is the sum modulo 7; the days to the wanted one
-    // (1 to 7) follow from the sum directly, 54 keeping the index positive.
-    int sum = year.term + month.term + day;
-    day += packed_date::table.step[wanted + 54 - sum];
-    if (day > month.length) [[unlikely]]
-        return into_next_month(date, day - month.length, result, ind, state, message);
-    packed_date::write_with_day(date, packed_date::table.day_byte[day], result);
+    // The weekday, 0 to 6, is the sum of the terms and the day modulo 7; the
+    // days to the wanted one (1 to 7) follow from the sum directly, 54 keeping
+    // the index positive, and so does the day byte they lead to.
+    int index = wanted + 54 - day - month.term - year.term;
+    int later = day + packed_date::table.step[index];
+    if (later > month.length) [[unlikely]]
+        return into_next_month(date, later - month.length, result, ind, state, message);
+    packed_date::write_with_day(date, packed_date::table.stepped_day_byte[index][day], result);
 }
