@@ -114,44 +114,4 @@ inline bool date_from_packed(const unsigned char* p, int32_t& date)
     return true;
 }
 
-// For each month byte 01 to 12: its length in a common year and the byte of
-// the month after it within the year; for December and any other byte a
-// value that no byte equals.
-struct month_step_table {
-    static constexpr uint16_t no_byte = 0x100;
-    unsigned char length[256];
-    uint16_t next[256];
-    constexpr month_step_table() : length(), next()
-    {
-        constexpr unsigned char lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        for (uint16_t& n : next) n = no_byte;
-        for (int m = 1; m <= 12; ++m) {
-            length[bcd4.of[m]] = lengths[m];
-            if (m < 12) next[bcd4.of[m]] = bcd4.of[m + 1];
-        }
-    }
-};
-inline constexpr month_step_table month_steps{};
-
-// The date of a packed YYYYMMDD `to` that lies in the month of the valid packed
-// date `from`, whose date is from_date, or in the month after it within the
-// year: from_date moved by the difference of the days, and by the length of
-// from's month for the month after. It counts days as date_from_packed does,
-// also past a month's end. False for any other `to`, and for one with a nibble
-// above 9. Which of the two months it is takes no branch.
-[[gnu::always_inline]] inline bool date_in_month_or_next(const unsigned char* to,
-                                                         const unsigned char* from,
-                                                         int32_t from_date, int32_t& date)
-{
-    if (std::memcmp(to, from, 2) != 0 || (to[3] & 0x0F) > 9 || to[3] >> 4 > 9) return false;
-    const bool same = to[2] == from[2], next = to[2] == month_steps.next[from[2]];
-    if (!(same | next)) return false;
-    const unsigned char* v = packed_pairs.value;
-    const int century = v[from[0]], year = v[from[1]];
-    const bool leap = year % 4 == 0 && (year != 0 || century % 4 == 0);
-    const int length = month_steps.length[from[2]] + (from[2] == 0x02 && leap);
-    date = from_date - v[from[3]] + (to[3] >> 4) * 10 + (to[3] & 0x0F) + (next ? length : 0);
-    return true;
-}
-
 } // namespace sqafn_pg

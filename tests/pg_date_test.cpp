@@ -100,47 +100,6 @@ TEST(pg_date, counts_days_past_the_end_of_a_month)
                     << y << "-" << m << "-" << d;
 }
 
-// A result near its date argument gives date_from_packed's date, or leaves
-// it to date_from_packed: from every day of years at the edges of the range
-// and of the leap year rule, to every month byte and every day byte of its
-// year, malformed ones included. It must take the month of the argument and
-// the month after it within the year, whatever the day byte's digits.
-TEST(pg_date, moves_a_date_within_its_month_and_into_the_next)
-{
-    for (int y : {0, 1, 4, 100, 1900, 2000, 2023, 2024, 9999}) {
-        const int32_t first = sqafn_pg::date_from_fields(y, 1, 1);
-        const int32_t last = sqafn_pg::date_from_fields(y, 12, 31);
-        for (int32_t from_date = first; from_date <= last; ++from_date) {
-            unsigned char from[4];
-            sqafn_pg::packed_date_from_date(from_date, from);
-            const int from_month = int(unsigned(from[2] >> 4) * 10 + (from[2] & 0x0F));
-            for (int month_byte = 0; month_byte < 256; ++month_byte)
-                for (int day_byte = 0; day_byte < 256; ++day_byte) {
-                    const unsigned char to[4] = {from[0], from[1],
-                                                 static_cast<unsigned char>(month_byte),
-                                                 static_cast<unsigned char>(day_byte)};
-                    int32_t near = 0, general = 0;
-                    const bool taken = sqafn_pg::date_in_month_or_next(to, from, from_date, near);
-                    const bool decimal = sqafn_pg::date_from_packed(to, general);
-                    const bool same_or_next =
-                        month_byte == from[2] ||
-                        (from_month < 12 && month_byte == sqafn_pg::bcd4.of[from_month + 1]);
-                    ASSERT_EQ(taken, decimal && same_or_next)
-                        << from_date << " " << month_byte << " " << day_byte;
-                    if (taken) {
-                        ASSERT_EQ(near, general) << from_date << " " << month_byte;
-                    }
-                }
-        }
-    }
-    // Another year is left to the general form.
-    unsigned char from[4], to[4];
-    sqafn_pg::packed_date_from_date(sqafn_pg::date_from_fields(2023, 12, 30), from);
-    sqafn_pg::packed_date_from_date(sqafn_pg::date_from_fields(2024, 1, 2), to);
-    int32_t date = 0;
-    EXPECT_FALSE(sqafn_pg::date_in_month_or_next(to, from, 0, date));
-}
-
 // The first and last days PostgreSQL's date holds: 4714-11-24 BC (year -4713)
 // and 5874897-12-31.
 TEST(pg_date, holds_the_ends_of_postgresqls_range)

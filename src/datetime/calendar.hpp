@@ -261,16 +261,13 @@ struct tables {
     // here so that one base address reaches every table.
     uint8_t day[256];
     uint8_t day_byte[32];
-    // The byte of the month after a month byte 01 to 11; 0 for any other.
-    uint8_t next_month_byte[256];
     // (n mod 7) + 1 for n below 64: the days to the wanted weekday; and the
     // byte of day d moved on by as many days, looked up from n and d at once.
     uint8_t step[64];
     uint8_t stepped_day_byte[64][32];
 
     constexpr tables()
-        : century(), year(), leap(), none(), month(), day(), day_byte(), next_month_byte(), step(),
-          stepped_day_byte()
+        : century(), year(), leap(), none(), month(), day(), day_byte(), step(), stepped_day_byte()
     {
         constexpr uint8_t terms[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
         for (int b = 0; b < 256; ++b) {
@@ -280,7 +277,6 @@ struct tables {
             int group = !decimal ? 3 : v == 0 ? 2 : v % 4 == 0 ? 1 : 0;
             century[b] = static_cast<uint8_t>((decimal ? (5 * v + v / 4) % 7 : 0) << 4 | group);
             year[b] = static_cast<uint8_t>((decimal ? (v + v / 4) % 7 : 0) << 4 | group << 2);
-            if (decimal && v >= 1 && v <= 11) next_month_byte[b] = packed::bytes.byte[v + 1];
             if (decimal && v >= 1 && v <= 12)
                 month[b] = static_cast<uint16_t>(calendar_tables::month_lengths[v] << 3 |
                                                  (terms[v] + 7 - (v <= 2)) % 7 | (v <= 2) << 8 |

@@ -10,10 +10,10 @@ namespace {
 
 using namespace sqafn;
 
-// The step past December and the failures are out of line and reached by a
-// jump, so that the common case keeps everything in registers. They take the
-// frame's areas, which the entry point has already set to success; opening
-// the frame again writes the same state.
+// The step past the end of the month and the failures are out of line and
+// reached by a jump, so that the common case in the month keeps everything in
+// registers. They take the frame's areas, which the entry point has already
+// set to success; opening the frame again writes the same state.
 call_frame reopened(sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
     return call_frame(ind, state, message, "NEXT_DAY");
@@ -26,7 +26,6 @@ call_frame reopened(sqa_ind* ind, char* state, sqa_message* message) noexcept
 }
 
 // Day `day` of the month after the one of `date`, or an overflow after 9999-12.
-// The entry point comes here only from December.
 [[gnu::noipa]] void into_next_month(const sqa_date* date, int day, sqa_date* result, sqa_ind* ind,
                                     char* state, sqa_message* message) noexcept
 {
@@ -74,17 +73,7 @@ SQA_EXPORT void p_f_sqa_fnextday(const sqa_date* date, const int32_t* weekday, s
     // the index positive, and so does the day byte they lead to.
     int index = wanted + 54 - day - month.term - year.term;
     int later = day + packed_date::table.step[index];
-    // Past the end of the month the month byte moves on too. Both answers are
-    // made and one is chosen without a branch: which one it is follows the
-    // calendar, not a pattern that a branch predictor learns.
-    bool past = later > month.length;
-    if (past && b[2] == 0x12) [[unlikely]]
+    if (later > month.length) [[unlikely]]
         return into_next_month(date, later - month.length, result, ind, state, message);
-    uint8_t in_month[4], next_month[4];
-    std::memcpy(in_month, b, 4);
-    std::memcpy(next_month, b, 4);
-    in_month[3] = packed_date::table.stepped_day_byte[index][day];
-    next_month[2] = packed_date::table.next_month_byte[b[2]];
-    next_month[3] = packed_date::table.day_byte[(later - month.length) & 31];
-    std::memcpy(result->bytes, past ? next_month : in_month, 4);
+    packed_date::write_with_day(date, packed_date::table.stepped_day_byte[index][day], result);
 }
