@@ -12,22 +12,30 @@ using namespace sqafn;
 
 // The step past the end of the month and the failures are out of line and
 // reached by a jump, so that the common case in the month keeps everything in
-// registers. They take the frame's areas, which the entry point has already
-// set to success; opening the frame again writes the same state.
+// registers; for GCC also out of its interprocedural passes, which would pass
+// the bytes of the date instead of its address and keep them in registers.
+#if defined(__clang__)
+#  define NEXT_DAY_OUT_OF_LINE [[gnu::noinline]]
+#else
+#  define NEXT_DAY_OUT_OF_LINE [[gnu::noipa]]
+#endif
+
+// The out-of-line paths take the frame's areas, which the entry point has
+// already set to success; opening the frame again writes the same state.
 call_frame reopened(sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
     return call_frame(ind, state, message, "NEXT_DAY");
 }
 
-[[gnu::noipa]] void invalid_argument(int ordinal, sqa_ind* ind, char* state,
-                                     sqa_message* message) noexcept
+NEXT_DAY_OUT_OF_LINE void invalid_argument(int ordinal, sqa_ind* ind, char* state,
+                                           sqa_message* message) noexcept
 {
     reopened(ind, state, message).invalid_argument(ordinal);
 }
 
 // Day `day` of the month after the one of `date`, or an overflow after 9999-12.
-[[gnu::noipa]] void into_next_month(const sqa_date* date, int day, sqa_date* result, sqa_ind* ind,
-                                    char* state, sqa_message* message) noexcept
+NEXT_DAY_OUT_OF_LINE void into_next_month(const sqa_date* date, int day, sqa_date* result,
+                                          sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
     const uint8_t* byte = packed::bytes.byte;
     const uint8_t* value = packed::bytes.value;
