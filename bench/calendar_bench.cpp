@@ -1,4 +1,4 @@
-// DAYOFWEEK, DAYOFYEAR, WEEK and LAST_DAY per call against the same answer
+// DAYOFWEEK, DAYOFYEAR, WEEK, LAST_DAY and NEXT_DAY per call against the same answer
 // computed with <chrono> from year, month and day that are already decoded.
 // The entry points also pay for the call frame, decoding the packed date and
 // validating it; the goal is to stay within 1.5 times of <chrono>.
@@ -105,6 +105,32 @@ void BM_lastday_chrono(benchmark::State& s)
     });
 }
 
+// NEXT_DAY to a Tuesday, from dates of every weekday: about one call in seven
+// steps into the next month.
+void BM_nextday_entry(benchmark::State& state)
+{
+    const auto& v = samples();
+    const int32_t tuesday = 3;
+    sqa_date result;
+    sqa_ind ind, date_ind = 0, weekday_ind = 0;
+    char sqlstate[5];
+    sqa_message message;
+    size_t i = 0;
+    for (auto _ : state) {
+        p_f_sqa_fnextday(&v[i].packed, &tuesday, &result, &date_ind, &weekday_ind, &ind, sqlstate,
+                         nullptr, nullptr, &message);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) & 1023;
+    }
+}
+void BM_nextday_chrono(benchmark::State& s)
+{
+    with_chrono(s, [](year_month_day ymd) {
+        sys_days d{ymd};
+        return year_month_day{d + (Tuesday - weekday{d + days{1}}) + days{1}};
+    });
+}
+
 // The frame, decoding and validation alone: CENTURY computes next to nothing.
 void BM_century_entry(benchmark::State& s) { entry_point<int32_t>(s, p_f_sqa_fcentury); }
 
@@ -119,3 +145,5 @@ BENCHMARK(BM_week_entry);
 BENCHMARK(BM_week_chrono);
 BENCHMARK(BM_lastday_entry);
 BENCHMARK(BM_lastday_chrono);
+BENCHMARK(BM_nextday_entry);
+BENCHMARK(BM_nextday_chrono);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "pg_numeric.hpp"
 
@@ -47,29 +48,45 @@ inline constexpr uint32_t periods = 82, shift = 719468 + 146097 * periods;
 inline constexpr uint32_t centuries = 4 * periods; // of the shift
 } // namespace fast_calendar
 
+// The packed month and day bytes of every day of a year counted from March 1
+// (day 0) to the last of February (day 365), in memory order.
+struct march_day_table {
+    unsigned char month_day[366][2];
+    constexpr march_day_table() : month_day()
+    {
+        constexpr int lengths[12] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 29};
+        int n = 0;
+        for (int k = 0; k < 12; ++k)
+            for (int d = 1; d <= lengths[k]; ++d, ++n) {
+                const int month = k < 10 ? k + 3 : k - 9;
+                month_day[n][0] = static_cast<unsigned char>(bcd4.of[month]);
+                month_day[n][1] = static_cast<unsigned char>(bcd4.of[d]);
+            }
+    }
+};
+inline constexpr march_day_table march_days{};
+
 // A date of the years 0..9999 straight to the library's packed YYYYMMDD, as
-// sqa_date_from_fields writes it from the fields: century, year of the century,
-// month and day are each one packed byte of a table.
+// sqa_date_from_fields writes it from the fields: the year's four digits, and
+// month and day as one table entry of the day of the year from March.
 inline void packed_date_from_date(int32_t date, unsigned char* out)
 {
     using namespace fast_calendar;
     const uint32_t n = uint32_t(date + unix_to_pg_days) + shift;
     const uint32_t n1 = 4 * n + 3, century = n1 / 146097, n2 = n1 % 146097 | 3;
     const uint64_t p2 = uint64_t(2939745) * n2;
-    // Year of the century and day of the year, both counted from March.
+    // Year of the century and day of the year, both counted from March;
+    // January and February belong to the next year.
     const uint32_t z = uint32_t(p2 >> 32), day_of_year = uint32_t(p2) / 2939745 / 4;
-    const uint32_t n3 = 2141 * day_of_year + 197913, month = n3 >> 16, day = (n3 & 0xFFFF) / 2141;
-    // January and February belong to the next year, which may begin a century.
-    const bool next_year = day_of_year >= 306;
-    uint32_t c = century - centuries, y = z + next_year;
-    if (y == 100) {
-        y = 0;
-        ++c;
-    }
-    out[0] = static_cast<unsigned char>(bcd4.of[c]);
-    out[1] = static_cast<unsigned char>(bcd4.of[y]);
-    out[2] = static_cast<unsigned char>(bcd4.of[next_year ? month - 12 : month]);
-    out[3] = static_cast<unsigned char>(bcd4.of[day + 1]);
+    const uint32_t year = (century - centuries) * 100 + z + (day_of_year >= 306);
+    // The year's digits, most significant byte first. The four bytes go out
+    // in one store, from which the entry point's loads of the date, narrow
+    // or wide, can be forwarded.
+    const uint16_t digits = bcd4.of[year];
+    unsigned char bytes[4] = {static_cast<unsigned char>(digits >> 8),
+                              static_cast<unsigned char>(digits), 0, 0};
+    std::memcpy(bytes + 2, march_days.month_day[day_of_year], 2);
+    std::memcpy(out, bytes, 4);
 }
 
 // The date of a packed YYYYMMDD, as date_from_fields of the fields that

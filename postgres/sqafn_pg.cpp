@@ -306,12 +306,16 @@ template <vtype T>
     }
     case vtype::DATE: {
         DateADT date = DatumGetDateADT(d);
-        if (DATE_NOT_FINITE(date))
-            argument_error(e, ordinal, "is not a finite date", ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
-        // 0000-01-01 and 9999-12-31: the years a packed DATE holds.
-        if (date < first_packed_date || date > last_packed_date)
+        // 0000-01-01 to 9999-12-31: the years a packed DATE holds; the
+        // infinities lie outside them too.
+        if (uint32_t(date - first_packed_date) > uint32_t(last_packed_date - first_packed_date))
+            [[unlikely]] {
+            if (DATE_NOT_FINITE(date))
+                argument_error(e, ordinal, "is not a finite date",
+                               ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
             argument_error(e, ordinal, "lies outside the years 0 to 9999",
                            ERRCODE_DATETIME_VALUE_OUT_OF_RANGE);
+        }
         sqafn_pg::packed_date_from_date(date, c.small_area(i));
         break;
     }
@@ -392,10 +396,12 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
             // A result in the month of the date argument is that date moved by
             // the difference of the days, as date_from_packed counts days.
             const unsigned char* arg = static_cast<const unsigned char*>(c.argument(0));
-            const unsigned char* value = sqafn_pg::packed_pairs.value;
+            // The day's digits by arithmetic rather than a table, since the
+            // answer waits on them.
             if (std::memcmp(result, arg, 3) == 0 && (result[3] & 0x0F) <= 9 && result[3] >> 4 <= 9)
-                PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) + value[result[3]] -
-                                  value[arg[3]]);
+                PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) -
+                                  sqafn_pg::packed_pairs.value[arg[3]] + (result[3] >> 4) * 10 +
+                                  (result[3] & 0x0F));
         }
         return date_result(e, result);
     }

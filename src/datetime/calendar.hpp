@@ -201,26 +201,135 @@ inline bool read_date_fields(const sqa_date* date, date_fields& out) noexcept
     return true;
 }
 
-// Weekday number of a valid date, 0 = Sunday to 6 = Saturday, by the rule
-// (Y + Y/4 - Y/100 + Y/400 + t[m] + d) mod 7 on the year Y that counts January
-// and February with the year before. With Y = 100 * C + y this is
-// (124 * C + C/4 + y + y/4 + t[m] + d) mod 7, and 124 is 5 modulo 7.
-inline constexpr uint8_t weekday_month_offsets[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-constexpr int weekday_of(const date_fields& f) noexcept
+// Tables that check a packed DATE and find its weekday straight from its
+// bytes, one load per byte. The weekday, 0 = Sunday to 6 = Saturday, of
+// year Y = 100 * C + y, month m and day d is
+//   (Y + Y/4 - Y/100 + Y/400 + t[m] + d) mod 7 = (5C + C/4 + y + y/4 + t[m] + d) mod 7
+// (124 is 5 modulo 7, and Y/4 = 25C + y/4), where t[m] counts the days of
+// the months before m, one less in January and February of a leap year. So
+// the century byte, the year byte and the month byte each give one term
+// modulo 7, and the day byte its value.
+namespace packed_date {
+
+// The weekday term of a date's year, and whether the year is a leap year or
+// none at all (year 0, a nibble above 9). The bits come from the table
+// entries by shifts, not by further loads: the entry point's answer waits on
+// this chain.
+struct year_entry {
+    unsigned leap;
+    unsigned none;
+    int term;
+};
+
+// The length of a date's month (0 for a byte that is no month 1 to 12) and its
+// weekday term.
+struct month_entry {
+    int length;
+    int term;
+};
+
+// The leap year rule on a century and a year byte, each in one of four classes
+// (0 not a multiple of 4, 1 a multiple of 4 above 0, 2 zero, 3 not decimal):
+// year 0 and a nibble above 9 are no year, and a year 00 of a century is a leap
+// year when the century is a multiple of 4.
+constexpr bool no_year(int century_class, int year_class) noexcept
 {
-    // Unsigned: a valid date's shifted year is never below 0.
-    unsigned c = static_cast<unsigned>(f.century), y = static_cast<unsigned>(f.year_of_century);
-    if (f.month < 3) {
-        if (y == 0) {
-            y = 100;
-            --c;
-        }
-        --y;
-    }
-    unsigned m = static_cast<unsigned>(f.month);
-    return static_cast<int>(
-        (5 * c + c / 4 + y + y / 4 + weekday_month_offsets[m] + static_cast<unsigned>(f.day)) % 7);
+    return year_class == 3 || century_class == 3 || (year_class == 2 && century_class == 2);
 }
+constexpr bool leap_year(int century_class, int year_class) noexcept
+{
+    return !no_year(century_class, year_class) &&
+           (year_class == 1 || (year_class == 2 && century_class == 1));
+}
+
+struct tables {
+    // Per century and per year byte: the term modulo 7 times 16, plus the
+    // class of the byte for the leap year rule, for the century in bits 0 and
+    // 1 and for the year of the century in bits 2 and 3. The sum of the two
+    // entries carries the sum of the terms above bit 4 and, below it, the
+    // index of the pair's bit in the masks leap and none.
+    uint8_t century[256];
+    uint8_t year[256];
+    uint16_t leap, none;
+    // Per month byte in a common year: the month's length times 8 plus its
+    // term, 0 for a byte that is no month 1 to 12; bit 8 for January and
+    // February (a day less in a leap year) and bit 9 for February (a day more
+    // in a leap year).
+    uint16_t month[256];
+    // The value of a day byte (not_decimal for a nibble above 9) and the
+    // byte of a day 0 to 31: the copies of packed::bytes that a date needs,
+    // here so that one base address reaches every table.
+    uint8_t day[256];
+    uint8_t day_byte[32];
+    // (n mod 7) + 1 for n below 64: the days to the wanted weekday; and the
+    // byte of day d moved on by as many days, looked up from n and d at once.
+    uint8_t step[64];
+    uint8_t stepped_day_byte[64][32];
+
+    constexpr tables()
+        : century(), year(), leap(), none(), month(), day(), day_byte(), step(), stepped_day_byte()
+    {
+        constexpr uint8_t terms[13] = {0, 0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+        for (int b = 0; b < 256; ++b) {
+            int v = packed::bytes.value[b];
+            bool decimal = v != packed::not_decimal;
+            day[b] = static_cast<uint8_t>(v);
+            int group = !decimal ? 3 : v == 0 ? 2 : v % 4 == 0 ? 1 : 0;
+            century[b] = static_cast<uint8_t>((decimal ? (5 * v + v / 4) % 7 : 0) << 4 | group);
+            year[b] = static_cast<uint8_t>((decimal ? (v + v / 4) % 7 : 0) << 4 | group << 2);
+            if (decimal && v >= 1 && v <= 12)
+                month[b] = static_cast<uint16_t>(calendar_tables::month_lengths[v] << 3 |
+                                                 (terms[v] + 7 - (v <= 2)) % 7 | (v <= 2) << 8 |
+                                                 (v == 2) << 9);
+        }
+        for (int y = 0; y < 4; ++y)
+            for (int c = 0; c < 4; ++c) {
+                leap = static_cast<uint16_t>(leap | leap_year(c, y) << (y << 2 | c));
+                none = static_cast<uint16_t>(none | no_year(c, y) << (y << 2 | c));
+            }
+        for (int d = 0; d < 32; ++d) day_byte[d] = packed::bytes.byte[d];
+        for (int n = 0; n < 64; ++n) {
+            step[n] = static_cast<uint8_t>(n % 7 + 1);
+            for (int d = 0; d < 32; ++d) stepped_day_byte[n][d] = packed::bytes.byte[d + step[n]];
+        }
+    }
+};
+inline constexpr tables table{};
+
+// The year of a date's first two bytes.
+constexpr year_entry year_of(const uint8_t* bytes) noexcept
+{
+    unsigned sum = table.century[bytes[0]] + table.year[bytes[1]];
+    unsigned bit = sum & 15;
+    return {table.leap >> bit & 1u, table.none >> bit & 1u, static_cast<int>(sum >> 4)};
+}
+
+// The length and weekday term of a date's month within its year.
+constexpr month_entry month_of(const year_entry& year, uint8_t month_byte) noexcept
+{
+    unsigned m = table.month[month_byte];
+    return {static_cast<int>((m >> 3 & 31) + (year.leap & m >> 9)),
+            static_cast<int>((m & 7) - (year.leap & m >> 8))};
+}
+
+// True when a day's value (not_decimal for a nibble above 9) lies from 1 to
+// the month's length, which is 0 for a byte that is no month.
+constexpr bool day_in_month(int day, int length) noexcept
+{
+    return static_cast<unsigned>(day - 1) < static_cast<unsigned>(length);
+}
+
+// The four bytes of a DATE with its day byte replaced, as one word, so that
+// a result in the month of its argument is written in one store.
+inline void write_with_day(const sqa_date* date, uint8_t day_byte, sqa_date* result) noexcept
+{
+    uint8_t bytes[4];
+    std::memcpy(bytes, date->bytes, 4);
+    bytes[3] = day_byte;
+    std::memcpy(result->bytes, bytes, 4);
+}
+
+} // namespace packed_date
 
 // Decodes and validates a DATE argument; false for a date that does not exist
 // or is not decimal.
