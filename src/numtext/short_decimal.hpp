@@ -71,13 +71,12 @@ inline bool exact_decimal_walk(const char* p, const char* end, double& out) noex
 }
 
 #if defined(__SSE2__)
-// The number of the 16 digits at p, p[0] the first: pairs, groups of four and
-// of eight are formed by multiply-adds of 16-bit lanes, and the two groups of
-// eight joined in scalar.
-inline uint64_t sixteen_digits(const unsigned char* p) noexcept
+// The number of the 16 digits in d, byte 0 the first: pairs, groups of four
+// and of eight are formed by multiply-adds of 16-bit lanes, and the two groups
+// of eight joined in scalar.
+inline uint64_t sixteen_digits(__m128i d) noexcept
 {
-    const __m128i d =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(0x0F));
+    d = _mm_and_si128(d, _mm_set1_epi8(0x0F));
     const __m128i pairs =
         _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10)),
                       _mm_srli_epi16(d, 8));
@@ -88,55 +87,68 @@ inline uint64_t sixteen_digits(const unsigned char* p) noexcept
     const auto low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
     return uint64_t{high} * 100000000 + low;
 }
+
+// The n bytes at p (2 to 16) at the top of 16 bytes behind zeros, put together
+// in registers from overlapping loads: a vector stored from smaller pieces and
+// loaded back whole would stall on the way through memory.
+inline __m128i right_aligned(const char* p, int n) noexcept
+{
+    uint64_t low = 0, high;
+    if (n >= 8) {
+        uint64_t first;
+        std::memcpy(&first, p, 8);
+        std::memcpy(&high, p + n - 8, 8);
+        // The bytes before the last eight end the low half; none when n is 8.
+        if (n > 8) low = first << (8 * (16 - n));
+    } else if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        high = uint64_t{last} << 32 | uint64_t{first} << (8 * (8 - n));
+    } else {
+        auto byte = [p](int i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+        high = byte(n - 1) << 56 | byte(n - 2) << 48 | byte(0) << (8 * (8 - n));
+    }
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
 #endif
 
 // exact_decimal_walk's answer, found without a loop for a text of 2 to 16
-// bytes that is digits with at most one point: the bytes are copied to the
-// end of 16 bytes behind zeros by overlapping loads, the non-digits are found
-// by one vector compare, the digits before the point move up over it, and the
-// 16 places are read as one number. The digits and their count after the
-// point are the walk's, and the value is formed the same way; any other text
-// is left to the walk.
+// bytes that is digits with at most one point: the text is placed at the end
+// of 16 bytes behind zeros, the non-digits are found by one vector compare,
+// the digits before the point move up over it, and the 16 places are read as
+// one number. The digits and their count after the point are the walk's, and
+// the value is formed the same way; any other text is left to the walk.
 inline bool exact_short_decimal(const char* p, const char* end, double& out) noexcept
 {
 #if defined(__SSE2__)
     if constexpr (std::endian::native == std::endian::little) {
         const int n = static_cast<int>(end - p);
         if (n >= 2 && n <= 16) {
-            // The text ends at area + 32; everything before it is zero.
-            alignas(16) unsigned char area[32] = {};
-            unsigned char* const text = area + 32 - n;
-            if (n >= 8) {
-                std::memcpy(text, p, 8);
-                std::memcpy(area + 24, p + n - 8, 8);
-            } else if (n >= 4) {
-                std::memcpy(text, p, 4);
-                std::memcpy(area + 28, p + n - 4, 4);
-            } else {
-                text[0] = static_cast<unsigned char>(p[0]);
-                text[1] = static_cast<unsigned char>(p[1]);
-                area[31] = static_cast<unsigned char>(p[n - 1]);
-            }
+            __m128i v = right_aligned(p, n);
             // A digit less '0' is 0 to 9; shifted by 0x80 that is a signed
             // byte below -118. The bits of the non-digits among the n bytes:
-            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(area + 16));
             const __m128i digit =
                 _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
             const unsigned others =
                 ~static_cast<unsigned>(_mm_movemask_epi8(digit)) & (0xFFFFu << (16 - n)) & 0xFFFFu;
             int fraction = 0;
             if (others) {
-                // One point and no other non-digit; the 16 bytes before it,
-                // led by a zero since n <= 16, move up by one over it.
-                const int point = std::countr_zero(others);
-                if ((others & (others - 1)) != 0 || area[16 + point] != '.')
+                // One point and no other non-digit; the bytes up to it, led
+                // by a zero since n <= 16, move up by one over it.
+                const auto points =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+                if ((others & (others - 1)) != 0 || (others & points) == 0)
                     return exact_decimal_walk(p, end, out);
-                unsigned char before[16];
-                std::memcpy(before, area + point, 16);
-                std::memcpy(area + point + 1, before, 16);
+                const int point = std::countr_zero(others);
+                const __m128i kept = _mm_cmpgt_epi8(
+                    _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                    _mm_set1_epi8(static_cast<char>(point)));
+                v = _mm_or_si128(_mm_and_si128(kept, v),
+                                 _mm_andnot_si128(kept, _mm_slli_si128(v, 1)));
                 fraction = 15 - point;
             }
-            const uint64_t m = sixteen_digits(area + 16);
+            const uint64_t m = sixteen_digits(v);
             if (m > uint64_t{1} << 53) return false;
             const double value = static_cast<double>(m);
             out = fraction ? value / exact_powers_of_ten[fraction] : value;
