@@ -485,8 +485,11 @@ private:
 // so a result that grows past its capacity fails wherever that happens.
 template <class Unit, class Pad>
 void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to, Unit unit,
-                     Pad&& pad, result_writer& out) noexcept
+                     Pad&& pad, result_writer& result) noexcept
 {
+    // A copy of the writer that no other code can reach keeps its fields in
+    // registers across the host calls; it commits the result's length itself.
+    result_writer out = result;
     if (s.length == 0 || from.length == 0) {
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();
