@@ -366,6 +366,74 @@ TEST_F(multibyte_differential, values_near_32_kilobytes)
     }
 }
 
+// Lengths at the edges of the wide paths: the blocks of eight vectors that
+// test a head for high bytes, and the copies by aligned vector stores that
+// write a kept part, each with a first high byte anywhere (or none).
+TEST_F(multibyte_differential, lengths_at_the_edges_of_the_vector_blocks)
+{
+    std::mt19937 rng(2718);
+    for (const text_kind& k : kinds) {
+        sqa_host_set_server_charset(k.server);
+        for (int bytes : {255, 256, 257, 287, 288, 289, 511, 512, 513, 520, 1000, 4096})
+            for (int sample = 0; sample < 4; ++sample) {
+                std::string s = random_text(rng, kinds[0], bytes);
+                if (sample > 0) { // a stretch of the kind's own text from some place on
+                    const size_t at = rng() % s.size();
+                    s = s.substr(0, at) + random_text(rng, k, bytes - int(at));
+                }
+                SCOPED_TRACE(std::string(k.name) + " of " + std::to_string(bytes) +
+                             " bytes, sample " + std::to_string(sample));
+                compare_all(rng, k, s);
+                if (HasFatalFailure()) return;
+            }
+    }
+}
+
+// LTRIM and RTRIM with the result written over the value itself: the kept
+// part moves within one area, so its copy must allow the overlap.
+TEST_F(multibyte_differential, trims_written_over_their_own_value)
+{
+    std::mt19937 rng(31);
+    const ref_unit u{int32_t(CS_SERVER)};
+    for (const text_kind& k : {kinds[0], kinds[1], kinds[3]}) {
+        sqa_host_set_server_charset(k.server);
+        for (int bytes : {40, 300, 3000})
+            for (int lead : {1, 7, 33, bytes / 3}) { // how far the kept part of LTRIM moves
+                const std::string set = k.pieces[0] + k.pieces[2];
+                std::string s;
+                while (int(s.size()) < lead) s += set[rng() % set.size()];
+                s += random_text(rng, k, bytes - int(s.size()));
+                for (bool left : {true, false}) {
+                    std::vector<char> area(4 + s.size());
+                    const auto d = int16_t(s.size());
+                    std::memcpy(area.data(), &d, 2);
+                    std::memcpy(area.data() + 2, &d, 2);
+                    std::memcpy(area.data() + 4, s.data(), s.size());
+                    std::vector<char> set_area(2 + set.size());
+                    const auto n = int16_t(set.size());
+                    std::memcpy(set_area.data(), &n, 2);
+                    std::memcpy(set_area.data() + 2, set.data(), set.size());
+                    auto* sv = reinterpret_cast<sqa_varchar*>(set_area.data());
+                    auto* v = reinterpret_cast<sqa_string*>(area.data());
+                    sqa_ind inds[2] = {0, 0}, ind = 7;
+                    char state[5];
+                    sqa_message message;
+                    (left ? p_f_sqa_fltrim_m : p_f_sqa_frtrim_m)(v, sv, v, inds, inds + 1, &ind,
+                                                                 state, nullptr, nullptr, &message);
+                    const std::string want = left ? ref_ltrim(u, s, set) : ref_rtrim(u, s, set);
+                    SCOPED_TRACE(std::string(k.name) + (left ? " LTRIM " : " RTRIM ") +
+                                 std::to_string(bytes) + " lead " + std::to_string(lead));
+                    ASSERT_EQ(ind, 0);
+                    ASSERT_EQ(std::string(state, 5), "00000");
+                    int16_t actual;
+                    std::memcpy(&actual, area.data() + 2, 2);
+                    ASSERT_EQ(hex(to_bytes(std::string(area.data() + 4, size_t(actual)))),
+                              hex(to_bytes(want)));
+                }
+            }
+    }
+}
+
 // The k-th of many distinct longer characters of a kind, for from-strings too
 // long to compare with a few characters in turn: CJK ideographs (and some
 // two-byte characters) in UTF-8, two-byte Shift_JIS and EUC-JP characters,

@@ -1,7 +1,8 @@
 // The length of a run of bytes below 0x80 (ASCII), counted a vector or a word
 // at a time (AVX2 vectors where the processor has them). In every server character set the library serves, such a byte
 // is a character of one byte, so a walk passes the run without asking the host.
-// And the reversal of a run of one-byte characters, a vector at a time.
+// Whether a range is all such bytes, a copy that tests as it goes, a plain
+// copy by aligned vector stores, and the reversal of a run, a vector at a time.
 #pragma once
 
 #include <bit>
@@ -124,6 +125,85 @@ inline int ascii_run(const char* p, const char* e) noexcept
 #endif
 }
 
+// Whether every byte of [p, e) is below 0x80. Only the answer is wanted, not
+// where a high byte is, so a block of vectors is ORed together and tested once;
+// text that is not ASCII mostly fails at its first byte or its first block.
+inline bool all_ascii_portable(const char* p, const char* e) noexcept
+{
+    constexpr uint64_t high = 0x8080808080808080ull;
+    uint64_t w;
+    for (; e - p >= 32; p += 32) {
+        uint64_t any = 0;
+        for (int k = 0; k < 32; k += 8) {
+            std::memcpy(&w, p + k, sizeof w);
+            any |= w;
+        }
+        if (any & high) return false;
+    }
+    for (; e - p >= 8; p += 8) {
+        std::memcpy(&w, p, sizeof w);
+        if (w & high) return false;
+    }
+    unsigned char any = 0;
+    for (; p < e; ++p) any |= static_cast<unsigned char>(*p);
+    return any < 0x80;
+}
+
+#if defined(__SSE2__)
+inline bool all_ascii_sse2(const char* p, const char* e) noexcept
+{
+    auto load = [](const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    for (; e - p >= 64; p += 64) {
+        __m128i any = _mm_or_si128(_mm_or_si128(load(p), load(p + 16)),
+                                   _mm_or_si128(load(p + 32), load(p + 48)));
+        if (_mm_movemask_epi8(any)) return false;
+    }
+    return all_ascii_portable(p, e);
+}
+#endif
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+[[gnu::target("avx2")]] inline __m256i load_avx2(const char* q) noexcept
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+}
+[[gnu::target("avx2")]] inline __m256i or_avx2(__m256i a, __m256i b) noexcept
+{
+    return _mm256_or_si256(a, b);
+}
+
+// Eight vectors (256 bytes) a test; fewer than 256 bytes left by vectors ORed
+// together, the last one ending at e (it may overlap the one before).
+[[gnu::target("avx2")]] inline bool all_ascii_avx2(const char* p, const char* e) noexcept
+{
+    for (; e - p >= 256; p += 256) {
+        __m256i a = or_avx2(or_avx2(load_avx2(p), load_avx2(p + 32)),
+                            or_avx2(load_avx2(p + 64), load_avx2(p + 96)));
+        __m256i b = or_avx2(or_avx2(load_avx2(p + 128), load_avx2(p + 160)),
+                            or_avx2(load_avx2(p + 192), load_avx2(p + 224)));
+        if (_mm256_movemask_epi8(or_avx2(a, b))) return false;
+    }
+    if (e - p < 32) return all_ascii_sse2(p, e);
+    __m256i any = load_avx2(e - 32);
+    for (; e - p > 32; p += 32) any = or_avx2(any, load_avx2(p));
+    return _mm256_movemask_epi8(any) == 0;
+}
+#endif
+
+inline bool all_ascii(const char* p, const char* e) noexcept
+{
+    if (p == e) return true;
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (e - p >= 256 && has_avx2()) return all_ascii_avx2(p, e);
+#endif
+#if defined(__SSE2__)
+    return all_ascii_sse2(p, e);
+#else
+    return all_ascii_portable(p, e);
+#endif
+}
+
 // Copies the n bytes at in to out (not overlapping) and says whether all of
 // them are below 0x80: the test rides along with the copy, a vector at a time.
 inline bool copy_ascii_portable(char* out, const char* in, int n) noexcept
@@ -180,6 +260,35 @@ inline bool copy_ascii(char* out, const char* in, int n) noexcept
 #else
     return copy_ascii_portable(out, in, n);
 #endif
+}
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// Copies n >= 32 bytes (not overlapping): one unaligned vector, then stores
+// on 32-byte boundaries of out, and a last vector ending at out + n.
+[[gnu::target("avx2")]] inline void copy_bytes_avx2(char* out, const char* in, int n) noexcept
+{
+    const __m256i first = load_avx2(in), last = load_avx2(in + n - 32);
+    int j = 32 - static_cast<int>(reinterpret_cast<uintptr_t>(out) & 31);
+    for (; n - j >= 64; j += 64) {
+        __m256i a = load_avx2(in + j), b = load_avx2(in + j + 32);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out + j), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out + j + 32), b);
+    }
+    if (n - j >= 32) _mm256_store_si256(reinterpret_cast<__m256i*>(out + j), load_avx2(in + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 32), last);
+}
+#endif
+
+// Copies the n bytes at in to out (not overlapping). Long copies go by vectors
+// with aligned stores, which on some processors beat the C library's copy of
+// a few kilobytes (a string instruction there); short ones by memcpy.
+inline void copy_bytes(char* out, const char* in, int n) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 256 && has_avx2()) return copy_bytes_avx2(out, in, n);
+#endif
+    std::memcpy(out, in, static_cast<size_t>(n));
 }
 
 // Copies the n bytes at in to the n bytes that end at out_end, in reverse

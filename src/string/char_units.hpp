@@ -397,6 +397,23 @@ inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) n
     return true;
 }
 
+// copy_result for results that are often kilobytes long, such as the kept
+// part of a trimmed value: one apart from its source is copied by copy_bytes.
+inline bool copy_long_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
+{
+    char* out = result_area(r, n);
+    if (!out) {
+        call.too_long();
+        return false;
+    }
+    if (out + n <= p || p + n <= out)
+        copy_bytes(out, p, n);
+    else
+        std::memmove(out, p, static_cast<size_t>(n));
+    r->actual_length = static_cast<int16_t>(n);
+    return true;
+}
+
 // Builds a character result piece by piece. Before each piece is copied the
 // length it would reach is compared with the capacity (a sqa_string result's
 // defined length, or the fixed capacity of a varchar result); a piece that

@@ -37,7 +37,7 @@ inline bool copy_single_tail(byte_span v, int n, sqa_string* result) noexcept
     const int tail = v.length < n ? v.length : n;
     const char* cut = v.end() - tail;
     if (!out || (out < v.end() && cut < out + tail)) return false;
-    if (ascii_run(v.begin(), cut) != cut - v.begin() || !copy_ascii(out, cut, tail)) return false;
+    if (!all_ascii(v.begin(), cut) || !copy_ascii(out, cut, tail)) return false;
     result->actual_length = static_cast<int16_t>(tail);
     return true;
 }

@@ -317,30 +317,27 @@ private:
         return static_cast<int>(h >> 40) & (buckets_ - 1);
     }
 
-    // The code of a two-byte character, or of a three-byte one shaped as
-    // UTF-8, as its block of 64 codes and its place there; false for any
-    // other. Distinct characters have distinct codes.
-    static bool code_of(const char* p, int length, int& block, int& at) noexcept
+    // The 17-bit code of a two-byte character, or of a three-byte one shaped
+    // as UTF-8 (its block of 64 codes above its place there, the low 6 bits);
+    // -1 for any other. Distinct characters have distinct codes.
+    static int code_of(const char* p, int length) noexcept
     {
         auto byte = [p](int k) { return static_cast<int>(static_cast<unsigned char>(p[k])); };
-        if (length == 2) {
-            block = byte(0) << 2 | byte(1) >> 6;
-            at = byte(1) & 0x3F;
-            return true;
-        }
-        if (length != 3) return false;
+        if (length == 2) return byte(0) << 8 | byte(1);
+        if (length != 3) return -1;
         const int b0 = byte(0), b1 = byte(1), b2 = byte(2);
-        if (((b0 | b1 << 8 | b2 << 16) & 0xC0C0F0) != 0x8080E0) return false;
-        block = 0x400 | (b0 & 0x0F) << 6 | (b1 & 0x3F);
-        at = b2 & 0x3F;
-        return true;
+        if (((b0 | b1 << 8 | b2 << 16) & 0xC0C0F0) != 0x8080E0) return -1;
+        // The bits above the 16 of a character in this shape are known, 1110
+        // then 10 and 10: summed with the bytes in their places, they are
+        // taken off at once, and 0x10000 put on.
+        return (b0 << 12) + (b1 << 6) + b2 - (0xE0000 + 0x2000 + 0x80 - 0x10000);
     }
     // The replacement of a longer character by the code table.
     byte_span coded(const char* p, int length) const noexcept
     {
-        int block, at;
-        if (!code_of(p, length, block, at)) return {nullptr, 0};
-        const uint16_t place = code_.place[code_.block[block] * 64 + at];
+        const int code = code_of(p, length);
+        if (code < 0) return {nullptr, 0};
+        const uint16_t place = code_.place[code_.block[code >> 6] * 64 + (code & 63)];
         if (place == unset) return {nullptr, 0};
         if (place == to_pad) return pad_;
         return {to_.data + place, char_length(to_starts_, to_, place)};
@@ -377,8 +374,8 @@ private:
     // code table has no block left for it.
     bool enter_code(const char* fp, int fl, byte_span out, uint16_t to_at) noexcept
     {
-        int block, at;
-        if (!code_of(fp, fl, block, at)) return false;
+        const int code = code_of(fp, fl);
+        if (code < 0) return false;
         if (blocks_ == 0) {
             for (int i = 0; i < few_count_; ++i)
                 if (few_[i].length == fl && same_bytes(few_[i].from, fp, fl)) return true;
@@ -391,28 +388,26 @@ private:
             std::fill_n(code_.place, 64, unset);
             blocks_ = 1;
             few_only_ = false;
-            for (int i = 0; i < few_count_; ++i) {
-                int b = 0, a = 0;
-                code_of(few_[i].from, few_[i].length, b, a);
-                if (uint16_t* place = code_place(b, a)) *place = few_[i].to_at;
-            }
+            for (int i = 0; i < few_count_; ++i)
+                if (uint16_t* place = code_place(code_of(few_[i].from, few_[i].length)))
+                    *place = few_[i].to_at;
         }
-        uint16_t* place = code_place(block, at);
+        uint16_t* place = code_place(code);
         if (!place) return false;
         if (*place == unset) *place = to_at; // else an earlier place wins
         return true;
     }
     // The place of a code in the code table, its block given out when it has
     // none yet; nullptr when none is left.
-    uint16_t* code_place(int block, int at) noexcept
+    uint16_t* code_place(int code) noexcept
     {
-        uint8_t& b = code_.block[block];
+        uint8_t& b = code_.block[code >> 6];
         if (b == 0) {
             if (blocks_ == code_blocks) return nullptr;
             b = static_cast<uint8_t>(blocks_++);
             std::fill_n(code_.place + b * 64, 64, unset);
         }
-        return &code_.place[b * 64 + at];
+        return &code_.place[b * 64 + (code & 63)];
     }
     // The hash table for longer from-characters, entered afresh.
     void enter_hashed(int longer) noexcept
@@ -490,8 +485,11 @@ private:
 // so a result that grows past its capacity fails wherever that happens.
 template <class Unit, class Pad>
 void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to, Unit unit,
-                     Pad&& pad, result_writer& out) noexcept
+                     Pad&& pad, result_writer& result) noexcept
 {
+    // A copy of the writer that no other code can reach keeps its fields in
+    // registers across the host calls; it commits the result's length itself.
+    result_writer out = result;
     if (s.length == 0 || from.length == 0) {
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();

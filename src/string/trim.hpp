@@ -79,21 +79,25 @@ public:
     {
         // Only whole characters count: a byte below 0x80 inside a longer
         // set character (after a lead byte) is no member. A set with no such
-        // byte has no single-byte member, and its walk is not needed.
-        if constexpr (Unit::ascii_single)
-            for (const char* q = has_byte_below_0x80(set) ? set.begin() : set.end();
-                 q < set.end();) {
+        // byte has no single-byte member: its table is neither cleared nor
+        // read, and its walk is not needed.
+        if constexpr (Unit::ascii_single) {
+            singles_ = has_byte_below_0x80(set);
+            if (!singles_) return;
+            std::memset(ascii_, 0, sizeof ascii_);
+            for (const char* q = set.begin(); q < set.end();) {
                 int m = Unit::length(q, set.end());
                 if (m == 1 && static_cast<unsigned char>(*q) < 0x80)
                     ascii_[static_cast<unsigned char>(*q)] = true;
                 q += m;
             }
+        }
     }
     bool contains(const char* p, int n) const noexcept
     {
         if constexpr (Unit::ascii_single)
             if (static_cast<unsigned char>(*p) < 0x80)
-                return ascii_[static_cast<unsigned char>(*p)];
+                return singles_ && ascii_[static_cast<unsigned char>(*p)];
         const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
             int m = Unit::length(q, set.end());
@@ -106,6 +110,7 @@ public:
     // (the table holds no byte of 0x80 or more), four table reads a step.
     const char* leading_single(const char* p, const char* e) const noexcept
     {
+        if (!singles_) return p;
         const auto* t = ascii_;
         const auto* b = reinterpret_cast<const unsigned char*>(p);
         while (e - p >= 4 && (t[b[0]] & t[b[1]] & t[b[2]] & t[b[3]])) {
@@ -118,7 +123,8 @@ public:
 
 private:
     byte_span set_;
-    bool ascii_[256] = {}; // true only for one-byte members, all below 0x80
+    bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
+    bool ascii_[256];      // true only for one-byte members, all below 0x80
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
@@ -230,7 +236,7 @@ void trim_set(std::string_view name, const sqa_string* s, const sqa_varchar* set
     const auto in_set = trim::members(typename V::unit{}, chars);
     using walk = set_walk<typename V::unit, decltype(in_set)>;
     byte_span kept = Side::kept(string_value(s), walk{in_set});
-    copy_result(call, result, kept.data, kept.length);
+    copy_long_result(call, result, kept.data, kept.length);
 }
 
 template <class V>
