@@ -48,8 +48,9 @@ inline constexpr uint32_t periods = 82, shift = 719468 + 146097 * periods;
 } // namespace fast_calendar
 
 // The first day of every year 0 to 10000, counted from 0000-01-01 (day 0),
-// times 2, plus 1 for a leap year: where the day of the year of a date starts
-// and which of the two month tables below it reads.
+// times 512, plus where the year's row of the month table below starts (366
+// for a leap year): one entry gives both the day of the year and the entry of
+// its month and day.
 struct year_start_table {
     uint32_t of[10001];
     constexpr year_start_table() : of()
@@ -57,11 +58,12 @@ struct year_start_table {
         uint32_t first = 0;
         for (int y = 0; y <= 10000; ++y) {
             const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-            of[y] = first << 1 | leap;
+            of[y] = first << 9 | (leap ? 366 : 0);
             first += leap ? 366 : 365;
         }
     }
-    static constexpr uint32_t first_day(uint32_t entry) { return entry >> 1; }
+    static constexpr uint32_t first_day(uint32_t entry) { return entry >> 9; }
+    static constexpr uint32_t row(uint32_t entry) { return entry & 511; }
 };
 inline constexpr year_start_table year_starts{};
 
@@ -71,10 +73,10 @@ inline constexpr year_start_table year_starts{};
 // first day. The test checks this over every day of the years 0 to 9999.
 inline constexpr uint64_t year_estimate = 11759221;
 
-// The packed month and day bytes of every day of a common year (row 0) and
-// of a leap year (row 1), counted from January 1 (day 0), in memory order.
+// The packed month and day bytes of every day of a common year (entries 0 to
+// 364) and of a leap year (from 366), counted from January 1, in memory order.
 struct year_day_table {
-    unsigned char month_day[2][366][2];
+    unsigned char month_day[2 * 366][2];
     constexpr year_day_table() : month_day()
     {
         constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -82,8 +84,8 @@ struct year_day_table {
             int n = 0;
             for (int m = 1; m <= 12; ++m)
                 for (int d = 1; d <= lengths[m - 1] + (leap && m == 2); ++d, ++n) {
-                    month_day[leap][n][0] = static_cast<unsigned char>(bcd4.of[m]);
-                    month_day[leap][n][1] = static_cast<unsigned char>(bcd4.of[d]);
+                    month_day[366 * leap + n][0] = static_cast<unsigned char>(bcd4.of[m]);
+                    month_day[366 * leap + n][1] = static_cast<unsigned char>(bcd4.of[d]);
                 }
         }
     }
@@ -101,14 +103,14 @@ inline void packed_date_from_date(int32_t date, unsigned char* out)
     uint32_t entry = year_starts.of[year];
     if (n < year_start_table::first_day(entry)) [[unlikely]]
         entry = year_starts.of[--year];
-    const uint32_t day_of_year = n - year_start_table::first_day(entry);
+    const uint32_t day = n - year_start_table::first_day(entry) + year_start_table::row(entry);
     // The year's digits, most significant byte first. The four bytes go out
     // in one store, from which the entry point's loads of the date, narrow
     // or wide, can be forwarded.
     const uint16_t digits = bcd4.of[year];
     unsigned char bytes[4] = {static_cast<unsigned char>(digits >> 8),
                               static_cast<unsigned char>(digits), 0, 0};
-    std::memcpy(bytes + 2, year_days.month_day[entry & 1][day_of_year], 2);
+    std::memcpy(bytes + 2, year_days.month_day[day], 2);
     std::memcpy(out, bytes, 4);
 }
 
