@@ -30,6 +30,23 @@ TEST(pg_date, agrees_with_chrono_from_year_0_to_9999)
     }
 }
 
+// Every entry of the table of the years' first days, 0 to 10000, against the
+// general form: the first day counted from 0000-01-01, and the month table's
+// row of a leap year exactly where February has a 29th.
+TEST(pg_date, keeps_the_first_day_of_every_year)
+{
+    using table = sqafn_pg::year_start_table;
+    const int32_t day_zero = sqafn_pg::date_from_fields(0, 1, 1);
+    for (int y = 0; y <= 10000; ++y) {
+        const uint32_t entry = sqafn_pg::year_starts.of[y];
+        ASSERT_EQ(int32_t(table::first_day(entry)), sqafn_pg::date_from_fields(y, 1, 1) - day_zero)
+            << y;
+        const bool leap =
+            sqafn_pg::date_from_fields(y, 3, 1) - sqafn_pg::date_from_fields(y, 2, 1) == 29;
+        ASSERT_EQ(table::row(entry), leap ? 366u : 0u) << y;
+    }
+}
+
 // The direct packed form of every date the library takes is the codec's of its fields.
 TEST(pg_date, packs_as_the_codec_does_from_year_0_to_9999)
 {
