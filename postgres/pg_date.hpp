@@ -41,8 +41,9 @@ inline constexpr void fields_from_date(int32_t date, int& y, int& m, int& d)
 // The fast reading of a packed date below counts days from a day so far
 // before year 0 that every date it takes is a positive number of days after
 // it (82 periods of 400 years before the civil epoch 0000-03-01), so that it
-// works in unsigned arithmetic and every division is by a constant. It follows Neri and
-// Schneider's Euclidean affine forms of the Gregorian calendar.
+// works in unsigned arithmetic and every division is by a constant. It
+// follows Neri and Schneider's Euclidean affine forms of the Gregorian
+// calendar.
 namespace fast_calendar {
 inline constexpr uint32_t periods = 82, shift = 719468 + 146097 * periods;
 } // namespace fast_calendar
