@@ -393,15 +393,11 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     case vtype::DECIMAL1: return NumericGetDatum(int64_to_numeric(sqa_decimal1_value(result[0])));
     case vtype::DATE: {
         if constexpr (nargs > 0 && arg_types[0] == vtype::DATE) {
-            // A result in the month of the date argument is that date moved by
-            // the difference of the days, as date_from_packed counts days.
-            const unsigned char* arg = static_cast<const unsigned char*>(c.argument(0));
-            // The day's digits by arithmetic rather than a table, since the
-            // answer waits on them.
-            if (std::memcmp(result, arg, 3) == 0 && (result[3] & 0x0F) <= 9 && result[3] >> 4 <= 9)
-                PG_RETURN_DATEADT(DatumGetDateADT(PG_GETARG_DATUM(0)) -
-                                  sqafn_pg::packed_pairs.value[arg[3]] + (result[3] >> 4) * 10 +
-                                  (result[3] & 0x0F));
+            // A result near the date argument is that date moved by days.
+            int32_t date;
+            if (sqafn_pg::date_near_packed(static_cast<const unsigned char*>(c.argument(0)),
+                                           DatumGetDateADT(PG_GETARG_DATUM(0)), result, date))
+                PG_RETURN_DATEADT(date);
         }
         return date_result(e, result);
     }
