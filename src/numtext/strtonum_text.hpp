@@ -287,7 +287,7 @@ inline bool convert_to_server(const signed_text& t, char (&out)[work_area_size],
 // FLOAT and INTEGER checks, so the caller may skip them; false leaves the text
 // to those checks and to signed_value.
 template <const text_codes& C>
-bool exact_value(const signed_text& t, double& value) noexcept
+[[gnu::always_inline]] inline bool exact_value(const signed_text& t, double& value) noexcept
 {
     if constexpr (C.read_in_place) {
         double v;
