@@ -59,7 +59,7 @@ using namespace sqafn_sqlite;
 #define SQA_COMMON_ROUTINES(X)                                                      \
     X(user_data) X(value_type) X(value_double) X(value_int64) X(value_text)         \
     X(value_blob) X(value_bytes) X(result_text) X(result_blob) X(result_double)     \
-    X(result_int) X(result_null) X(result_error)
+    X(result_int) X(result_null) X(result_error) X(get_auxdata)
 // clang-format on
 struct common_routines {
 #define SQA_ROUTINE(name) decltype(sqlite3_api->name) name;
@@ -266,6 +266,9 @@ struct connection {
         char text[32];
         size_t length = 0;
         int index = -1;
+        // Whether the last call that found this name here offered its form
+        // to SQLite to keep (named_choice).
+        bool offered = false;
     } last_named;
     bool plain_names = false;
     int references = 0;
@@ -650,6 +653,18 @@ __attribute__((always_inline)) inline unsigned types_of(sqlite3_value** argv)
     return types;
 }
 
+// The same where SQLite kept an entry point beside argument 2 (named_choice).
+// It keeps one only while that argument is a constant, and one is set only
+// for a TEXT type name, so argument 2 is that TEXT and its type is not asked.
+template <int N>
+__attribute__((always_inline)) inline unsigned types_kept_named(sqlite3_value** argv)
+{
+    unsigned types = unsigned(SQLITE_TEXT) << 3;
+    for (int i = 0; i < N; ++i)
+        if (i != 1) types |= unsigned(sqlite_calls.value_type(argv[i])) << (3 * i);
+    return types;
+}
+
 // Bit i set where argument i is a REAL.
 template <int N>
 __attribute__((always_inline)) inline unsigned reals_among(unsigned types)
@@ -836,17 +851,17 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
     static void call_entry_named(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
         const auto& reg = *static_cast<const registration*>(sqlite_calls.user_data(ctx));
+        if (void* kept = sqlite_calls.get_auxdata(ctx, 1)) {
+            unsigned types = types_kept_named<int(n)>(argv);
+            int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
+            if constexpr (possible)
+                if (index == reg.index && (reg.first_types >> type_at(types, 0) & 1))
+                    return run_with<true>(ctx, argv, types, reg, index,
+                                          std::make_index_sequence<n>{},
+                                          std::index_sequence_for<P...>{});
+            return call_other(ctx, int(n), argv, types, reg, index);
+        }
         unsigned types = types_of<int(n)>(argv);
-        if (type_at(types, 1) == SQLITE_TEXT)
-            if (void* kept = sqlite3_get_auxdata(ctx, 1)) {
-                int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
-                if constexpr (possible)
-                    if (index == reg.index && (reg.first_types >> type_at(types, 0) & 1))
-                        return run_with<true>(ctx, argv, types, reg, index,
-                                              std::make_index_sequence<n>{},
-                                              std::index_sequence_for<P...>{});
-                return call_other(ctx, int(n), argv, types, reg, index);
-            }
         call_other(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
     }
 
@@ -981,6 +996,13 @@ const sql_function straight_named_functions[] = {
 #undef SQA_STRAIGHT
 static_assert(sizeof straight_calls / sizeof straight_calls[0] == size_t(entry_count));
 
+// SQLite keeps this beside a constant argument for the rest of the statement
+// (call_entry_named): the entry point's index + 1.
+void keep_form(sqlite3_context* ctx, int index)
+{
+    sqlite3_set_auxdata(ctx, 1, reinterpret_cast<void*>(intptr_t(index) + 1), nullptr);
+}
+
 // STRTONUM's entry point for the type its second argument names, read once
 // for a constant or a column of one type name; -1 for the general path,
 // values_refused when the name is refused (and reported).
@@ -989,8 +1011,15 @@ int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3
     sql_value target = read_value(v);
     auto& last = conn.last_named;
     if (last.fn == &g && target.bytes.size() == last.length &&
-        std::memcmp(target.bytes.data(), last.text, last.length) == 0)
+        std::memcmp(target.bytes.data(), last.text, last.length) == 0) {
+        // A later statement with the same constant name comes here for its
+        // first rows: its form is offered to SQLite as well, or every row
+        // would. A column of one name, whose offers SQLite drops after each
+        // call, is offered on every other row only.
+        if (!last.offered) keep_form(ctx, last.index);
+        last.offered = !last.offered;
         return last.index;
+    }
     call_site site{ctx, g.sql};
     target_type named;
     if (!target_of_text(site, target, named)) return values_refused;
@@ -998,14 +1027,13 @@ int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3
                         : named.form == number_form::integer ? form_i
                                                              : form_d];
     if (index < 0) return -1;
-    // SQLite keeps this beside a constant argument for the rest of the
-    // statement (call_entry_named): the entry point's index + 1.
-    sqlite3_set_auxdata(ctx, 1, reinterpret_cast<void*>(intptr_t(index) + 1), nullptr);
+    keep_form(ctx, index);
     if (target.bytes.size() <= sizeof last.text) {
         std::memcpy(last.text, target.bytes.data(), target.bytes.size());
         last.length = target.bytes.size();
         last.index = index;
         last.fn = &g;
+        last.offered = true;
     }
     return index;
 }
@@ -1092,12 +1120,11 @@ template <int N>
 void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
+    if (void* kept = sqlite_calls.get_auxdata(ctx, 1)) {
+        int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
+        return straight_calls[index](ctx, argc, argv, types_kept_named<N>(argv), reg, index);
+    }
     unsigned types = types_of<N>(argv);
-    if (type_at(types, 1) == SQLITE_TEXT)
-        if (void* kept = sqlite3_get_auxdata(ctx, 1)) {
-            int index = int(reinterpret_cast<intptr_t>(kept)) - 1;
-            return straight_calls[index](ctx, argc, argv, types, reg, index);
-        }
     call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
 }
 

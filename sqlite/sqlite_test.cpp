@@ -1984,3 +1984,24 @@ TEST(sqlite_workspace, clearing_behind_a_shorter_value_stays_inside_its_area)
                 << before << " then " << n;
         }
 }
+
+// STRTONUM's form is read from a type name once and then kept: statements
+// that follow one another with the same constant name, a column of one name
+// and a statement with another name in between each get their own form on
+// every row.
+TEST(sqlite, strtonum_keeps_the_form_of_each_statements_type_name)
+{
+    db d;
+    d.exec("CREATE TABLE t(a, b); INSERT INTO t VALUES ('1.5', 'FLOAT'), ('-2', 'FLOAT'), "
+           "('3.25', 'FLOAT'), ('4', 'FLOAT')");
+    const std::vector<std::string> floats = {"1.5", "-2.0", "3.25", "4.0"};
+    const std::vector<std::string> decimals = {"'1.50'", "'-2.00'", "'3.25'", "'4.00'"};
+    for (int round = 0; round < 3; ++round) {
+        for (int again = 0; again < 2; ++again)
+            EXPECT_EQ(d.column("SELECT STRTONUM(a, 'FLOAT') FROM t ORDER BY rowid"), floats)
+                << round;
+        EXPECT_EQ(d.column("SELECT STRTONUM(a, b) FROM t ORDER BY rowid"), floats) << round;
+        EXPECT_EQ(d.column("SELECT STRTONUM(a, 'DECIMAL(5,2)') FROM t ORDER BY rowid"), decimals)
+            << round;
+    }
+}

@@ -24,7 +24,8 @@ inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4, 
 // out untouched, for anything else (other bytes, no digit before the exponent,
 // no exponent digit, too many digits, a value or exponent out of reach). A walk
 // byte by byte; exact_short_decimal takes the common short texts faster.
-inline bool exact_decimal_walk(const char* p, const char* end, double& out) noexcept
+[[gnu::noinline]] inline bool exact_decimal_walk(const char* p, const char* end,
+                                                 double& out) noexcept
 {
     auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0'); };
     // m may wrap while the digits run; the count of significant digits, taken
@@ -119,7 +120,8 @@ inline __m128i right_aligned(const char* p, int n) noexcept
 // the digits before the point move up over it, and the 16 places are read as
 // one number. The digits and their count after the point are the walk's, and
 // the value is formed the same way; any other text is left to the walk.
-inline bool exact_short_decimal(const char* p, const char* end, double& out) noexcept
+[[gnu::always_inline]] inline bool exact_short_decimal(const char* p, const char* end,
+                                                       double& out) noexcept
 {
 #if defined(__SSE2__)
     if constexpr (std::endian::native == std::endian::little) {

@@ -4,6 +4,7 @@
 // EBCDIK text into the server's code, and the three calls built from them.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -152,11 +153,14 @@ bool split_signed_text(byte_span text, signed_text& out) noexcept
     const char* p = text.begin();
     const char* end = text.end();
     if (!text_rules::skip_leading_blanks<C>(p, end)) return false;
-    out.sign = 0;
-    if (is(*p, C.plus) || is(*p, C.hyphen)) {
-        out.sign = *p++;
-        if (!text_rules::skip_leading_blanks<C>(p, end)) return false;
-    }
+    // Taken without a branch: a number is as likely to have a sign as not,
+    // and a branch on it would be mispredicted half the time.
+    const bool signed_body =
+        __builtin_expect_with_probability(is(*p, C.plus) || is(*p, C.hyphen), 1, 0.5);
+    out.sign = static_cast<char>(*p & -static_cast<int>(signed_body));
+    p += signed_body;
+    // Only a sign can have left blanks or nothing at p.
+    if ((p == end || is(*p, C.blank)) && !text_rules::skip_leading_blanks<C>(p, end)) return false;
     text_rules::skip_trailing_blanks<C>(p, end);
     out.body = p;
     out.end = end;
@@ -283,12 +287,14 @@ inline bool convert_to_server(const signed_text& t, char (&out)[work_area_size],
 // FLOAT and INTEGER checks, so the caller may skip them; false leaves the text
 // to those checks and to signed_value.
 template <const text_codes& C>
-bool exact_value(const signed_text& t, double& value) noexcept
+[[gnu::always_inline]] inline bool exact_value(const signed_text& t, double& value) noexcept
 {
     if constexpr (C.read_in_place) {
         double v;
         if (!exact_short_decimal(t.body, t.end, v)) return false;
-        value = t.negative_sign(C) ? -v : v;
+        // The sign bit set without a branch, as likely set as not.
+        const uint64_t sign = uint64_t{t.negative_sign(C)} << 63;
+        value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ sign);
         return true;
     } else {
         return false;

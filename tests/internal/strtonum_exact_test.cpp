@@ -137,6 +137,28 @@ TEST(StrtonumExact, EdgeTexts)
         }
 }
 
+// Where the sign may stand and what it gives, written out rather than taken
+// from the reference, which splits the sign the same way as the library.
+TEST(StrtonumExact, SignsAndTheBlanksAroundThem)
+{
+    const answer invalid{0, 0, "38000",
+                         "Invalid value of 1st argument for function STRTONUM with FLOAT"};
+    auto value = [](double v) { return answer{bits(v), 0, "00000", ""}; };
+    const std::pair<const char*, answer> cases[] = {
+        {"-5", value(-5.0)},     {"+5", value(5.0)},
+        {"-  5", value(-5.0)},   {" - 5 ", value(-5.0)},
+        {"+ 12.5", value(12.5)}, {"-0", value(-0.0)},
+        {"+0", value(0.0)},      {"-123456.789", value(-123456.789)},
+        {"-", invalid},          {"+", invalid},
+        {" - ", invalid},        {"5-", invalid},
+        {"-+5", invalid},        {"+-5", invalid},
+        {"--5", invalid},        {"- -5", invalid},
+        {" ", invalid},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(strtonum_float(text), expected) << "'" << text << "'";
+}
+
 // Texts whose double is a rounding of the decimal value, some close to
 // halfway between two doubles: the one division must round as the general
 // conversion does.
