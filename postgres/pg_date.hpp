@@ -74,17 +74,19 @@ inline constexpr year_start_table year_starts{};
 // first day. The test checks this over every day of the years 0 to 9999.
 inline constexpr uint64_t year_estimate = 11759221;
 
+// The days of the months 1 to 12 of a common year (0 for no month).
+inline constexpr int common_month_lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 // The packed month and day bytes of every day of a common year (entries 0 to
 // 364) and of a leap year (from 366), counted from January 1, in memory order.
 struct year_day_table {
     unsigned char month_day[2 * 366][2];
     constexpr year_day_table() : month_day()
     {
-        constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         for (int leap = 0; leap < 2; ++leap) {
             int n = 0;
             for (int m = 1; m <= 12; ++m)
-                for (int d = 1; d <= lengths[m - 1] + (leap && m == 2); ++d, ++n) {
+                for (int d = 1; d <= common_month_lengths[m] + (leap && m == 2); ++d, ++n) {
                     month_day[366 * leap + n][0] = static_cast<unsigned char>(bcd4.of[m]);
                     month_day[366 * leap + n][1] = static_cast<unsigned char>(bcd4.of[d]);
                 }
@@ -123,13 +125,12 @@ struct month_step_table {
     uint8_t length[256];
     constexpr month_step_table() : next(), length()
     {
-        constexpr int lengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         for (int b = 0; b < 256; ++b) next[b] = 0x100;
         for (int m = 1; m <= 11; ++m) {
             if (m == 2) continue;
             const int b = bcd4.of[m];
             next[b] = bcd4.of[m + 1];
-            length[b] = static_cast<uint8_t>(lengths[m]);
+            length[b] = static_cast<uint8_t>(common_month_lengths[m]);
         }
     }
 };

@@ -878,9 +878,9 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         argument_kinds kinds;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
         if ((!Likeliest && !address) ||
-            !(take < A, Likeliest &&
-                            I == 0 > (argv[I], type_at(types, I), fixed[I], ws.args[I], kinds) &&
-                            ...))
+            !(take<A, (Likeliest && I == 0)>(argv[I], type_at(types, I), fixed[I], ws.args[I],
+                                             kinds) &&
+              ...))
             return general_call(ctx, reg, int(n), argv);
 
         alignas(16) call_outputs<n> out;

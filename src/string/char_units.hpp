@@ -385,6 +385,9 @@ inline char* result_area(sqa_string* r, int n) noexcept
 // Writes the n bytes at p as the whole of a sqa_string result. Functions that
 // check no capacity of their own still never write past the defined length: a
 // result that does not fit fails with the result-too-long message instead.
+// Long: the result is often kilobytes long (the kept part of a trimmed
+// value), so one apart from its source is copied by copy_bytes.
+template <bool Long = false>
 inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
 {
     char* out = result_area(r, n);
@@ -392,21 +395,7 @@ inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) n
         call.too_long();
         return false;
     }
-    std::memmove(out, p, static_cast<size_t>(n));
-    r->actual_length = static_cast<int16_t>(n);
-    return true;
-}
-
-// copy_result for results that are often kilobytes long, such as the kept
-// part of a trimmed value: one apart from its source is copied by copy_bytes.
-inline bool copy_long_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
-{
-    char* out = result_area(r, n);
-    if (!out) {
-        call.too_long();
-        return false;
-    }
-    if (out + n <= p || p + n <= out)
+    if (Long && (out + n <= p || p + n <= out))
         copy_bytes(out, p, n);
     else
         std::memmove(out, p, static_cast<size_t>(n));

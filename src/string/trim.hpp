@@ -236,7 +236,7 @@ void trim_set(std::string_view name, const sqa_string* s, const sqa_varchar* set
     const auto in_set = trim::members(typename V::unit{}, chars);
     using walk = set_walk<typename V::unit, decltype(in_set)>;
     byte_span kept = Side::kept(string_value(s), walk{in_set});
-    copy_long_result(call, result, kept.data, kept.length);
+    copy_result<true>(call, result, kept.data, kept.length);
 }
 
 template <class V>
