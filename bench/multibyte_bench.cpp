@@ -8,9 +8,12 @@
 // cost of building the map) and the host calls alone that it needs (its
 // floor), and with a 180-character full-width map against a 26-letter one;
 // REPLACE with a 255-byte search string a...ab against a short
-// one. Each reports bytes per second of the value.
+// one; RIGHTSTR on ASCII with the result at other places in its page. Each
+// reports bytes per second of the value. For ratios, run the forms side by
+// side: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -22,21 +25,29 @@
 namespace {
 
 // A sqa_string (defined and actual length, then the bytes) or sqa_varchar
-// (length, then the bytes) laid out in a buffer.
+// (length, then the bytes) laid out from a page boundary plus skew bytes. The
+// copies of the C library and of the library take different paths by where
+// source and result lie relative to each other (up to 1.7 times apart for
+// 16 KB), so every value is placed the same way in every run and form.
 struct value_area {
-    std::vector<char> buf;
-    value_area(const std::string& data, int defined, bool varchar)
-        : buf(size_t((varchar ? 2 : 4) + defined), ' ')
+    std::vector<char> storage;
+    char* base;
+    value_area(const std::string& data, int defined, bool varchar, int skew = 0)
+        : storage(size_t(4096 + skew + (varchar ? 2 : 4) + defined), ' ')
     {
+        base = storage.data() + (-reinterpret_cast<uintptr_t>(storage.data()) & 4095) + skew;
         auto d = int16_t(defined), a = int16_t(data.size());
-        if (!varchar) std::memcpy(buf.data(), &d, 2);
-        std::memcpy(buf.data() + (varchar ? 0 : 2), &a, 2);
-        std::memcpy(buf.data() + (varchar ? 2 : 4), data.data(), data.size());
+        if (!varchar) std::memcpy(base, &d, 2);
+        std::memcpy(base + (varchar ? 0 : 2), &a, 2);
+        std::memcpy(base + (varchar ? 2 : 4), data.data(), data.size());
     }
-    sqa_string* str() { return reinterpret_cast<sqa_string*>(buf.data()); }
-    sqa_varchar* vc() { return reinterpret_cast<sqa_varchar*>(buf.data()); }
+    sqa_string* str() { return reinterpret_cast<sqa_string*>(base); }
+    sqa_varchar* vc() { return reinterpret_cast<sqa_varchar*>(base); }
 };
-value_area string_value(const std::string& s) { return {s, int(s.size()), false}; }
+value_area string_value(const std::string& s, int skew = 0)
+{
+    return {s, int(s.size()), false, skew};
+}
 value_area varchar_value(const std::string& s) { return {s, int(s.size()), true}; }
 
 enum text { ascii, mixed, cjk };
@@ -100,11 +111,12 @@ const char* const function_names[] = {"LEFTSTR", "RIGHTSTR", "POSSTR", "REVERSES
 // The entry point of a function in the _m (multibyte) or _c form. LEFTSTR
 // keeps all but the last few characters, RIGHTSTR the last half; POSSTR
 // searches the whole value; LTRIM's set holds every character of the text.
-void entry_point(benchmark::State& state, function fn, text kind, int bytes, bool multibyte)
+void entry_point(benchmark::State& state, function fn, text kind, int bytes, bool multibyte,
+                 int result_skew = 0)
 {
     sqa_host_reset();
     const std::string s = make_text(kind, bytes);
-    value_area v = string_value(s), result = string_value(std::string(s.size(), ' '));
+    value_area v = string_value(s), result = string_value(std::string(s.size(), ' '), result_skew);
     std::string set = kind == ascii ? "abcdefghijklmnopqrstuvwxyz" : "";
     if (kind != ascii) set = "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
     value_area t = varchar_value(fn == ltrim ? set : needle);
@@ -138,7 +150,7 @@ void entry_point(benchmark::State& state, function fn, text kind, int bytes, boo
                                                               nullptr, nullptr, &f.message);
             break;
         }
-        benchmark::DoNotOptimize(result.buf.data());
+        benchmark::DoNotOptimize(result.base);
         benchmark::DoNotOptimize(position);
     }
     if (f.result_ind != 0) state.SkipWithError("the call failed");
@@ -254,7 +266,7 @@ void run_transl(benchmark::State& state, const std::string& s, const std::string
     for (auto _ : state) {
         p_f_sqa_ftransl_m(v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2,
                           &f.result_ind, f.state, nullptr, nullptr, &f.message);
-        benchmark::DoNotOptimize(result.buf.data());
+        benchmark::DoNotOptimize(result.base);
     }
     if (f.result_ind != 0 || std::memcmp(f.state, "00000", 5) != 0)
         state.SkipWithError("the call failed");
@@ -340,7 +352,7 @@ void replace_search(benchmark::State& state, bool adversarial, bool multibyte)
         (multibyte ? p_f_sqa_freplace_m : p_f_sqa_freplace_c)(
             v.str(), fv.vc(), tv.vc(), result.str(), f.ind, f.ind + 1, f.ind + 2, &f.result_ind,
             f.state, nullptr, nullptr, &f.message);
-        benchmark::DoNotOptimize(result.buf.data());
+        benchmark::DoNotOptimize(result.base);
     }
     if (f.result_ind != 0) state.SkipWithError("the call failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
@@ -364,6 +376,17 @@ void register_all()
                     });
                 benchmark::RegisterBenchmark((name + "/hand").c_str(), [=](benchmark::State& st) {
                     hand_loop(st, f, k, bytes);
+                });
+            }
+    // RIGHTSTR on ASCII with the result area at other places in its page than
+    // the source: how far the ratio moves with the placement alone.
+    for (int bytes : {4096, 32000})
+        for (int skew : {1024, 2048, 3072, 3104})
+            for (bool multibyte : {true, false}) {
+                std::string name = "RIGHTSTR/ASCII/" + std::to_string(bytes) + "/result_at_" +
+                                   std::to_string(skew) + (multibyte ? "/m" : "/c");
+                benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+                    entry_point(st, rightstr, ascii, bytes, multibyte, skew);
                 });
             }
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/m", posstr_adversarial, true);

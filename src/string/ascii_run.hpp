@@ -172,19 +172,26 @@ inline bool all_ascii_sse2(const char* p, const char* e) noexcept
     return _mm256_or_si256(a, b);
 }
 
-// Eight vectors (256 bytes) a test; fewer than 256 bytes left by vectors ORed
+// Eight vectors (256 bytes) a test. The loads fall on 32-byte boundaries
+// (after one unaligned vector at p when p is not on one), so none of them
+// spans two cache lines; fewer than 256 bytes left go by vectors ORed
 // together, the last one ending at e (it may overlap the one before).
 [[gnu::target("avx2")]] inline bool all_ascii_avx2(const char* p, const char* e) noexcept
 {
+    if (e - p < 64) return all_ascii_sse2(p, e);
+    __m256i head = _mm256_setzero_si256();
+    if (const int skew = static_cast<int>(reinterpret_cast<uintptr_t>(p) & 31)) {
+        head = load_avx2(p);
+        p += 32 - skew;
+    }
     for (; e - p >= 256; p += 256) {
         __m256i a = or_avx2(or_avx2(load_avx2(p), load_avx2(p + 32)),
                             or_avx2(load_avx2(p + 64), load_avx2(p + 96)));
         __m256i b = or_avx2(or_avx2(load_avx2(p + 128), load_avx2(p + 160)),
                             or_avx2(load_avx2(p + 192), load_avx2(p + 224)));
-        if (_mm256_movemask_epi8(or_avx2(a, b))) return false;
+        if (_mm256_movemask_epi8(or_avx2(head, or_avx2(a, b)))) return false;
     }
-    if (e - p < 32) return all_ascii_sse2(p, e);
-    __m256i any = load_avx2(e - 32);
+    __m256i any = or_avx2(head, load_avx2(e - 32));
     for (; e - p > 32; p += 32) any = or_avx2(any, load_avx2(p));
     return _mm256_movemask_epi8(any) == 0;
 }
@@ -260,6 +267,47 @@ inline bool copy_ascii(char* out, const char* in, int n) noexcept
 #else
     return copy_ascii_portable(out, in, n);
 #endif
+}
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// copy_ascii_after for n >= 128 and h >= 128: 128 bytes of the copy and 128
+// bytes of the head a step, the stores on 32-byte boundaries of out; what is
+// left of either afterwards by the plain forms.
+[[gnu::target("avx2")]] inline bool copy_ascii_after_avx2(char* out, const char* in, int n,
+                                                          const char* head, int h) noexcept
+{
+    const __m256i first = load_avx2(in);
+    __m256i any = or_avx2(first, load_avx2(head));
+    int j = 32 - static_cast<int>(reinterpret_cast<uintptr_t>(out) & 31);
+    const char* const head_end = head + h;
+    head += j;
+    for (; n - j >= 128 && head_end - head >= 128; j += 128, head += 128) {
+        const char* q = in + j;
+        __m256i a = load_avx2(q), b = load_avx2(q + 32), c = load_avx2(q + 64),
+                d = load_avx2(q + 96);
+        __m256i x = or_avx2(or_avx2(load_avx2(head), load_avx2(head + 32)),
+                            or_avx2(load_avx2(head + 64), load_avx2(head + 96)));
+        any = or_avx2(any, or_avx2(or_avx2(or_avx2(a, b), or_avx2(c, d)), x));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out + j), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out + j + 32), b);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out + j + 64), c);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out + j + 96), d);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), first);
+    return _mm256_movemask_epi8(any) == 0 && all_ascii(head, head_end) &&
+           copy_ascii(out + j, in + j, n - j);
+}
+#endif
+
+// Copies the n bytes at in to out (not overlapping) and says whether they and
+// the h bytes at head are all below 0x80. The head is read in the copy's own
+// loop, where the loads have room beside the stores, rather than before it.
+inline bool copy_ascii_after(char* out, const char* in, int n, const char* head, int h) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 128 && h >= 128 && has_avx2()) return copy_ascii_after_avx2(out, in, n, head, h);
+#endif
+    return all_ascii(head, head + h) && copy_ascii(out, in, n);
 }
 
 #if defined(SQAFN_ASCII_RUN_AVX2)

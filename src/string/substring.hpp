@@ -28,16 +28,18 @@ void leftstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sq
 // RIGHTSTR where a byte below 0x80 is always a character of its own: when the
 // bytes before the last n are all such bytes, the last n bytes begin on a
 // character, and if they are all such bytes too they are the last n
-// characters; they are checked while they are copied. False (the walk is then
-// needed) otherwise, and when the result area could not hold all of v or
-// overlaps it, so that a failed try leaves nothing the walk would not write.
+// characters; both are checked in the loop that copies the last n. False (the
+// walk is then needed) otherwise, and when the result area could not hold
+// all of v or overlaps it, so that a failed try leaves nothing the walk would
+// not write.
 inline bool copy_single_tail(byte_span v, int n, sqa_string* result) noexcept
 {
     char* out = result_area(result, v.length);
     const int tail = v.length < n ? v.length : n;
     const char* cut = v.end() - tail;
     if (!out || (out < v.end() && cut < out + tail)) return false;
-    if (!all_ascii(v.begin(), cut) || !copy_ascii(out, cut, tail)) return false;
+    if (!copy_ascii_after(out, cut, tail, v.begin(), static_cast<int>(cut - v.begin())))
+        return false;
     result->actual_length = static_cast<int16_t>(tail);
     return true;
 }

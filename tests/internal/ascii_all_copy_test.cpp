@@ -1,10 +1,13 @@
 // Whether a range is all bytes below 0x80, by words, SSE2 and AVX2 blocks,
-// against a byte-by-byte test; and the plain copy by aligned vector stores,
-// checked for every byte and for the bytes around the result.
+// against a byte-by-byte test; the plain copy by aligned vector stores,
+// checked for every byte and for the bytes around the result; and the copy
+// that tests a head range in its own loop, against the test and copy done
+// one after the other.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "string/ascii_run.hpp"
 
@@ -81,6 +84,47 @@ TEST(copy_bytes, copies_exactly_the_bytes_at_every_alignment)
             }
 #endif
         }
+}
+
+// The copy with a head read alongside: the same answer as the head tested and
+// the bytes copied one after the other, for a high byte anywhere in the head
+// or the copied bytes or none, head and copy of different lengths (either may
+// run out first), at several alignments; the copy is whole and nothing is
+// written around it. The result bytes are compared only where it answers true,
+// as a false answer leaves them to the walk that follows.
+TEST(copy_ascii_after, answers_as_the_test_then_the_copy_and_writes_only_the_copy)
+{
+    std::mt19937 rng(59);
+    for (int h : {0, 1, 127, 128, 129, 300, 2048, 5000})
+        for (int n : {0, 1, 127, 128, 129, 255, 256, 300, 2048, 4100})
+            for (int skew : {0, 1, 13, 31}) {
+                std::string in(size_t(h + n) + 64, '\0');
+                const int at = int(rng() % 32);
+                std::vector<int> highs = {-1, h - 1, h, h + n - 1};
+                for (int k = 0; k < h + n; k += k < 70 ? 1 : k < 300 ? 37 : 611) highs.push_back(k);
+                for (int high : highs) {
+                    if (high < -1 || high >= h + n) continue;
+                    for (char& c : in) c = char(rng() % 0x80);
+                    in[size_t(at + h + n)] = char(0xC3);         // just past the copy
+                    if (at > 0) in[size_t(at - 1)] = char(0xE3); // just before the head
+                    if (high >= 0) in[size_t(at + high)] = char(0x80 | rng() % 0x80);
+                    const char* head = in.data() + at;
+                    const char* from = head + h;
+                    std::string area(size_t(skew + n + 40), '\x5A');
+                    SCOPED_TRACE("h " + std::to_string(h) + " n " + std::to_string(n) + " skew " +
+                                 std::to_string(skew) + " high " + std::to_string(high));
+                    const bool ok = sqafn::copy_ascii_after(area.data() + skew, from, n, head, h);
+                    ASSERT_EQ(ok, high < 0);
+                    ASSERT_EQ(area.substr(0, size_t(skew)), std::string(size_t(skew), '\x5A'))
+                        << "wrote before the result";
+                    ASSERT_EQ(area.substr(size_t(skew + n)), std::string(40, '\x5A'))
+                        << "wrote past the result";
+                    if (ok) {
+                        ASSERT_EQ(area.substr(size_t(skew), size_t(n)),
+                                  std::string(from, size_t(n)));
+                    }
+                }
+            }
 }
 
 } // namespace
