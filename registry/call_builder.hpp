@@ -56,17 +56,19 @@ constexpr size_t fixed_size(vtype t)
     }
 }
 
-// Length of a CHAR result: one byte (CHR) or the timestamp text.
-constexpr size_t char_result_length(const entry& e)
+// Length of a CHAR result by its rule: one byte (CHR) or the timestamp text.
+constexpr size_t char_result_length(result_rule rule)
 {
-    return e.rule == result_rule::CHAR1 ? 1 : SQA_TIMESTAMP_LENGTH;
+    return rule == result_rule::CHAR1 ? 1 : SQA_TIMESTAMP_LENGTH;
 }
+constexpr size_t char_result_length(const entry& e) { return char_result_length(e.rule); }
 
-// Capacity of a VARCHAR result that has no head of its own.
-constexpr size_t varchar_result_capacity(const entry& e)
+// Capacity of a VARCHAR result that has no head of its own, by its rule.
+constexpr size_t varchar_result_capacity(result_rule rule)
 {
-    return e.rule == result_rule::LONG ? size_t(long_capacity) : size_t(string_capacity);
+    return rule == result_rule::LONG ? size_t(long_capacity) : size_t(string_capacity);
 }
+constexpr size_t varchar_result_capacity(const entry& e) { return varchar_result_capacity(e.rule); }
 
 // The counted text of a message area, at most 70 bytes.
 inline std::string_view message_text(const sqa_message& m)

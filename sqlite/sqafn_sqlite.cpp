@@ -893,10 +893,9 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
             size = 4 + size_t(defined_result);
         } else if constexpr (R == vtype::VARCHAR) {
             result = ws.result.bytes;
-            size =
-                2 + (Rule == result_rule::LONG ? size_t(long_capacity) : size_t(string_capacity));
+            size = 2 + varchar_result_capacity(Rule);
         } else if constexpr (R == vtype::CHAR) {
-            size = Rule == result_rule::CHAR1 ? 1 : SQA_TIMESTAMP_LENGTH;
+            size = char_result_length(Rule);
             std::memset(small_result, 0, sizeof small_result);
         } else {
             std::memset(small_result, 0, 8);
