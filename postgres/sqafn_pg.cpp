@@ -75,12 +75,12 @@ void assign_overflow(int value, void*) { sqa_host_set_overflow_error(value == ov
 void assign_leap_seconds(bool value, void*) { sqa_host_set_leap_seconds(value ? 1 : 0); }
 
 // The server character set code of the database encoding, or -1 if the
-// multibyte forms cannot walk it.
+// multibyte forms cannot walk it. SQL_ASCII names no encoding (its bytes may
+// be anything), so it is refused as LATIN1 is rather than read as UTF-8.
 int database_charset()
 {
     switch (GetDatabaseEncoding()) {
-    case PG_UTF8:
-    case PG_SQL_ASCII: return SQA_CHARSET_UTF8;
+    case PG_UTF8: return SQA_CHARSET_UTF8;
     case PG_EUC_JP:
     case PG_EUC_JIS_2004: return 3; // any code other than UTF-8 and Shift_JIS is EUC-JP
     default: return -1;
@@ -134,7 +134,8 @@ struct call_site {
     int target_precision = -1, target_scale = 0;
     int declared_precision[4], declared_scale[4]; // -1: numeric without a declared precision
     // The call of this site, made at its first call and reused by the next
-    // ones: every argument is set again for each call, and the library writes
+    // ones: every argument is set again for each call, the result area is laid
+    // out again (other sites share the workspace's), and the library writes
     // the result indicator and SQLSTATE first thing.
     bool has_call = false;
     alignas(call) unsigned char call_storage[sizeof(call)];
@@ -282,9 +283,6 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
     call_site& site = site_of(fcinfo, e);
     check_charset(e);
     call& c = site.reused_call(e, reinterpret_cast<void*>(F));
-    // A DECIMAL result's precision and scale come from this call's arguments:
-    // no area kept from the last call, so that the builder lays it out again.
-    if constexpr (R == vtype::DECIMAL) c.use_result_area(nullptr, 0);
     return make_call<F, R, A...>(fcinfo, e, site, c);
 }
 

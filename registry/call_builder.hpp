@@ -269,15 +269,21 @@ public:
         named_s_ = scale;
     }
     // A result area laid out by the caller (head included); invoke() leaves it.
+    // A null area gives the result back to the builder.
     void use_result_area(void* area, size_t size)
     {
         p_[n_] = result_ = static_cast<unsigned char*>(area);
         result_size_ = size;
+        caller_result_ = area != nullptr;
     }
     // Lays out the result area by the entry's rule, unless the caller gave one.
+    // A builder that makes several calls lays it out again for each: the
+    // workspace's result area is shared with other calls, which write over its
+    // head (a STRING's defined length is a VARCHAR's length), and a DECIMAL
+    // head follows each call's arguments.
     status lay_out_result()
     {
-        if (result_) return status::called;
+        if (caller_result_) return status::called;
         vtype t = e_.result;
         if (size_t n = fixed_size(t)) {
             std::memset(small_result_, 0, 8);
@@ -428,6 +434,7 @@ private:
     alignas(8) unsigned char small_result_[SQA_DECIMAL_MAX_SIZE + 2];
     unsigned char* result_ = nullptr;
     size_t result_size_ = 0;
+    bool caller_result_ = false;
     int named_p_ = 0, named_s_ = 0;
     sqa_ind* inds_p_ = inds_;
     sqa_ind ind_ = 0;

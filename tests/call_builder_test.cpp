@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -275,6 +276,49 @@ TEST_F(call_builder, a_call_allocates_nothing_on_the_heap)
         ASSERT_EQ(c.invoke(), call::status::called);
     }
     EXPECT_EQ(heap_allocations, before);
+}
+
+// A builder kept and called again, as a front end keeps one per call site,
+// while other builders call on the same workspace in between: each call's
+// result is laid out again, whatever the other calls wrote over the shared
+// result area (a VARCHAR length where a STRING's defined length was), and a
+// DECIMAL head follows each call's own argument.
+TEST_F(call_builder, a_kept_builder_lays_out_its_result_for_every_call)
+{
+    call left(entry_of("leftstr_m"), address_of("leftstr_m"), &ws);
+    call ceil(entry_of("ceil_d"), address_of("ceil_d"), &ws);
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    struct row {
+        const char* date;      // DAYNAME's argument, called on the same workspace before
+        const char* ceil_arg;  // the kept CEIL's argument this round
+        const char* ceil_text; // its result, or nullptr for the overflow error
+    } rows[] = {{"2024-03-09", "12.34", "13.00"},
+                {"2024-03-10", "9.5", nullptr}, // DECIMAL(2,1) cannot hold 10.0
+                {"2024-03-11", "-123.456", "-123.000"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.date);
+        call day(entry_of("dayname"), address_of("dayname"), &ws);
+        int y, m, d;
+        ASSERT_EQ(std::sscanf(r.date, "%d-%d-%d", &y, &m, &d), 3);
+        day.set_date(0, y, m, d);
+        ASSERT_EQ(day.invoke(), call::status::called);
+        ASSERT_EQ(day.sqlstate(), "00000") << day.message();
+
+        ASSERT_TRUE(left.set_string(0, alphabet));
+        left.set_integer(1, 20);
+        ASSERT_EQ(left.invoke(), call::status::called);
+        EXPECT_EQ(left.sqlstate(), "00000") << left.message();
+        EXPECT_EQ(left.result_bytes(), alphabet.substr(0, 20));
+
+        ASSERT_EQ(ceil.set_decimal_text(0, r.ceil_arg), SQA_CODEC_OK);
+        ASSERT_EQ(ceil.invoke(), call::status::called);
+        if (!r.ceil_text) {
+            EXPECT_EQ(ceil.message(), "Overflow error in function CEIL");
+            continue;
+        }
+        EXPECT_EQ(ceil.sqlstate(), "00000") << ceil.message();
+        EXPECT_EQ(decimal_result(ceil), r.ceil_text);
+    }
 }
 
 TEST_F(call_builder, an_unset_argument_is_zero_bytes_whatever_the_memory_held)

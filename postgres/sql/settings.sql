@@ -85,9 +85,17 @@ CREATE DATABASE sqafn_latin1 ENCODING 'LATIN1' TEMPLATE template0 LC_COLLATE 'C'
 CREATE EXTENSION sqafn;
 SELECT leftstr('abc', 2);
 SELECT leftstr('\x616263'::bytea, 2) AS leftstr_c, numedit(12.5, '999.99') AS numedit, sqafn.greatest('a'::text, 'b') AS greatest;
+-- SQL_ASCII names no encoding, so its text is not read as UTF-8 either: the
+-- bytes e6 97 61 hold no character 'a' at position 3 for the multibyte forms.
+CREATE DATABASE sqafn_sql_ascii ENCODING 'SQL_ASCII' TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C';
+\c sqafn_sql_ascii
+CREATE EXTENSION sqafn;
+SELECT posstr(convert_from('\xe69761', 'SQL_ASCII'), 'a');
+SELECT posstr('\xe69761'::bytea, '\x61'::bytea) AS posstr_c, strpos(convert_from('\xe69761', 'SQL_ASCII'), 'a') AS strpos;
 \c sqafn_regress
 DROP DATABASE sqafn_eucjp;
 DROP DATABASE sqafn_latin1;
+DROP DATABASE sqafn_sql_ascii;
 
 -- The schema sqafn belongs to the extension and goes with it.
 DROP EXTENSION sqafn;
