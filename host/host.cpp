@@ -171,6 +171,10 @@ SQA_HOST_API void sqa_host_set_thread_server_charset(int code)
     thread_server_charset = code < 0 ? -1 : (code & 0xFFFF);
 }
 
+SQA_HOST_API int sqa_host_thread_overflow_error(void) { return thread_overflow_is_error; }
+
+SQA_HOST_API int sqa_host_thread_server_charset(void) { return thread_server_charset; }
+
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow)
 {
     config_block[SQA_CONFIG_LEAP_SECONDS] = allow ? 'Y' : 'N';

@@ -22,6 +22,12 @@ SQA_HOST_API void sqa_host_set_thread_overflow_error(int error);
  * national-blank services (not the configuration block); negative to follow
  * the block again. */
 SQA_HOST_API void sqa_host_set_thread_server_charset(int code);
+/* What the two calls above last set for the calling thread (-1: it follows
+ * the process's policy, or the block's character set), so that an embedder
+ * that keeps per-connection settings can see what the thread has now, whoever
+ * set it. */
+SQA_HOST_API int sqa_host_thread_overflow_error(void);
+SQA_HOST_API int sqa_host_thread_server_charset(void);
 /* Nonzero: seconds 60 and 61 are allowed (flag 'Y' in the configuration block). */
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
 /* 5 = UTF-8, 1 = Shift_JIS, any other value = EUC-JP. */

@@ -564,29 +564,26 @@ void report(sqlite3_context* ctx, const call& c, const argument_kinds& kinds)
 
 // ---- Host settings -----------------------------------------------------------------------
 
-// The calling thread's host settings as this extension last set them (-1:
-// never), so that a call sets one only where its connection's differs; the
-// connections that share a thread take turns in it. The extension is the
-// process's host: nothing else sets them.
-struct thread_settings {
-    int overflow_error;
-    int charset;
-};
-constinit __attribute__((tls_model("initial-exec"))) thread_local thread_settings applied{-1, -1};
+// A call compares its connection's settings with what the host has now and
+// sets only what differs, so that connections sharing a thread take turns in
+// it. What the host has is read, not remembered: another copy of this
+// extension in the process (the static archive beside the loadable module) or
+// the program itself (the host's control API) may have set it since.
 
-// The configuration block's leap-second flag (bit 0) and character set (the
-// bits above) as calls last set them (-1: never); read and written under
+// Whether the configuration block holds the leap-second flag (bit 0 of
+// wanted) and the character set (the bits above); read and written under
 // configuration_block.
-int block_settings = -1;
+inline bool block_holds(int wanted)
+{
+    uint16_t charset;
+    std::memcpy(&charset, zr10 + SQA_CONFIG_SERVER_CHARSET, sizeof charset);
+    return (zr10[SQA_CONFIG_LEAP_SECONDS] == 'Y') == bool(wanted & 1) && charset == wanted >> 1;
+}
 
-// Sets what differs of the block's settings from wanted (as block_settings).
 __attribute__((noinline)) void set_block(int wanted)
 {
-    bool never = block_settings < 0;
-    if (never || (block_settings & 1) != (wanted & 1)) sqa_host_set_leap_seconds(wanted & 1);
-    if (never || block_settings >> 1 != wanted >> 1)
-        sqa_host_set_server_charset(static_cast<unsigned short>(wanted >> 1));
-    block_settings = wanted;
+    sqa_host_set_leap_seconds(wanted & 1);
+    sqa_host_set_server_charset(static_cast<unsigned short>(wanted >> 1));
 }
 
 // Calls run() with the connection's settings that the entry's flags say it
@@ -597,27 +594,20 @@ __attribute__((always_inline)) inline void with_settings(unsigned flags, const s
                                                          bool text_source, Run run)
 {
     int charset = text_source ? SQA_CHARSET_UTF8 : config.charset;
-    if (flags & F_OVERFLOW) {
-        int overflow_error = config.overflow_error;
-        if (applied.overflow_error != overflow_error) {
-            sqa_host_set_thread_overflow_error(overflow_error);
-            applied.overflow_error = overflow_error;
-        }
-    }
-    if ((flags & F_CHARSET) && applied.charset != charset) {
+    if ((flags & F_OVERFLOW) && sqa_host_thread_overflow_error() != int(config.overflow_error))
+        sqa_host_set_thread_overflow_error(config.overflow_error);
+    if ((flags & F_CHARSET) && sqa_host_thread_server_charset() != charset)
         sqa_host_set_thread_server_charset(charset);
-        applied.charset = charset;
-    }
     if (flags & (F_CONFIG | F_LEAP)) {
         int wanted = int(config.leap_seconds) | charset << 1;
         if constexpr (noexcept(run())) {
             configuration_block.lock();
-            if (block_settings != wanted) set_block(wanted);
+            if (!block_holds(wanted)) set_block(wanted);
             run();
             configuration_block.unlock();
         } else {
             std::lock_guard<spin_lock> hold(configuration_block);
-            if (block_settings != wanted) set_block(wanted);
+            if (!block_holds(wanted)) set_block(wanted);
             run();
         }
     } else {

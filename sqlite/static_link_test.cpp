@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "sqahost_control.h"
+
 extern "C" int sqlite3_sqafnsqlite_init(sqlite3*, char**, const sqlite3_api_routines*);
 
 namespace {
@@ -45,4 +47,49 @@ TEST(sqlite_static, every_connection_gets_the_functions_with_their_own_settings)
     sqlite3_close(b);
     sqlite3_close(c);
     sqlite3_reset_auto_extension();
+}
+
+// Settings of connections that another copy of the extension serves (the
+// loadable module beside the linked archive), or that the program changes
+// through the host's control API, on one thread: each call gives what its own
+// connection's settings say, whatever ran on the thread before it.
+TEST(sqlite_static, a_connection_keeps_its_settings_whatever_else_sets_the_host)
+{
+    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(sqlite3_sqafnsqlite_init)),
+              SQLITE_OK);
+    sqlite3 *linked = nullptr, *loaded = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &linked), SQLITE_OK);
+    sqlite3_reset_auto_extension();
+    ASSERT_EQ(sqlite3_open(":memory:", &loaded), SQLITE_OK);
+    ASSERT_EQ(sqlite3_enable_load_extension(loaded, 1), SQLITE_OK);
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_load_extension(loaded, SQAFN_SQLITE_EXTENSION, nullptr, &err), SQLITE_OK)
+        << (err ? err : "");
+    EXPECT_EQ(first_value(linked, "SELECT sqafn_config('overflow', 'null')"), "null");
+    EXPECT_EQ(first_value(linked, "SELECT sqafn_config('leap_seconds', 'on')"), "on");
+
+    const char* power = "SELECT quote(sqafn_power(2, 31))";
+    const char* leap = "SELECT quote(ADD_INTERVAL('2000-06-30 23:59:60', 1))";
+    const std::string leap_refused = "error: Invalid value of 1st argument for function ADD_INTERVAL";
+    const std::string overflow = "error: Overflow error in function POWER";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(first_value(linked, power), "NULL");
+        EXPECT_EQ(first_value(loaded, power), overflow);
+        EXPECT_EQ(first_value(linked, leap), "'2000-07-01 00:00:01'");
+        EXPECT_EQ(first_value(loaded, leap), leap_refused);
+        // The program sets the thread's policy and the block's flag against
+        // the connection it calls next.
+        sqa_host_set_thread_overflow_error(1);
+        sqa_host_set_leap_seconds(0);
+        EXPECT_EQ(first_value(linked, power), "NULL");
+        EXPECT_EQ(first_value(linked, leap), "'2000-07-01 00:00:01'");
+        sqa_host_set_thread_overflow_error(0);
+        sqa_host_set_leap_seconds(1);
+        EXPECT_EQ(first_value(loaded, power), overflow);
+        EXPECT_EQ(first_value(loaded, leap), leap_refused);
+    }
+    EXPECT_EQ(first_value(loaded, "SELECT sqafn_config('overflow')"), "error");
+    sqlite3_close(linked);
+    sqlite3_close(loaded);
 }
