@@ -19,13 +19,12 @@ std::atomic<unsigned long> mblen_calls{0};
 // character, so the thread's values are looked at only once some thread has
 // set one, and with the fast initial-exec TLS model.
 std::atomic<bool> thread_settings_used{false};
-__attribute__((tls_model("initial-exec"))) thread_local int thread_overflow_is_error = -1;
-__attribute__((tls_model("initial-exec"))) thread_local int thread_server_charset = -1;
+__attribute__((tls_model("initial-exec"))) thread_local sqa_host_thread_settings this_thread{-1, -1};
 
 unsigned short server_charset()
 {
-    if (thread_settings_used.load(std::memory_order_relaxed) && thread_server_charset >= 0)
-        return static_cast<unsigned short>(thread_server_charset);
+    if (thread_settings_used.load(std::memory_order_relaxed) && this_thread.server_charset >= 0)
+        return static_cast<unsigned short>(this_thread.server_charset);
     unsigned short code;
     std::memcpy(&code, config_block + SQA_CONFIG_SERVER_CHARSET, sizeof code);
     return code;
@@ -66,8 +65,8 @@ SQA_HOST_API unsigned char* zr10 = config_block;
 SQA_HOST_API int rq_sfn_overflow_error(void)
 {
     overflow_calls.fetch_add(1, std::memory_order_relaxed);
-    if (thread_settings_used.load(std::memory_order_relaxed) && thread_overflow_is_error >= 0)
-        return thread_overflow_is_error;
+    if (thread_settings_used.load(std::memory_order_relaxed) && this_thread.overflow_error >= 0)
+        return this_thread.overflow_error;
     return overflow_is_error.load(std::memory_order_relaxed);
 }
 
@@ -151,8 +150,8 @@ SQA_HOST_API void sqa_host_reset(void)
     std::memset(config_block, 0, sizeof config_block);
     sqa_host_set_server_charset(SQA_CHARSET_UTF8);
     overflow_is_error.store(1);
-    thread_overflow_is_error = -1;
-    thread_server_charset = -1;
+    this_thread.overflow_error = -1;
+    this_thread.server_charset = -1;
     overflow_calls.store(0);
     mblen_calls.store(0);
 }
@@ -162,18 +161,16 @@ SQA_HOST_API void sqa_host_set_overflow_error(int error) { overflow_is_error.sto
 SQA_HOST_API void sqa_host_set_thread_overflow_error(int error)
 {
     thread_settings_used.store(true, std::memory_order_relaxed);
-    thread_overflow_is_error = error < 0 ? -1 : (error ? 1 : 0);
+    this_thread.overflow_error = error < 0 ? -1 : (error ? 1 : 0);
 }
 
 SQA_HOST_API void sqa_host_set_thread_server_charset(int code)
 {
     thread_settings_used.store(true, std::memory_order_relaxed);
-    thread_server_charset = code < 0 ? -1 : (code & 0xFFFF);
+    this_thread.server_charset = code < 0 ? -1 : (code & 0xFFFF);
 }
 
-SQA_HOST_API int sqa_host_thread_overflow_error(void) { return thread_overflow_is_error; }
-
-SQA_HOST_API int sqa_host_thread_server_charset(void) { return thread_server_charset; }
+SQA_HOST_API const sqa_host_thread_settings* sqa_host_this_thread(void) { return &this_thread; }
 
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow)
 {

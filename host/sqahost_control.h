@@ -22,12 +22,16 @@ SQA_HOST_API void sqa_host_set_thread_overflow_error(int error);
  * national-blank services (not the configuration block); negative to follow
  * the block again. */
 SQA_HOST_API void sqa_host_set_thread_server_charset(int code);
-/* What the two calls above last set for the calling thread (-1: it follows
- * the process's policy, or the block's character set), so that an embedder
- * that keeps per-connection settings can see what the thread has now, whoever
- * set it. */
-SQA_HOST_API int sqa_host_thread_overflow_error(void);
-SQA_HOST_API int sqa_host_thread_server_charset(void);
+/* What the two calls above last set for the calling thread, so that an
+ * embedder that keeps per-connection settings can see what the thread has
+ * now, whoever set it: the overflow policy (1 error, 0 null result, -1 it
+ * follows the process's) and the character set (-1: it follows the block's).
+ * The address holds for the thread's life, so it can be asked for once. */
+typedef struct sqa_host_thread_settings {
+    int overflow_error;
+    int server_charset;
+} sqa_host_thread_settings;
+SQA_HOST_API const sqa_host_thread_settings* sqa_host_this_thread(void);
 /* Nonzero: seconds 60 and 61 are allowed (flag 'Y' in the configuration block). */
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
 /* 5 = UTF-8, 1 = Shift_JIS, any other value = EUC-JP. */

@@ -570,6 +570,19 @@ void report(sqlite3_context* ctx, const call& c, const argument_kinds& kinds)
 // extension in the process (the static archive beside the loadable module) or
 // the program itself (the host's control API) may have set it since.
 
+// Where the host keeps the calling thread's own settings, asked for at the
+// thread's first call: an address, which holds for the thread's life, not a
+// copy of what it holds.
+constinit __attribute__((tls_model("initial-exec"))) thread_local const sqa_host_thread_settings*
+    host_thread = nullptr;
+
+inline const sqa_host_thread_settings& host_thread_settings()
+{
+    if (!host_thread) [[unlikely]]
+        host_thread = sqa_host_this_thread();
+    return *host_thread;
+}
+
 // Whether the configuration block holds the leap-second flag (bit 0 of
 // wanted) and the character set (the bits above); read and written under
 // configuration_block.
@@ -594,10 +607,13 @@ __attribute__((always_inline)) inline void with_settings(unsigned flags, const s
                                                          bool text_source, Run run)
 {
     int charset = text_source ? SQA_CHARSET_UTF8 : config.charset;
-    if ((flags & F_OVERFLOW) && sqa_host_thread_overflow_error() != int(config.overflow_error))
-        sqa_host_set_thread_overflow_error(config.overflow_error);
-    if ((flags & F_CHARSET) && sqa_host_thread_server_charset() != charset)
-        sqa_host_set_thread_server_charset(charset);
+    if (flags & (F_OVERFLOW | F_CHARSET)) {
+        const sqa_host_thread_settings& host = host_thread_settings();
+        if ((flags & F_OVERFLOW) && host.overflow_error != int(config.overflow_error))
+            sqa_host_set_thread_overflow_error(config.overflow_error);
+        if ((flags & F_CHARSET) && host.server_charset != charset)
+            sqa_host_set_thread_server_charset(charset);
+    }
     if (flags & (F_CONFIG | F_LEAP)) {
         int wanted = int(config.leap_seconds) | charset << 1;
         if constexpr (noexcept(run())) {
