@@ -48,18 +48,31 @@ inline std::string lower(std::string_view s)
     return out;
 }
 
-// SQL names that PostgreSQL already has as functions or as expressions
-// (GREATEST, LEAST): these go into the schema sqafn, which is kept off the
-// search path, so that they never change what an unqualified call resolves to.
-inline bool clashes_with_builtin(std::string_view name)
+// GREATEST and LEAST are SQL syntax, not catalog functions: an unqualified
+// greatest(a, b) is always PostgreSQL's expression, so the extension's
+// functions of these names go into the schema sqafn wherever it is installed.
+inline constexpr std::string_view sql_syntax_names[] = {"greatest", "least"};
+
+inline bool is_sql_syntax(std::string_view name)
 {
-    static constexpr std::string_view builtin[] = {
-        "acos",  "asin",  "atan",  "atan2",   "cos",     "cosh",  "degrees", "exp",
-        "log",   "log10", "pi",    "power",   "radians", "sin",   "sinh",    "sqrt",
-        "tan",   "tanh",  "ceil",  "floor",   "sign",    "round", "trunc",   "greatest",
-        "least", "ltrim", "rtrim", "replace", "ascii",   "chr"};
-    for (std::string_view b : builtin)
-        if (b == name) return true;
+    for (std::string_view s : sql_syntax_names)
+        if (s == name) return true;
+    return false;
+}
+
+// The names of the list that the catalog of a database with nothing but
+// PostgreSQL 15 has (pg_proc of a fresh database; the regression test names
+// checks it). The install script decides for the database it runs in, from
+// that database's catalog; this says what it decides in a plain one, for the
+// reference.
+inline bool postgresql_has(std::string_view name)
+{
+    static constexpr std::string_view names[] = {
+        "acos", "asin",  "atan",    "atan2", "cos",   "cosh",    "degrees", "exp",  "log",  "log10",
+        "pi",   "power", "radians", "sin",   "sinh",  "sqrt",    "tan",     "tanh", "ceil", "floor",
+        "sign", "round", "trunc",   "ltrim", "rtrim", "replace", "ascii",   "chr"};
+    for (std::string_view n : names)
+        if (n == name) return true;
     return false;
 }
 
@@ -78,10 +91,13 @@ inline bool uses_server_charset(const entry& e)
     return (e.flags & sqafn_registry::F_CHARSET) && !takes_bytes(e.suffix);
 }
 
-// One PostgreSQL function: schema-qualified name, argument and result types,
-// the C symbol of its glue and whether a setting can change its result.
+// One PostgreSQL function: name, argument and result types, the C symbol of
+// its glue and whether a setting can change its result.
 struct pg_function {
-    std::string schema; // "sqafn" or "@extschema@"
+    // "sqafn" or "@extschema@": where the function lands in a database with
+    // nothing but PostgreSQL's own functions. The install script decides it
+    // from the catalog of the database it runs in (gen_sql.cpp).
+    std::string schema;
     std::string name;
     std::vector<pg_type> args;
     pg_type result;
@@ -112,7 +128,7 @@ inline pg_type value_type(vtype t, pg_type string_type)
 inline pg_function make_function(const entry& e, std::string name, pg_type string_type)
 {
     pg_function f;
-    f.schema = clashes_with_builtin(name) ? "sqafn" : "@extschema@";
+    f.schema = postgresql_has(name) || is_sql_syntax(name) ? "sqafn" : "@extschema@";
     f.name = std::move(name);
     f.result = value_type(e.result, string_type);
     for (int i = 0; i < e.nargs; ++i)

@@ -44,6 +44,9 @@ INSERT INTO sales_here
 INSERT INTO sales SELECT * FROM sales_here;
 SELECT tableoid::regclass AS partition, count(*) > 0 AS has_rows FROM sales GROUP BY 1 ORDER BY 1;
 ANALYZE sales_here;
+-- The coordinator's statistics of its foreign tables, which autovacuum never
+-- gathers: ANALYZE of the partitioned table reads them from the shards.
+ANALYZE sales;
 -- Each shard aggregates its own customers.
 SET enable_partitionwise_aggregate = on;
 
@@ -71,6 +74,32 @@ CREATE TEMP VIEW kept_here AS
   SELECT customer, count(*) AS orders, max(numedit(amount, '9,999.99')) AS widest
     FROM sales WHERE sqafn.ceil(amount) = 1000 AND leftstr(name, 9) = 'customer ' GROUP BY customer;
 SELECT plan_outline('SELECT * FROM kept_here');
+-- A STABLE call on an aggregate's result is computed here, once a group,
+-- while the shards aggregate.
+SELECT plan_outline($$SELECT customer, count(*), numedit(max(amount), '9,999.99') FROM sales
+                        WHERE leftstr(name, 9) = 'customer ' GROUP BY customer$$);
+-- A text comparison is sent only when its collation comes from a column of
+-- the shards: leftstr(name, 11) = '...' is, but the text of DAYNAME comes from
+-- a date, so its comparison stays here, with COLLATE "C" as well. A
+-- comparison of numbers has no collation and is sent.
+SELECT plan_outline($$SELECT customer, count(*) FROM sales WHERE dayname(sold) = 'Monday' GROUP BY customer$$);
+SELECT plan_outline($$SELECT customer, count(*) FROM sales WHERE dayname(sold) = 'Monday' COLLATE "C" GROUP BY customer$$);
+SELECT plan_outline($$SELECT customer, count(*) FROM sales WHERE dayofweek(sold) = 2 GROUP BY customer$$);
+SELECT (SELECT count(*) FROM sales WHERE dayname(sold) = 'Monday') AS mondays,
+       (SELECT count(*) FROM sales WHERE dayofweek(sold) = 2) AS day_2_of_the_week;
+-- An aggregate not grouped by the partition key is computed here from every
+-- matching row, for postgres_fdw sends no partial aggregate; grouped by the
+-- partition key first, the shards aggregate and this server adds up.
+CREATE TEMP VIEW whole AS
+  SELECT count(*) AS orders, sum(posstr(name, 'order')) AS positions, max(reversestr(name)) AS last_reversed
+    FROM sales WHERE leftstr(name, 9) = 'customer ';
+CREATE TEMP VIEW regrouped AS
+  SELECT sum(orders) AS orders, sum(positions) AS positions, max(last_reversed) AS last_reversed
+    FROM (SELECT customer, count(*) AS orders, sum(posstr(name, 'order')) AS positions,
+                 max(reversestr(name)) AS last_reversed
+            FROM sales WHERE leftstr(name, 9) = 'customer ' GROUP BY customer) AS per_customer;
+SELECT plan_outline('SELECT * FROM whole');
+SELECT plan_outline('SELECT * FROM regrouped');
 
 -- The answers are those of one server.
 CREATE TEMP VIEW shipped_here AS
@@ -86,6 +115,9 @@ SELECT count(*) AS rows_that_differ
 SELECT * FROM kept_here ORDER BY customer LIMIT 3;
 SELECT count(*) AS rows_that_differ
   FROM ((TABLE kept_here EXCEPT TABLE kept_here_alone) UNION ALL (TABLE kept_here_alone EXCEPT TABLE kept_here)) d;
+SELECT * FROM whole;
+SELECT count(*) AS rows_that_differ
+  FROM ((TABLE whole EXCEPT TABLE regrouped) UNION ALL (TABLE regrouped EXCEPT TABLE whole)) d;
 -- The coordinator's setting rules what is computed on it: i^3 overflows an
 -- integer from i = 1291 on.
 SET sqafn.overflow = 'null';
