@@ -1,334 +1,893 @@
--- sqafn 1.0, generated from the library's entry-point list by gen_sql.
+-- Generated from the library's entry-point list; do not edit.
 \echo Use "CREATE EXTENSION sqafn" to load this file. \quit
 
+-- Functions whose names PostgreSQL already has; call them qualified, sqafn.round(...).
 CREATE SCHEMA sqafn;
+
 GRANT USAGE ON SCHEMA sqafn TO PUBLIC;
 
--- Where each function goes is decided from the catalog of the database as the
--- script runs, so that no call already made there changes what it resolves
--- to: a name goes to the schema sqafn when the database has a function of that
--- name besides the extension's (PostgreSQL's, another extension's, a user's; of
--- any arguments, since another overload too can draw a call through an
--- implicit cast), and so do GREATEST and LEAST, which are SQL syntax; any other
--- name goes where the extension's functions of that name are, or into the
--- extension's schema. A suffixed name (ceil_d) is a name of its own.
-DO $sqafn$
-DECLARE
-  own oid[] := ARRAY(SELECT objid FROM pg_depend
-                      WHERE classid = 'pg_proc'::regclass AND deptype = 'e'
-                        AND refclassid = 'pg_extension'::regclass
-                        AND refobjid = (SELECT oid FROM pg_extension WHERE extname = 'sqafn'));
-  -- Every name the database has besides the extension's, before this block adds any.
-  taken text[] := ARRAY(SELECT DISTINCT proname::text FROM pg_proc WHERE oid <> ALL (own));
-  home regnamespace := (SELECT extnamespace FROM pg_extension WHERE extname = 'sqafn');
-  f record;
-BEGIN
-  FOR f IN
-    SELECT v.*, CASE
-             WHEN v.name = ANY (taken) OR v.name IN ('greatest', 'least') THEN 'sqafn'::regnamespace
-             ELSE coalesce((SELECT min(p.pronamespace)::regnamespace FROM pg_proc p
-                             WHERE p.oid = ANY (own) AND p.proname = v.name), home)
-           END AS schema
-      FROM (VALUES
-      ('acos', 'double precision', 'double precision', 'sqafn_acos', 'IMMUTABLE'),
-      ('asin', 'double precision', 'double precision', 'sqafn_asin', 'IMMUTABLE'),
-      ('atan', 'double precision', 'double precision', 'sqafn_atan', 'IMMUTABLE'),
-      ('atan2', 'double precision, double precision', 'double precision', 'sqafn_atan2', 'IMMUTABLE'),
-      ('cos', 'double precision', 'double precision', 'sqafn_cos', 'IMMUTABLE'),
-      ('cosh', 'double precision', 'double precision', 'sqafn_cosh', 'STABLE'),
-      ('degrees', 'double precision', 'double precision', 'sqafn_degrees', 'STABLE'),
-      ('exp', 'double precision', 'double precision', 'sqafn_exp', 'STABLE'),
-      ('log', 'double precision', 'double precision', 'sqafn_log', 'IMMUTABLE'),
-      ('log10', 'double precision', 'double precision', 'sqafn_log10', 'IMMUTABLE'),
-      ('pi', '', 'double precision', 'sqafn_pi', 'IMMUTABLE'),
-      ('power', 'double precision, double precision', 'double precision', 'sqafn_power_f', 'STABLE'),
-      ('power_f', 'double precision, double precision', 'double precision', 'sqafn_power_f', 'STABLE'),
-      ('power', 'integer, integer', 'integer', 'sqafn_power_i', 'STABLE'),
-      ('power_i', 'integer, integer', 'integer', 'sqafn_power_i', 'STABLE'),
-      ('radians', 'double precision', 'double precision', 'sqafn_radians', 'STABLE'),
-      ('sin', 'double precision', 'double precision', 'sqafn_sin', 'IMMUTABLE'),
-      ('sinh', 'double precision', 'double precision', 'sqafn_sinh', 'STABLE'),
-      ('sqrt', 'double precision', 'double precision', 'sqafn_sqrt', 'IMMUTABLE'),
-      ('tan', 'double precision', 'double precision', 'sqafn_tan', 'IMMUTABLE'),
-      ('tanh', 'double precision', 'double precision', 'sqafn_tanh', 'IMMUTABLE'),
-      ('ceil', 'numeric', 'numeric', 'sqafn_ceil_d', 'STABLE'),
-      ('ceil_d', 'numeric', 'numeric', 'sqafn_ceil_d', 'STABLE'),
-      ('ceil', 'double precision', 'double precision', 'sqafn_ceil_f', 'STABLE'),
-      ('ceil_f', 'double precision', 'double precision', 'sqafn_ceil_f', 'STABLE'),
-      ('ceil', 'integer', 'integer', 'sqafn_ceil_i', 'IMMUTABLE'),
-      ('ceil_i', 'integer', 'integer', 'sqafn_ceil_i', 'IMMUTABLE'),
-      ('floor', 'numeric', 'numeric', 'sqafn_floor_d', 'STABLE'),
-      ('floor_d', 'numeric', 'numeric', 'sqafn_floor_d', 'STABLE'),
-      ('floor', 'double precision', 'double precision', 'sqafn_floor_f', 'STABLE'),
-      ('floor_f', 'double precision', 'double precision', 'sqafn_floor_f', 'STABLE'),
-      ('floor', 'integer', 'integer', 'sqafn_floor_i', 'IMMUTABLE'),
-      ('floor_i', 'integer', 'integer', 'sqafn_floor_i', 'IMMUTABLE'),
-      ('sign', 'numeric', 'numeric', 'sqafn_sign_d', 'IMMUTABLE'),
-      ('sign_d', 'numeric', 'numeric', 'sqafn_sign_d', 'IMMUTABLE'),
-      ('sign', 'double precision', 'double precision', 'sqafn_sign_f', 'IMMUTABLE'),
-      ('sign_f', 'double precision', 'double precision', 'sqafn_sign_f', 'IMMUTABLE'),
-      ('sign', 'integer', 'integer', 'sqafn_sign_i', 'IMMUTABLE'),
-      ('sign_i', 'integer', 'integer', 'sqafn_sign_i', 'IMMUTABLE'),
-      ('round', 'numeric', 'numeric', 'sqafn_round0_d', 'STABLE'),
-      ('round_d', 'numeric', 'numeric', 'sqafn_round0_d', 'STABLE'),
-      ('round', 'double precision', 'double precision', 'sqafn_round0_f', 'STABLE'),
-      ('round_f', 'double precision', 'double precision', 'sqafn_round0_f', 'STABLE'),
-      ('round', 'integer', 'integer', 'sqafn_round0_i', 'IMMUTABLE'),
-      ('round_i', 'integer', 'integer', 'sqafn_round0_i', 'IMMUTABLE'),
-      ('round', 'numeric, integer', 'numeric', 'sqafn_round_d', 'STABLE'),
-      ('round_d', 'numeric, integer', 'numeric', 'sqafn_round_d', 'STABLE'),
-      ('round', 'double precision, integer', 'double precision', 'sqafn_round_f', 'STABLE'),
-      ('round_f', 'double precision, integer', 'double precision', 'sqafn_round_f', 'STABLE'),
-      ('round', 'integer, integer', 'integer', 'sqafn_round_i', 'STABLE'),
-      ('round_i', 'integer, integer', 'integer', 'sqafn_round_i', 'STABLE'),
-      ('round', 'numeric, integer, integer', 'numeric', 'sqafn_round2_d', 'STABLE'),
-      ('round_d', 'numeric, integer, integer', 'numeric', 'sqafn_round2_d', 'STABLE'),
-      ('round', 'double precision, integer, integer', 'double precision', 'sqafn_round2_f', 'STABLE'),
-      ('round_f', 'double precision, integer, integer', 'double precision', 'sqafn_round2_f', 'STABLE'),
-      ('round', 'integer, integer, integer', 'integer', 'sqafn_round2_i', 'STABLE'),
-      ('round_i', 'integer, integer, integer', 'integer', 'sqafn_round2_i', 'STABLE'),
-      ('trunc', 'numeric', 'numeric', 'sqafn_trunc0_d', 'IMMUTABLE'),
-      ('trunc_d', 'numeric', 'numeric', 'sqafn_trunc0_d', 'IMMUTABLE'),
-      ('trunc', 'double precision', 'double precision', 'sqafn_trunc0_f', 'IMMUTABLE'),
-      ('trunc_f', 'double precision', 'double precision', 'sqafn_trunc0_f', 'IMMUTABLE'),
-      ('trunc', 'integer', 'integer', 'sqafn_trunc0_i', 'IMMUTABLE'),
-      ('trunc_i', 'integer', 'integer', 'sqafn_trunc0_i', 'IMMUTABLE'),
-      ('trunc', 'numeric, integer', 'numeric', 'sqafn_trunc_d', 'IMMUTABLE'),
-      ('trunc_d', 'numeric, integer', 'numeric', 'sqafn_trunc_d', 'IMMUTABLE'),
-      ('trunc', 'double precision, integer', 'double precision', 'sqafn_trunc_f', 'IMMUTABLE'),
-      ('trunc_f', 'double precision, integer', 'double precision', 'sqafn_trunc_f', 'IMMUTABLE'),
-      ('trunc', 'integer, integer', 'integer', 'sqafn_trunc_i', 'IMMUTABLE'),
-      ('trunc_i', 'integer, integer', 'integer', 'sqafn_trunc_i', 'IMMUTABLE'),
-      ('greatest', 'bytea, bytea', 'bytea', 'sqafn_greatest_c', 'IMMUTABLE'),
-      ('greatest', 'text, text', 'text', 'sqafn_greatest_c', 'IMMUTABLE'),
-      ('greatest_c', 'bytea, bytea', 'bytea', 'sqafn_greatest_c', 'IMMUTABLE'),
-      ('greatest', 'numeric, numeric', 'numeric', 'sqafn_greatest_d', 'IMMUTABLE'),
-      ('greatest_d', 'numeric, numeric', 'numeric', 'sqafn_greatest_d', 'IMMUTABLE'),
-      ('greatest', 'date, date', 'date', 'sqafn_greatest_dt', 'IMMUTABLE'),
-      ('greatest_dt', 'date, date', 'date', 'sqafn_greatest_dt', 'IMMUTABLE'),
-      ('greatest', 'double precision, double precision', 'double precision', 'sqafn_greatest_f', 'IMMUTABLE'),
-      ('greatest_f', 'double precision, double precision', 'double precision', 'sqafn_greatest_f', 'IMMUTABLE'),
-      ('greatest', 'integer, integer', 'integer', 'sqafn_greatest_i', 'IMMUTABLE'),
-      ('greatest_i', 'integer, integer', 'integer', 'sqafn_greatest_i', 'IMMUTABLE'),
-      ('greatest', 'time, time', 'time', 'sqafn_greatest_t', 'IMMUTABLE'),
-      ('greatest_t', 'time, time', 'time', 'sqafn_greatest_t', 'IMMUTABLE'),
-      ('greatest', 'bytea, bytea, bytea', 'bytea', 'sqafn_greatest2_c', 'IMMUTABLE'),
-      ('greatest', 'text, text, text', 'text', 'sqafn_greatest2_c', 'IMMUTABLE'),
-      ('greatest_c', 'bytea, bytea, bytea', 'bytea', 'sqafn_greatest2_c', 'IMMUTABLE'),
-      ('greatest', 'numeric, numeric, numeric', 'numeric', 'sqafn_greatest2_d', 'IMMUTABLE'),
-      ('greatest_d', 'numeric, numeric, numeric', 'numeric', 'sqafn_greatest2_d', 'IMMUTABLE'),
-      ('greatest', 'date, date, date', 'date', 'sqafn_greatest2_dt', 'IMMUTABLE'),
-      ('greatest_dt', 'date, date, date', 'date', 'sqafn_greatest2_dt', 'IMMUTABLE'),
-      ('greatest', 'double precision, double precision, double precision', 'double precision', 'sqafn_greatest2_f', 'IMMUTABLE'),
-      ('greatest_f', 'double precision, double precision, double precision', 'double precision', 'sqafn_greatest2_f', 'IMMUTABLE'),
-      ('greatest', 'integer, integer, integer', 'integer', 'sqafn_greatest2_i', 'IMMUTABLE'),
-      ('greatest_i', 'integer, integer, integer', 'integer', 'sqafn_greatest2_i', 'IMMUTABLE'),
-      ('greatest', 'time, time, time', 'time', 'sqafn_greatest2_t', 'IMMUTABLE'),
-      ('greatest_t', 'time, time, time', 'time', 'sqafn_greatest2_t', 'IMMUTABLE'),
-      ('least', 'bytea, bytea', 'bytea', 'sqafn_least_c', 'IMMUTABLE'),
-      ('least', 'text, text', 'text', 'sqafn_least_c', 'IMMUTABLE'),
-      ('least_c', 'bytea, bytea', 'bytea', 'sqafn_least_c', 'IMMUTABLE'),
-      ('least', 'numeric, numeric', 'numeric', 'sqafn_least_d', 'IMMUTABLE'),
-      ('least_d', 'numeric, numeric', 'numeric', 'sqafn_least_d', 'IMMUTABLE'),
-      ('least', 'date, date', 'date', 'sqafn_least_dt', 'IMMUTABLE'),
-      ('least_dt', 'date, date', 'date', 'sqafn_least_dt', 'IMMUTABLE'),
-      ('least', 'double precision, double precision', 'double precision', 'sqafn_least_f', 'IMMUTABLE'),
-      ('least_f', 'double precision, double precision', 'double precision', 'sqafn_least_f', 'IMMUTABLE'),
-      ('least', 'integer, integer', 'integer', 'sqafn_least_i', 'IMMUTABLE'),
-      ('least_i', 'integer, integer', 'integer', 'sqafn_least_i', 'IMMUTABLE'),
-      ('least', 'time, time', 'time', 'sqafn_least_t', 'IMMUTABLE'),
-      ('least_t', 'time, time', 'time', 'sqafn_least_t', 'IMMUTABLE'),
-      ('least', 'bytea, bytea, bytea', 'bytea', 'sqafn_least2_c', 'IMMUTABLE'),
-      ('least', 'text, text, text', 'text', 'sqafn_least2_c', 'IMMUTABLE'),
-      ('least_c', 'bytea, bytea, bytea', 'bytea', 'sqafn_least2_c', 'IMMUTABLE'),
-      ('least', 'numeric, numeric, numeric', 'numeric', 'sqafn_least2_d', 'IMMUTABLE'),
-      ('least_d', 'numeric, numeric, numeric', 'numeric', 'sqafn_least2_d', 'IMMUTABLE'),
-      ('least', 'date, date, date', 'date', 'sqafn_least2_dt', 'IMMUTABLE'),
-      ('least_dt', 'date, date, date', 'date', 'sqafn_least2_dt', 'IMMUTABLE'),
-      ('least', 'double precision, double precision, double precision', 'double precision', 'sqafn_least2_f', 'IMMUTABLE'),
-      ('least_f', 'double precision, double precision, double precision', 'double precision', 'sqafn_least2_f', 'IMMUTABLE'),
-      ('least', 'integer, integer, integer', 'integer', 'sqafn_least2_i', 'IMMUTABLE'),
-      ('least_i', 'integer, integer, integer', 'integer', 'sqafn_least2_i', 'IMMUTABLE'),
-      ('least', 'time, time, time', 'time', 'sqafn_least2_t', 'IMMUTABLE'),
-      ('least_t', 'time, time, time', 'time', 'sqafn_least2_t', 'IMMUTABLE'),
-      ('century', 'date', 'integer', 'sqafn_century', 'IMMUTABLE'),
-      ('dayname', 'date', 'text', 'sqafn_dayname', 'IMMUTABLE'),
-      ('dayofweek', 'date', 'integer', 'sqafn_dayofweek', 'IMMUTABLE'),
-      ('dayofyear', 'date', 'integer', 'sqafn_dayofyear', 'IMMUTABLE'),
-      ('half', 'date', 'integer', 'sqafn_half', 'IMMUTABLE'),
-      ('half', 'date, integer', 'integer', 'sqafn_half2', 'IMMUTABLE'),
-      ('half', 'date, integer, integer', 'integer', 'sqafn_half3', 'IMMUTABLE'),
-      ('last_day', 'date', 'date', 'sqafn_lastday', 'IMMUTABLE'),
-      ('midnightseconds', 'time', 'integer', 'sqafn_midnightseconds', 'STABLE'),
-      ('monthname', 'date', 'text', 'sqafn_monthname', 'IMMUTABLE'),
-      ('quarter', 'date', 'integer', 'sqafn_quarter', 'IMMUTABLE'),
-      ('quarter', 'date, integer', 'integer', 'sqafn_quarter2', 'IMMUTABLE'),
-      ('quarter', 'date, integer, integer', 'integer', 'sqafn_quarter3', 'IMMUTABLE'),
-      ('week', 'date', 'integer', 'sqafn_week', 'IMMUTABLE'),
-      ('weekofmonth', 'date', 'integer', 'sqafn_weekofmonth', 'IMMUTABLE'),
-      ('add_interval', 'text, bigint', 'text', 'sqafn_addinterval', 'STABLE'),
-      ('add_interval_ebcdik', 'bytea, bigint', 'bytea', 'sqafn_addinterval_ebcdik', 'STABLE'),
-      ('interval_datetimes', 'text, text', 'bigint', 'sqafn_intervaldatetimes', 'STABLE'),
-      ('interval_datetimes_ebcdik', 'bytea, bytea', 'bigint', 'sqafn_intervaldatetimes_ebcdik', 'STABLE'),
-      ('date_time', 'date, time', 'text', 'sqafn_datetime', 'STABLE'),
-      ('months_between', 'date, date', 'double precision', 'sqafn_monthsbetween', 'IMMUTABLE'),
-      ('years_between', 'date, date', 'double precision', 'sqafn_yearsbetween', 'IMMUTABLE'),
-      ('next_day', 'date, integer', 'date', 'sqafn_nextday', 'STABLE'),
-      ('roundmonth', 'date', 'date', 'sqafn_roundmonth', 'STABLE'),
-      ('roundmonth', 'date, integer', 'date', 'sqafn_roundmonth2', 'STABLE'),
-      ('truncyear', 'date', 'date', 'sqafn_truncyear', 'IMMUTABLE'),
-      ('truncyear', 'date, integer', 'date', 'sqafn_truncyear2', 'STABLE'),
-      ('truncyear', 'date, integer, integer', 'date', 'sqafn_truncyear3', 'STABLE'),
-      ('leftstr', 'bytea, integer', 'bytea', 'sqafn_leftstr_c', 'IMMUTABLE'),
-      ('leftstr_c', 'bytea, integer', 'bytea', 'sqafn_leftstr_c', 'IMMUTABLE'),
-      ('leftstr_c_utf16', 'bytea, integer', 'bytea', 'sqafn_leftstr_c_utf16', 'IMMUTABLE'),
-      ('leftstr', 'text, integer', 'text', 'sqafn_leftstr_m', 'IMMUTABLE'),
-      ('leftstr_m', 'text, integer', 'text', 'sqafn_leftstr_m', 'IMMUTABLE'),
-      ('leftstr_n', 'bytea, integer', 'bytea', 'sqafn_leftstr_n', 'IMMUTABLE'),
-      ('rightstr', 'bytea, integer', 'bytea', 'sqafn_rightstr_c', 'IMMUTABLE'),
-      ('rightstr_c', 'bytea, integer', 'bytea', 'sqafn_rightstr_c', 'IMMUTABLE'),
-      ('rightstr_c_utf16', 'bytea, integer', 'bytea', 'sqafn_rightstr_c_utf16', 'IMMUTABLE'),
-      ('rightstr', 'text, integer', 'text', 'sqafn_rightstr_m', 'IMMUTABLE'),
-      ('rightstr_m', 'text, integer', 'text', 'sqafn_rightstr_m', 'IMMUTABLE'),
-      ('rightstr_n', 'bytea, integer', 'bytea', 'sqafn_rightstr_n', 'IMMUTABLE'),
-      ('posstr', 'bytea, bytea', 'integer', 'sqafn_posstr_c', 'IMMUTABLE'),
-      ('posstr_c', 'bytea, bytea', 'integer', 'sqafn_posstr_c', 'IMMUTABLE'),
-      ('posstr_c_utf16', 'bytea, bytea', 'integer', 'sqafn_posstr_c_utf16', 'IMMUTABLE'),
-      ('posstr', 'text, text', 'integer', 'sqafn_posstr_m', 'IMMUTABLE'),
-      ('posstr_m', 'text, text', 'integer', 'sqafn_posstr_m', 'IMMUTABLE'),
-      ('posstr_n', 'bytea, bytea', 'integer', 'sqafn_posstr_n', 'IMMUTABLE'),
-      ('posstr', 'bytea, bytea, integer', 'integer', 'sqafn_posstr2_c', 'IMMUTABLE'),
-      ('posstr_c', 'bytea, bytea, integer', 'integer', 'sqafn_posstr2_c', 'IMMUTABLE'),
-      ('posstr_c_utf16', 'bytea, bytea, integer', 'integer', 'sqafn_posstr2_c_utf16', 'IMMUTABLE'),
-      ('posstr', 'text, text, integer', 'integer', 'sqafn_posstr2_m', 'IMMUTABLE'),
-      ('posstr_m', 'text, text, integer', 'integer', 'sqafn_posstr2_m', 'IMMUTABLE'),
-      ('posstr_n', 'bytea, bytea, integer', 'integer', 'sqafn_posstr2_n', 'IMMUTABLE'),
-      ('posstr', 'bytea, bytea, integer, integer', 'integer', 'sqafn_posstr3_c', 'IMMUTABLE'),
-      ('posstr_c', 'bytea, bytea, integer, integer', 'integer', 'sqafn_posstr3_c', 'IMMUTABLE'),
-      ('posstr_c_utf16', 'bytea, bytea, integer, integer', 'integer', 'sqafn_posstr3_c_utf16', 'IMMUTABLE'),
-      ('posstr', 'text, text, integer, integer', 'integer', 'sqafn_posstr3_m', 'IMMUTABLE'),
-      ('posstr_m', 'text, text, integer, integer', 'integer', 'sqafn_posstr3_m', 'IMMUTABLE'),
-      ('posstr_n', 'bytea, bytea, integer, integer', 'integer', 'sqafn_posstr3_n', 'IMMUTABLE'),
-      ('reversestr', 'bytea', 'bytea', 'sqafn_reversestr_c', 'IMMUTABLE'),
-      ('reversestr_c', 'bytea', 'bytea', 'sqafn_reversestr_c', 'IMMUTABLE'),
-      ('reversestr_c_utf16', 'bytea', 'bytea', 'sqafn_reversestr_c_utf16', 'IMMUTABLE'),
-      ('reversestr', 'text', 'text', 'sqafn_reversestr_m', 'IMMUTABLE'),
-      ('reversestr_m', 'text', 'text', 'sqafn_reversestr_m', 'IMMUTABLE'),
-      ('reversestr_n', 'bytea', 'bytea', 'sqafn_reversestr_n', 'IMMUTABLE'),
-      ('ltrim', 'bytea, bytea', 'bytea', 'sqafn_ltrim_c', 'IMMUTABLE'),
-      ('ltrim_c', 'bytea, bytea', 'bytea', 'sqafn_ltrim_c', 'IMMUTABLE'),
-      ('ltrim_c_utf16', 'bytea, bytea', 'bytea', 'sqafn_ltrim_c_utf16', 'IMMUTABLE'),
-      ('ltrim', 'text, text', 'text', 'sqafn_ltrim_m', 'IMMUTABLE'),
-      ('ltrim_m', 'text, text', 'text', 'sqafn_ltrim_m', 'IMMUTABLE'),
-      ('ltrim_n', 'bytea, bytea', 'bytea', 'sqafn_ltrim_n', 'IMMUTABLE'),
-      ('rtrim', 'bytea, bytea', 'bytea', 'sqafn_rtrim_c', 'IMMUTABLE'),
-      ('rtrim_c', 'bytea, bytea', 'bytea', 'sqafn_rtrim_c', 'IMMUTABLE'),
-      ('rtrim_c_utf16', 'bytea, bytea', 'bytea', 'sqafn_rtrim_c_utf16', 'IMMUTABLE'),
-      ('rtrim', 'text, text', 'text', 'sqafn_rtrim_m', 'IMMUTABLE'),
-      ('rtrim_m', 'text, text', 'text', 'sqafn_rtrim_m', 'IMMUTABLE'),
-      ('rtrim_n', 'bytea, bytea', 'bytea', 'sqafn_rtrim_n', 'IMMUTABLE'),
-      ('ltrims', 'bytea', 'bytea', 'sqafn_ltrims_c', 'IMMUTABLE'),
-      ('ltrims_c', 'bytea', 'bytea', 'sqafn_ltrims_c', 'IMMUTABLE'),
-      ('ltrims_c_ebcdik', 'bytea', 'bytea', 'sqafn_ltrims_c_ebcdik', 'IMMUTABLE'),
-      ('ltrims_c_utf16', 'bytea', 'bytea', 'sqafn_ltrims_c_utf16', 'IMMUTABLE'),
-      ('ltrims', 'text', 'text', 'sqafn_ltrims_m', 'IMMUTABLE'),
-      ('ltrims_m', 'text', 'text', 'sqafn_ltrims_m', 'IMMUTABLE'),
-      ('ltrims_n', 'bytea', 'bytea', 'sqafn_ltrims_n', 'IMMUTABLE'),
-      ('rtrims', 'bytea', 'bytea', 'sqafn_rtrims_c', 'IMMUTABLE'),
-      ('rtrims_c', 'bytea', 'bytea', 'sqafn_rtrims_c', 'IMMUTABLE'),
-      ('rtrims_c_ebcdik', 'bytea', 'bytea', 'sqafn_rtrims_c_ebcdik', 'IMMUTABLE'),
-      ('rtrims_c_utf16', 'bytea', 'bytea', 'sqafn_rtrims_c_utf16', 'IMMUTABLE'),
-      ('rtrims', 'text', 'text', 'sqafn_rtrims_m', 'IMMUTABLE'),
-      ('rtrims_m', 'text', 'text', 'sqafn_rtrims_m', 'IMMUTABLE'),
-      ('rtrims_n', 'bytea', 'bytea', 'sqafn_rtrims_n', 'IMMUTABLE'),
-      ('ltrimstr', 'bytea, bytea', 'bytea', 'sqafn_ltrimstr_c', 'IMMUTABLE'),
-      ('ltrimstr_c', 'bytea, bytea', 'bytea', 'sqafn_ltrimstr_c', 'IMMUTABLE'),
-      ('ltrimstr', 'text, text', 'text', 'sqafn_ltrimstr_m', 'IMMUTABLE'),
-      ('ltrimstr_m', 'text, text', 'text', 'sqafn_ltrimstr_m', 'IMMUTABLE'),
-      ('ltrimstr_n', 'bytea, bytea', 'bytea', 'sqafn_ltrimstr_n', 'IMMUTABLE'),
-      ('rtrimstr', 'bytea, bytea', 'bytea', 'sqafn_rtrimstr_c', 'IMMUTABLE'),
-      ('rtrimstr_c', 'bytea, bytea', 'bytea', 'sqafn_rtrimstr_c', 'IMMUTABLE'),
-      ('rtrimstr', 'text, text', 'text', 'sqafn_rtrimstr_m', 'IMMUTABLE'),
-      ('rtrimstr_m', 'text, text', 'text', 'sqafn_rtrimstr_m', 'IMMUTABLE'),
-      ('rtrimstr_n', 'bytea, bytea', 'bytea', 'sqafn_rtrimstr_n', 'IMMUTABLE'),
-      ('insertstr', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstr_c', 'IMMUTABLE'),
-      ('insertstr_c', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstr_c', 'IMMUTABLE'),
-      ('insertstr_c_utf16', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstr_c_utf16', 'IMMUTABLE'),
-      ('insertstr', 'text, integer, integer, text', 'text', 'sqafn_insertstr_m', 'IMMUTABLE'),
-      ('insertstr_m', 'text, integer, integer, text', 'text', 'sqafn_insertstr_m', 'IMMUTABLE'),
-      ('insertstr_n', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstr_n', 'IMMUTABLE'),
-      ('insertstr_long', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstrlong_c', 'IMMUTABLE'),
-      ('insertstr_long_c', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstrlong_c', 'IMMUTABLE'),
-      ('insertstr_long_c_utf16', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstrlong_c_utf16', 'IMMUTABLE'),
-      ('insertstr_long', 'text, integer, integer, text', 'text', 'sqafn_insertstrlong_m', 'IMMUTABLE'),
-      ('insertstr_long_m', 'text, integer, integer, text', 'text', 'sqafn_insertstrlong_m', 'IMMUTABLE'),
-      ('insertstr_long_n', 'bytea, integer, integer, bytea', 'bytea', 'sqafn_insertstrlong_n', 'IMMUTABLE'),
-      ('replace', 'bytea, bytea', 'bytea', 'sqafn_replaced_c', 'IMMUTABLE'),
-      ('replace_c', 'bytea, bytea', 'bytea', 'sqafn_replaced_c', 'IMMUTABLE'),
-      ('replace_c_utf16', 'bytea, bytea', 'bytea', 'sqafn_replaced_c_utf16', 'IMMUTABLE'),
-      ('replace', 'text, text', 'text', 'sqafn_replaced_m', 'IMMUTABLE'),
-      ('replace_m', 'text, text', 'text', 'sqafn_replaced_m', 'IMMUTABLE'),
-      ('replace_n', 'bytea, bytea', 'bytea', 'sqafn_replaced_n', 'IMMUTABLE'),
-      ('replace', 'bytea, bytea, bytea', 'bytea', 'sqafn_replace_c', 'IMMUTABLE'),
-      ('replace_c', 'bytea, bytea, bytea', 'bytea', 'sqafn_replace_c', 'IMMUTABLE'),
-      ('replace_c_utf16', 'bytea, bytea, bytea', 'bytea', 'sqafn_replace_c_utf16', 'IMMUTABLE'),
-      ('replace', 'text, text, text', 'text', 'sqafn_replace_m', 'IMMUTABLE'),
-      ('replace_m', 'text, text, text', 'text', 'sqafn_replace_m', 'IMMUTABLE'),
-      ('replace_n', 'bytea, bytea, bytea', 'bytea', 'sqafn_replace_n', 'IMMUTABLE'),
-      ('replace_long', 'bytea, bytea, bytea', 'bytea', 'sqafn_replacelong_c', 'IMMUTABLE'),
-      ('replace_long_c', 'bytea, bytea, bytea', 'bytea', 'sqafn_replacelong_c', 'IMMUTABLE'),
-      ('replace_long_c_utf16', 'bytea, bytea, bytea', 'bytea', 'sqafn_replacelong_c_utf16', 'IMMUTABLE'),
-      ('replace_long', 'text, text, text', 'text', 'sqafn_replacelong_m', 'IMMUTABLE'),
-      ('replace_long_m', 'text, text, text', 'text', 'sqafn_replacelong_m', 'IMMUTABLE'),
-      ('replace_long_n', 'bytea, bytea, bytea', 'bytea', 'sqafn_replacelong_n', 'IMMUTABLE'),
-      ('transl', 'bytea, bytea, bytea', 'bytea', 'sqafn_transl_c', 'IMMUTABLE'),
-      ('transl_c', 'bytea, bytea, bytea', 'bytea', 'sqafn_transl_c', 'IMMUTABLE'),
-      ('transl_c_utf16', 'bytea, bytea, bytea', 'bytea', 'sqafn_transl_c_utf16', 'IMMUTABLE'),
-      ('transl', 'text, text, text', 'text', 'sqafn_transl_m', 'IMMUTABLE'),
-      ('transl_m', 'text, text, text', 'text', 'sqafn_transl_m', 'IMMUTABLE'),
-      ('transl_n', 'bytea, bytea, bytea', 'bytea', 'sqafn_transl_n', 'IMMUTABLE'),
-      ('transl', 'bytea, bytea, bytea, bytea', 'bytea', 'sqafn_transl2_c', 'IMMUTABLE'),
-      ('transl_c', 'bytea, bytea, bytea, bytea', 'bytea', 'sqafn_transl2_c', 'IMMUTABLE'),
-      ('transl_c_utf16', 'bytea, bytea, bytea, bytea', 'bytea', 'sqafn_transl2_c_utf16', 'IMMUTABLE'),
-      ('transl', 'text, text, text, text', 'text', 'sqafn_transl2_m', 'IMMUTABLE'),
-      ('transl_m', 'text, text, text, text', 'text', 'sqafn_transl2_m', 'IMMUTABLE'),
-      ('transl_n', 'bytea, bytea, bytea, bytea', 'bytea', 'sqafn_transl2_n', 'IMMUTABLE'),
-      ('transl_long', 'text, text, text', 'text', 'sqafn_transllong_m', 'IMMUTABLE'),
-      ('transl_long_m', 'text, text, text', 'text', 'sqafn_transllong_m', 'IMMUTABLE'),
-      ('transl_long', 'text, text, text, text', 'text', 'sqafn_transllong2_m', 'IMMUTABLE'),
-      ('transl_long_m', 'text, text, text, text', 'text', 'sqafn_transllong2_m', 'IMMUTABLE'),
-      ('isdigits', 'bytea', 'integer', 'sqafn_isdigits_c', 'IMMUTABLE'),
-      ('isdigits_c', 'bytea', 'integer', 'sqafn_isdigits_c', 'IMMUTABLE'),
-      ('isdigits_c_ebcdik', 'bytea', 'integer', 'sqafn_isdigits_c_ebcdik', 'IMMUTABLE'),
-      ('isdigits', 'text', 'integer', 'sqafn_isdigits_m', 'IMMUTABLE'),
-      ('isdigits_m', 'text', 'integer', 'sqafn_isdigits_m', 'IMMUTABLE'),
-      ('isdblbytes', 'text', 'integer', 'sqafn_isdblbytes', 'IMMUTABLE'),
-      ('issinglebytes', 'text', 'integer', 'sqafn_issinglebytes', 'IMMUTABLE'),
-      ('ascii', 'text', 'integer', 'sqafn_ascii', 'IMMUTABLE'),
-      ('chr', 'integer', 'text', 'sqafn_chr', 'IMMUTABLE'),
-      ('numedit', 'numeric, text', 'text', 'sqafn_numedit_d', 'STABLE'),
-      ('numedit_d', 'numeric, text', 'text', 'sqafn_numedit_d', 'STABLE'),
-      ('numedit_d_ebcdik', 'numeric, bytea', 'bytea', 'sqafn_numedit_d_ebcdik', 'STABLE'),
-      ('numedit', 'double precision, text', 'text', 'sqafn_numedit_f', 'STABLE'),
-      ('numedit_f', 'double precision, text', 'text', 'sqafn_numedit_f', 'STABLE'),
-      ('numedit_f_ebcdik', 'double precision, bytea', 'bytea', 'sqafn_numedit_f_ebcdik', 'STABLE'),
-      ('numedit', 'integer, text', 'text', 'sqafn_numedit_i', 'STABLE'),
-      ('numedit_i', 'integer, text', 'text', 'sqafn_numedit_i', 'STABLE'),
-      ('numedit_i_ebcdik', 'integer, bytea', 'bytea', 'sqafn_numedit_i_ebcdik', 'STABLE'),
-      ('strtonum', 'text, numeric', 'numeric', 'sqafn_strtonum_d', 'STABLE'),
-      ('strtonum_d', 'text, numeric', 'numeric', 'sqafn_strtonum_d', 'STABLE'),
-      ('strtonum_d_ebcdik', 'bytea, numeric', 'numeric', 'sqafn_strtonum_d_ebcdik', 'STABLE'),
-      ('strtonum', 'text, double precision', 'double precision', 'sqafn_strtonum_f', 'STABLE'),
-      ('strtonum_f', 'text, double precision', 'double precision', 'sqafn_strtonum_f', 'STABLE'),
-      ('strtonum_f_ebcdik', 'bytea, double precision', 'double precision', 'sqafn_strtonum_f_ebcdik', 'STABLE'),
-      ('strtonum', 'text, integer', 'integer', 'sqafn_strtonum_i', 'STABLE'),
-      ('strtonum_i', 'text, integer', 'integer', 'sqafn_strtonum_i', 'STABLE'),
-      ('strtonum_i_ebcdik', 'bytea, integer', 'integer', 'sqafn_strtonum_i_ebcdik', 'STABLE'),
-      ('sqafn_version', '', 'text', 'sqafn_version', 'STABLE')
-      ) AS v (name, args, result, symbol, volatility)
-  LOOP
-    EXECUTE format('CREATE FUNCTION %s.%I(%s) RETURNS %s AS %L, %L LANGUAGE C %s STRICT PARALLEL SAFE',
-                   f.schema, f.name, f.args, f.result, 'MODULE_PATHNAME', f.symbol, f.volatility);
-  END LOOP;
-END
-$sqafn$;
+CREATE FUNCTION @extschema@.sqafn_version() RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_version'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.acos(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_acos'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.asin(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_asin'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.atan(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_atan'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.atan2(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_atan2'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.cos(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_cos'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.cosh(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_cosh'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.degrees(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_degrees'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.exp(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_exp'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.log(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_log'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.log10(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_log10'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.pi() RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_pi'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.power(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_power_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.power_f(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_power_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.power(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_power_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.power_i(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_power_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.radians(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_radians'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.sin(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_sin'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.sinh(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_sinh'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.sqrt(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_sqrt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.tan(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_tan'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.tanh(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_tanh'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.ceil(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_ceil_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ceil_d(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_ceil_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.ceil(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_ceil_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ceil_f(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_ceil_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.ceil(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_ceil_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ceil_i(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_ceil_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.floor(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_floor_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.floor_d(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_floor_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.floor(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_floor_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.floor_f(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_floor_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.floor(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_floor_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.floor_i(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_floor_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.sign(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_sign_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.sign_d(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_sign_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.sign(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_sign_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.sign_f(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_sign_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.sign(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_sign_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.sign_i(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_sign_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_round0_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_d(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_round0_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_round0_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_f(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_round0_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_round0_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_i(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_round0_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(numeric, integer) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_round_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_d(numeric, integer) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_round_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(double precision, integer) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_round_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_f(double precision, integer) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_round_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_round_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_i(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_round_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(numeric, integer, integer) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_round2_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_d(numeric, integer, integer) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_round2_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(double precision, integer, integer) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_round2_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_f(double precision, integer, integer) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_round2_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.round(integer, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_round2_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.round_i(integer, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_round2_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.trunc(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_trunc0_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.trunc_d(numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_trunc0_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.trunc(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_trunc0_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.trunc_f(double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_trunc0_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.trunc(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_trunc0_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.trunc_i(integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_trunc0_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.trunc(numeric, integer) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_trunc_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.trunc_d(numeric, integer) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_trunc_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.trunc(double precision, integer) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_trunc_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.trunc_f(double precision, integer) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_trunc_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.trunc(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_trunc_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.trunc_i(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_trunc_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_d(numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_dt(date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_f(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_i(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_t(time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_greatest_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_c(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(numeric, numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_d(numeric, numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(date, date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_dt(date, date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(double precision, double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_f(double precision, double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(integer, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_i(integer, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.greatest(time, time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.greatest_t(time, time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_greatest2_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_least_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_least_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_least_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_least_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_d(numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_least_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_least_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_dt(date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_least_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_least_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_f(double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_least_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_least_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_i(integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_least_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_least_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_t(time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_least_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_least2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_least2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_c(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_least2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(numeric, numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_least2_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_d(numeric, numeric, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_least2_d'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(date, date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_least2_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_dt(date, date, date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_least2_dt'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(double precision, double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_least2_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_f(double precision, double precision, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_least2_f'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(integer, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_least2_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_i(integer, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_least2_i'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.least(time, time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_least2_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.least_t(time, time, time) RETURNS time
+    AS 'MODULE_PATHNAME', 'sqafn_least2_t'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.century(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_century'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.dayname(date) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_dayname'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.dayofweek(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_dayofweek'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.dayofyear(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_dayofyear'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.half(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_half'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.half(date, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_half2'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.half(date, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_half3'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.last_day(date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_lastday'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.midnightseconds(time) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_midnightseconds'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.monthname(date) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_monthname'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.quarter(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_quarter'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.quarter(date, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_quarter2'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.quarter(date, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_quarter3'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.week(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_week'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.weekofmonth(date) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_weekofmonth'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.add_interval(text, bigint) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_addinterval'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.add_interval_ebcdik(bytea, bigint) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_addinterval_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.interval_datetimes(text, text) RETURNS bigint
+    AS 'MODULE_PATHNAME', 'sqafn_intervaldatetimes'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.interval_datetimes_ebcdik(bytea, bytea) RETURNS bigint
+    AS 'MODULE_PATHNAME', 'sqafn_intervaldatetimes_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.date_time(date, time) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_datetime'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.months_between(date, date) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_monthsbetween'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.years_between(date, date) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_yearsbetween'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.next_day(date, integer) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_nextday'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.roundmonth(date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_roundmonth'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.roundmonth(date, integer) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_roundmonth2'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.truncyear(date) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_truncyear'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.truncyear(date, integer) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_truncyear2'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.truncyear(date, integer, integer) RETURNS date
+    AS 'MODULE_PATHNAME', 'sqafn_truncyear3'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.leftstr(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_leftstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.leftstr_c(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_leftstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.leftstr_c_utf16(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_leftstr_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.leftstr(text, integer) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_leftstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.leftstr_m(text, integer) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_leftstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.leftstr_n(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_leftstr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rightstr(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rightstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rightstr_c(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rightstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rightstr_c_utf16(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rightstr_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rightstr(text, integer) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rightstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rightstr_m(text, integer) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rightstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rightstr_n(bytea, integer) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rightstr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr(bytea, bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_c(bytea, bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_c_utf16(bytea, bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr(text, text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_m(text, text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_n(bytea, bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr(bytea, bytea, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_c(bytea, bytea, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_c_utf16(bytea, bytea, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr2_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr(text, text, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr2_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_m(text, text, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr2_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_n(bytea, bytea, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr2_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr(bytea, bytea, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr3_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_c(bytea, bytea, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr3_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_c_utf16(bytea, bytea, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr3_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr(text, text, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr3_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_m(text, text, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr3_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.posstr_n(bytea, bytea, integer, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_posstr3_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.reversestr(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_reversestr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.reversestr_c(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_reversestr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.reversestr_c_utf16(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_reversestr_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.reversestr(text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_reversestr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.reversestr_m(text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_reversestr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.reversestr_n(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_reversestr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.ltrim(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrim_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrim_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrim_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrim_c_utf16(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrim_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.ltrim(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_ltrim_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrim_m(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_ltrim_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrim_n(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrim_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.rtrim(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrim_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrim_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrim_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrim_c_utf16(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrim_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.rtrim(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rtrim_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrim_m(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rtrim_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrim_n(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrim_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims_c(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims_c_ebcdik(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_c_ebcdik'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims_c_utf16(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims(text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims_m(text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrims_n(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrims_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims_c(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims_c_ebcdik(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_c_ebcdik'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims_c_utf16(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims(text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims_m(text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrims_n(bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrims_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrimstr(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrimstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrimstr_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrimstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrimstr(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_ltrimstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrimstr_m(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_ltrimstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.ltrimstr_n(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_ltrimstr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrimstr(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrimstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrimstr_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrimstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrimstr(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rtrimstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrimstr_m(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_rtrimstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.rtrimstr_n(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_rtrimstr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_c(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstr_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_c_utf16(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstr_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr(text, integer, integer, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_insertstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_m(text, integer, integer, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_insertstr_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_n(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstr_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_long(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstrlong_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_long_c(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstrlong_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_long_c_utf16(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstrlong_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_long(text, integer, integer, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_insertstrlong_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_long_m(text, integer, integer, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_insertstrlong_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.insertstr_long_n(bytea, integer, integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_insertstrlong_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.replace(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replaced_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_c(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replaced_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_c_utf16(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replaced_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.replace(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_replaced_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_m(text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_replaced_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_n(bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replaced_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.replace(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replace_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_c(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replace_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_c_utf16(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replace_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.replace(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_replace_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_m(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_replace_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_n(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replace_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_long(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replacelong_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_long_c(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replacelong_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_long_c_utf16(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replacelong_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_long(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_replacelong_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_long_m(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_replacelong_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.replace_long_n(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_replacelong_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_c(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_c_utf16(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transl_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_m(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transl_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_n(bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl(bytea, bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_c(bytea, bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl2_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_c_utf16(bytea, bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl2_c_utf16'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl(text, text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transl2_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_m(text, text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transl2_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_n(bytea, bytea, bytea, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_transl2_n'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_long(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transllong_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_long_m(text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transllong_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_long(text, text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transllong2_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.transl_long_m(text, text, text, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_transllong2_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.isdigits(bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_isdigits_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.isdigits_c(bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_isdigits_c'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.isdigits_c_ebcdik(bytea) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_isdigits_c_ebcdik'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.isdigits(text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_isdigits_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.isdigits_m(text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_isdigits_m'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.isdblbytes(text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_isdblbytes'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.issinglebytes(text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_issinglebytes'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.ascii(text) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_ascii'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION sqafn.chr(integer) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_chr'
+    LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit(numeric, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit_d(numeric, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit_d_ebcdik(numeric, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_d_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit(double precision, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit_f(double precision, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit_f_ebcdik(double precision, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_f_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit(integer, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit_i(integer, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.numedit_i_ebcdik(integer, bytea) RETURNS bytea
+    AS 'MODULE_PATHNAME', 'sqafn_numedit_i_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum(text, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum_d(text, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_d'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum_d_ebcdik(bytea, numeric) RETURNS numeric
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_d_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum(text, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum_f(text, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_f'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum_f_ebcdik(bytea, double precision) RETURNS double precision
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_f_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum(text, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum_i(text, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_i'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION @extschema@.strtonum_i_ebcdik(bytea, integer) RETURNS integer
+    AS 'MODULE_PATHNAME', 'sqafn_strtonum_i_ebcdik'
+    LANGUAGE C STABLE STRICT PARALLEL SAFE;

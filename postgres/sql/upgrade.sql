@@ -74,7 +74,7 @@ BEGIN
   END LOOP;
 END
 $$;
-SELECT bool_or(version = '0.1') AS from_0_1, bool_and(reached = default_version) AS all_reach_default
+SELECT bool_or(version = '0.1') AS from_0_1, bool_or(version = '1.0') AS from_1_0, bool_and(reached = default_version) AS all_reach_default
   FROM updates, pg_available_extensions WHERE name = 'sqafn';
 SELECT * FROM update_differences ORDER BY 1, 3, 2;
 
