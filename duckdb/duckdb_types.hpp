@@ -1,0 +1,194 @@
+// How the library's values appear in DuckDB: the DuckDB types the extension
+// gives its arguments and results, and the conversions between DuckDB's
+// vector values and the library's layouts (packed DECIMAL, DATE and TIME,
+// timestamp texts).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "entry_registry.hpp"
+#include "sqafn_codec.h"
+
+namespace sqafn_duckdb {
+
+using sqafn_registry::entry;
+using sqafn_registry::variant;
+using sqafn_registry::vtype;
+
+// The DuckDB types a value of the library can take. DECIMAL carries its
+// precision and scale beside it.
+enum class ddb_type { DOUBLE, INTEGER, BIGINT, DECIMAL, DATE, TIME, TIMESTAMP, VARCHAR, BLOB };
+
+// A DuckDB type with the precision and scale of a DECIMAL.
+struct ddb_value_type {
+    ddb_type type = ddb_type::VARCHAR;
+    uint8_t precision = 0, scale = 0;
+    bool operator==(const ddb_value_type&) const = default;
+};
+
+// Single-byte, national, UTF-16 and EBCDIK strings are byte strings (BLOB);
+// the multibyte forms and the functions of one form take VARCHAR (UTF-8).
+constexpr bool takes_bytes(variant v)
+{
+    return v == variant::c || v == variant::c_utf16 || v == variant::n ||
+           sqafn_registry::is_ebcdik(v);
+}
+
+// The national and UTF-16 forms read their character data in 2-byte units.
+constexpr bool in_byte_pairs(variant v) { return v == variant::n || v == variant::c_utf16; }
+
+// ---- DECIMAL -------------------------------------------------------------------
+
+// The physical width DuckDB stores a DECIMAL(p, s) in: 2, 4, 8 or 16 bytes.
+constexpr int decimal_storage(int precision)
+{
+    return precision <= 4 ? 2 : precision <= 9 ? 4 : precision <= 18 ? 8 : 16;
+}
+
+// The unscaled value of a DuckDB DECIMAL at row i of a vector's data.
+inline __int128 load_decimal(const void* data, size_t i, int precision)
+{
+    switch (decimal_storage(precision)) {
+    case 2: return static_cast<const int16_t*>(data)[i];
+    case 4: return static_cast<const int32_t*>(data)[i];
+    case 8: return static_cast<const int64_t*>(data)[i];
+    default: {
+        // DuckDB's hugeint: the low 64 bits unsigned, then the high 64 signed.
+        const auto* p = static_cast<const unsigned char*>(data) + 16 * i;
+        uint64_t low;
+        int64_t high;
+        std::memcpy(&low, p, 8);
+        std::memcpy(&high, p + 8, 8);
+        return static_cast<__int128>((static_cast<unsigned __int128>(high) << 64) | low);
+    }
+    }
+}
+
+inline void store_decimal(void* data, size_t i, int precision, __int128 v)
+{
+    switch (decimal_storage(precision)) {
+    case 2: static_cast<int16_t*>(data)[i] = int16_t(v); break;
+    case 4: static_cast<int32_t*>(data)[i] = int32_t(v); break;
+    case 8: static_cast<int64_t*>(data)[i] = int64_t(v); break;
+    default: {
+        auto* p = static_cast<unsigned char*>(data) + 16 * i;
+        uint64_t low = uint64_t(static_cast<unsigned __int128>(v));
+        int64_t high = int64_t(v >> 64);
+        std::memcpy(p, &low, 8);
+        std::memcpy(p + 8, &high, 8);
+        break;
+    }
+    }
+}
+
+// A packed DECIMAL(p, s) with head from an unscaled value; false when the value
+// has more than p digits.
+inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* out)
+{
+    unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
+                                : static_cast<unsigned __int128>(v);
+    uint8_t digits[SQA_DECIMAL_MAX_DIGITS];
+    for (int k = precision - 1; k >= 0; --k) {
+        digits[k] = uint8_t(m % 10);
+        m /= 10;
+    }
+    if (m) return false;
+    sqa_decimal_pack(out, precision, scale, digits, v < 0 ? 0xDu : 0xCu);
+    return true;
+}
+
+// The unscaled value of a packed DECIMAL; false for a digit above 9.
+inline bool unpack_decimal(const unsigned char* packed, __int128& v)
+{
+    int precision = packed[0];
+    unsigned __int128 m = 0;
+    for (int k = 0; k < precision; ++k) {
+        unsigned d = sqa_decimal_digit(packed, k);
+        if (d > 9) return false;
+        m = m * 10 + d;
+    }
+    v = sqa_decimal_sign(packed) == 0xD ? -static_cast<__int128>(m) : static_cast<__int128>(m);
+    return true;
+}
+
+// ---- DATE, TIME, TIMESTAMP --------------------------------------------------------
+
+// Days since 1970-01-01 to a civil date and back (proleptic Gregorian).
+inline void civil_from_days(int64_t z, int& year, int& month, int& day)
+{
+    z += 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2));
+}
+
+inline int64_t days_from_civil(int year, int month, int day)
+{
+    year -= month <= 2;
+    int64_t era = (year >= 0 ? year : year - 399) / 400;
+    int64_t yoe = year - era * 400;
+    int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+inline constexpr int64_t micros_per_second = 1000000;
+inline constexpr int64_t micros_per_day = 86400 * micros_per_second;
+
+// The fields of a DuckDB TIME (microseconds since midnight), fractions dropped.
+inline void time_fields(int64_t micros, int& hour, int& minute, int& second)
+{
+    int64_t s = micros / micros_per_second;
+    hour = int(s / 3600);
+    minute = int(s / 60 % 60);
+    second = int(s % 60);
+}
+
+// 'YYYY-MM-DD hh:mm:ss' of a DuckDB TIMESTAMP (microseconds since the epoch);
+// false outside the years 0000-9999.
+inline bool timestamp_text(int64_t micros, char out[SQA_TIMESTAMP_LENGTH])
+{
+    int64_t days = micros / micros_per_day, rest = micros % micros_per_day;
+    if (rest < 0) {
+        rest += micros_per_day;
+        --days;
+    }
+    int y, m, d, hh, mm, ss;
+    civil_from_days(days, y, m, d);
+    if (y < 0 || y > 9999) return false;
+    time_fields(rest, hh, mm, ss);
+    const int fields[] = {y / 100, y % 100, m, d, hh, mm, ss};
+    const char* shape = "dddd-dd-dd dd:dd:dd";
+    int f = 0;
+    for (int i = 0; i < SQA_TIMESTAMP_LENGTH; ++i) {
+        if (shape[i] != 'd') {
+            out[i] = shape[i];
+            continue;
+        }
+        out[i] = char('0' + fields[f] / 10);
+        out[i + 1] = char('0' + fields[f] % 10);
+        ++i;
+        ++f;
+    }
+    return true;
+}
+
+// A DuckDB TIMESTAMP from 'YYYY-MM-DD hh:mm:ss'; false for another shape.
+// Seconds 60 and 61 (leap seconds) count into the next minute.
+inline bool timestamp_of_text(const char* t, size_t n, int64_t& micros)
+{
+    uint8_t p[7];
+    if (!sqa_packed_from_shape(t, n, "dddd-dd-dd dd:dd:dd", p)) return false;
+    auto v = [&](int i) { return sqa_unpack_pair(p[i]); };
+    int64_t days = days_from_civil(v(0) * 100 + v(1), v(2), v(3));
+    micros = days * micros_per_day + (int64_t(v(4)) * 3600 + v(5) * 60 + v(6)) * micros_per_second;
+    return true;
+}
+
+} // namespace sqafn_duckdb
