@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "name_forms.hpp"
 #include "pg_mapping.hpp"
 
 namespace sqafn_docs {
@@ -156,12 +157,6 @@ struct sqlite_names {
     }
     static std::string suffixed(const list_entry& e) { return e.sql + "_" + upper(e.variant); }
 };
-
-// A connection setting can change the result: not deterministic.
-inline bool sqlite_deterministic(unsigned flags)
-{
-    return !(flags & (F_OVERFLOW | F_LEAP | F_CHARSET | F_CONFIG));
-}
 
 // The variants a plain SQLite name chooses among by the types of the values.
 inline bool reached_by_plain_name(const std::string& variant)

@@ -363,17 +363,22 @@ void reference::write_sqlite(std::ostream& out, const section& s,
         if (!reached_by_plain_name(e->variant)) continue;
         // One SQLite function serves every form of an argument count; where it
         // has a multibyte form, TEXT goes there and only a BLOB to the single-byte one.
-        bool deterministic = true, has_m = false;
+        // It is deterministic where no setting reaches the forms it can pick,
+        // by the extension's own rule.
+        bool has_m = false;
         for (const list_entry* o : forms)
-            if (o->args.size() == e->args.size()) {
-                deterministic &= sqlite_deterministic(o->flags);
-                has_m |= o->variant == "m";
-            }
+            has_m |= o->args.size() == e->args.size() && o->variant == "m";
+        int nargs = int(e->args.size());
+        bool deterministic = sqafn_sqlite::forms_of_name(s.name, nargs).settings_reached() == 0;
         row(sqlite_.plain(s.name), *e, deterministic, !has_m);
     }
     for (const list_entry* e : forms)
-        if (e->variant != "none")
-            row(sqlite_names::suffixed(*e), *e, sqlite_deterministic(e->flags), true);
+        if (e->variant != "none") {
+            int index = sqafn_registry::entry_index(("p_f_sqa_f" + e->stem).c_str());
+            bool deterministic = sqafn_sqlite::forms_of_name(s.name, int(e->args.size()), index)
+                                     .settings_reached() == 0;
+            row(sqlite_names::suffixed(*e), *e, deterministic, true);
+        }
     out << "\n";
 }
 

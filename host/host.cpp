@@ -30,13 +30,21 @@ unsigned short server_charset()
     return code;
 }
 
-int utf8_length(unsigned char lead)
+// The UTF-8 character at p of at most count bytes: the length its lead byte
+// announces, cut where a byte that is no continuation byte (10xxxxxx) comes
+// first, as SQLite and common decoders read ill-formed text, so that an
+// incomplete sequence never swallows the character after it.
+int utf8_length(const char* p, int32_t count)
 {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC0 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF7) return 4;
-    return 1; // a stray continuation or invalid byte stands alone
+    auto lead = static_cast<unsigned char>(p[0]);
+    int n = 1; // a stray continuation or invalid byte stands alone
+    if (lead >= 0xC0 && lead <= 0xDF) n = 2;
+    if (lead >= 0xE0 && lead <= 0xEF) n = 3;
+    if (lead >= 0xF0 && lead <= 0xF7) n = 4;
+    if (n > count) n = count;
+    for (int k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return k;
+    return n;
 }
 
 int sjis_length(unsigned char lead)
@@ -84,7 +92,7 @@ SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t charset)
         n = utf16_length(lead);
     } else {
         switch (server_charset()) {
-        case SQA_CHARSET_UTF8: n = utf8_length(lead); break;
+        case SQA_CHARSET_UTF8: n = utf8_length(p, count); break;
         case SQA_CHARSET_SJIS: n = sjis_length(lead); break;
         default: n = eucjp_length(lead); break;
         }

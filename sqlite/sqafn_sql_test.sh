@@ -5,7 +5,7 @@
 # Usage: sqafn_sql_test.sh EXTENSION_FILE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-export SQAFN_SQL_EXTENSION=$1
+export SQAFN_SQL_EXTENSION=$(realpath -m "$1")
 run="$here/../bin/sqafn-sql"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,6 +36,42 @@ expect "a dot-command is not a database" "t" "$("$run" "$work/first.db" .tables 
 expect "SQLite's own round is untouched" "3000000000.0" "$("$run" "SELECT round(3000000000)" 2>&1)"
 expect "a missing extension file is named" "sqafn-sql: no extension file at $work/none.so" \
   "$(SQAFN_SQL_EXTENSION="$work/none.so" "$run" "SELECT 1" 2>&1)"
+
+# Options that take a value, wherever they stand, as the shell takes them.
+printf "SELECT LEFTSTR('init', 2);\n" >"$work/init.sql"
+expect "-separator and its value" "1,2" "$(cd "$work" && "$run" -separator , "SELECT 1, 2" 2>&1)"
+expect "--separator, as the shell spells it too" "1;2" \
+  "$(cd "$work" && "$run" --separator ';' "SELECT 1, 2" 2>&1)"
+expect "-cmd runs with the functions registered" "$(printf 'a\n2')" \
+  "$(cd "$work" && "$run" -cmd "SELECT LEFTSTR('abc', 1)" "SELECT 2" 2>&1)"
+expect "-nullvalue" "<n>|Saturday" \
+  "$(cd "$work" && "$run" -nullvalue '<n>' "SELECT NULL, DAYNAME('2024-03-09')" 2>&1)"
+expect "-init reads its file with the functions registered" "$(printf 'in\n3')" \
+  "$(cd "$work" && "$run" -init "$work/init.sql" "SELECT 3" 2>&1)"
+expect "~/.sqliterc as well" "$(printf 'in\n4')" \
+  "$(cp "$work/init.sql" "$work/.sqliterc" && cd "$work" && HOME=$work "$run" "SELECT 4" 2>&1)"
+rm -f "$work/.sqliterc"
+expect "an option after the database" '[{"n":"Saturday"}]' \
+  "$("$run" "$work/first.db" -json "SELECT DAYNAME(d) AS n FROM t" 2>&1)"
+expect "-lookaside takes two values" "5" "$(cd "$work" && "$run" -lookaside 64 10 "SELECT 5" 2>&1)"
+
+# The first argument is a database only when it is one (an existing file, a
+# database suffix, or after --): SQL never becomes a file.
+mkdir "$work/empty"
+expect "SQL without a blank is SQL" "Saturday" \
+  "$(cd "$work/empty" && "$run" "select(dayname('2024-03-09'))" 2>&1)"
+expect "... and leaves no file behind" "" "$(ls -A "$work/empty")"
+expect "a word that names no file is SQL, not a database" 'near "nowhere": syntax error' \
+  "$(cd "$work/empty" && "$run" nowhere 2>&1 | sed -E 's/^Error: in prepare, //;q')"
+expect "... and makes no file either" "" "$(ls -A "$work/empty")"
+expect "a database suffix names a database, blanks and all" "1" \
+  "$(cd "$work/empty" && "$run" "my data.db" "CREATE TABLE t(x)" "SELECT 1" 2>&1)"
+expect "... which is made" "my data.db" "$(ls -A "$work/empty")"
+expect "an existing file of any name is the database" "t" \
+  "$(cp "$work/first.db" "$work/empty/plain" && cd "$work/empty" && "$run" plain .tables 2>&1)"
+expect "after -- any name is the database" "u" \
+  "$(cd "$work/empty" && "$run" -- new "CREATE TABLE u(x)" .tables 2>&1)"
+expect "... which is made" "$(printf 'my data.db\nnew\nplain')" "$(ls -A "$work/empty")"
 
 # The shell's own .load, by the default entry point and by the plain one.
 expect "the shell's .load" "ab|3000000000.0" \

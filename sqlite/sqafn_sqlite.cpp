@@ -21,6 +21,34 @@
 // entry-point list for each entry point reads the values into its areas,
 // calls it through its own type and returns its answer. Every other call
 // reads, converts or refuses its values in the general path.
+//
+// Dispatch, in this order:
+//   1. The SQLite types of the arguments pick the entry point where they can
+//      (choice_by_types, the one rule of both paths): a name with one variant
+//      takes it; a name of character data takes the multibyte form for a
+//      TEXT first argument and the single-byte one for a BLOB; a number takes
+//      the INTEGER form for an INTEGER and the FLOAT form for a REAL, and the
+//      FLOAT form wherever a REAL meets a FLOAT argument.
+//   2. Where they cannot, the values pick (choose): a decimal text the
+//      DECIMAL form, an integer beyond 32 bits the DECIMAL form, STRTONUM's
+//      type name (named_choice, kept beside a constant name for the statement
+//      and offered again on every other row of a column of one name),
+//      GREATEST's and LEAST's values all together (by_all).
+//   3. The straight path (straight::call_entry) takes the entry point the
+//      registration holds as likeliest when the first argument's type picks
+//      it; any value it does not take (a NULL, a text to convert, an odd
+//      length for the 2-byte forms) goes to the general path (general_call),
+//      which reads, converts or refuses every value and picks by 1 and 2.
+// Invariants: both paths pick the same entry point for the same values and
+// give the same answer; a name is deterministic exactly where no setting can
+// change what the entry points it can reach give (settings_reached). Tests:
+// dispatch_test (every name and every combination of SQLite argument types
+// through both paths, and the entry point each picks), sqlite_test's
+// rows_of_mixed_kinds_give_what_each_call_gives_alone and
+// strtonum_keeps_the_form_of_each_statements_type_name (the straight and the
+// general path, and the kept form, row after row),
+// a_name_is_deterministic_exactly_where_no_setting_changes_its_calls, and
+// static_link_test's interleaved_statements_give_what_each_call_gives_alone.
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
@@ -30,6 +58,7 @@ SQLITE_EXTENSION_INIT1
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -41,6 +70,7 @@ SQLITE_EXTENSION_INIT1
 #include "entry_registry.hpp"
 #include "sqahost_control.h"
 #include "call_builder.hpp"
+#include "name_forms.hpp"
 #include "sqlite_values.hpp"
 
 #ifndef SQAFN_VERSION
@@ -75,66 +105,21 @@ void copy_common_routines(const sqlite3_api_routines& api)
 #undef SQA_ROUTINE
 }
 
-// What a call reads besides its arguments that a setting of the connection
-// decides; a function that reads none is deterministic.
-constexpr unsigned reads_a_setting = F_OVERFLOW | F_LEAP | F_CHARSET | F_CONFIG;
-
 // ---- Function groups -----------------------------------------------------------
 
-// The variant forms a generic SQL name dispatches among.
-enum form { form_plain, form_c, form_m, form_d, form_f, form_i, form_dt, form_t, form_count };
-
-form form_of(variant v)
-{
-    switch (v) {
-    case variant::none: return form_plain;
-    case variant::c: return form_c;
-    case variant::m: return form_m;
-    case variant::d: return form_d;
-    case variant::f: return form_f;
-    case variant::i: return form_i;
-    case variant::dt: return form_dt;
-    case variant::t: return form_t;
-    default: return form_count; // reached only by its suffixed name
-    }
-}
-
-// How a generic name picks its entry point from the argument values.
-enum class pick {
-    only,    // one variant
-    plain,   // the ASCII form (ADD_INTERVAL, INTERVAL_DATETIMES)
-    text,    // TEXT takes the multibyte form, a BLOB the single-byte one
-    named,   // argument 2 names the result type
-    widest,  // one form for all arguments, from all of them
-    numeric, // INTEGER, REAL or decimal TEXT
-};
-
-struct group {
+// A registered SQL function: a name, its forms (name_forms.hpp) and what the
+// dispatch needs of them.
+struct group : name_forms {
     std::string name; // SQL name, suffixed for a single variant
     const char* sql;  // the function's name in messages
-    int nargs = 0;
     bool suffixed = false;
     bool deterministic = true;
-    pick how = pick::only;
-    std::vector<int> variants;                                // entry indices
-    int forms[form_count] = {-1, -1, -1, -1, -1, -1, -1, -1}; // entry of each form
     unsigned float_positions = 0; // arguments the FLOAT form takes as FLOAT
     // The entry point by the SQLite type of the first argument where the types
     // decide it, else -1; and the arguments where a REAL picks the FLOAT form.
     int by_first_type[8];
     unsigned real_picks_float = 0;
 };
-
-pick pick_of(const group& g)
-{
-    const entry& first = entries[g.variants[0]];
-    if (g.variants.size() == 1) return pick::only;
-    if (g.forms[form_plain] >= 0) return pick::plain;
-    if ((g.forms[form_m] >= 0 || g.forms[form_c] >= 0) && g.forms[form_d] < 0) return pick::text;
-    if (first.rule == result_rule::NAMED) return pick::named;
-    if (first.rule == result_rule::WIDEST) return pick::widest;
-    return pick::numeric;
-}
 
 // The entry point of a name for the SQLite type of its first argument alone;
 // -1 where the values decide (or refuse) it.
@@ -157,18 +142,38 @@ int choice_by_first_type(const group& g, int type)
 
 void complete(group& g)
 {
-    for (int v : g.variants) {
-        const entry& e = entries[v];
-        if (form_of(e.suffix) != form_count) g.forms[form_of(e.suffix)] = v;
-        if (e.flags & reads_a_setting) g.deterministic = false;
-    }
+    g.sort_forms();
     if (g.forms[form_f] >= 0)
         for (int i = 0; i < g.nargs; ++i)
             if (entries[g.forms[form_f]].args[i] == vtype::FLOAT) g.float_positions |= 1u << i;
-    g.how = pick_of(g);
+    g.deterministic = g.settings_reached() == 0;
     for (int type = 0; type < 8; ++type) g.by_first_type[type] = choice_by_first_type(g, type);
     // The first argument's type alone already picks the FLOAT form for a REAL.
     if (g.how == pick::numeric) g.real_picks_float = g.float_positions & ~1u;
+}
+
+// The SQLite type of argument i among the packed types of a call (3 bits each).
+constexpr int type_at(unsigned types, size_t i) { return int(types >> (3 * i) & 7); }
+
+// Bit i set where argument i is a REAL.
+template <int N>
+__attribute__((always_inline)) inline unsigned reals_among(unsigned types)
+{
+    unsigned reals = 0;
+    for (int i = 0; i < N; ++i) reals |= unsigned(type_at(types, size_t(i)) == SQLITE_FLOAT) << i;
+    return reals;
+}
+
+// The entry point a name's argument types pick, -1 where the values decide:
+// the one rule of both paths. A REAL where the FLOAT form takes a FLOAT makes
+// it that form, so that POWER(2, 0.5) is a square root; the first argument's
+// type picks by the table complete() made from choice_by_first_type.
+template <int N>
+__attribute__((always_inline)) inline int choice_by_types(const group& g, unsigned types)
+{
+    int index = g.by_first_type[type_at(types, 0)];
+    if (N > 1 && (g.real_picks_float & reals_among<N>(types))) index = g.forms[form_f];
+    return index;
 }
 
 // The SQL functions to register, built once from the entry-point list.
@@ -345,9 +350,16 @@ int by_number(const call_site& site, const group& g, const sql_value& v)
     }
 }
 
+// Whether a value is an INTEGER outside the range of the INTEGER form.
+bool beyond_32_bits(const sql_value& v)
+{
+    return v.type == SQLITE_INTEGER && (v.integer < INT32_MIN || v.integer > INT32_MAX);
+}
+
 // GREATEST and LEAST: INTEGER when all are integers, FLOAT when all are
 // numbers, DATE or TIME when all are such texts, DECIMAL when all are numbers
-// or decimal texts, character data otherwise or when one is a BLOB.
+// or decimal texts, character data otherwise or when one is a BLOB. An
+// integer beyond 32 bits counts as its text does, a decimal number.
 int by_all(const group& g, int argc, const sql_value* a)
 {
     bool all_int = true, all_num = true, all_date = true, all_time = true, all_dec = true;
@@ -355,8 +367,9 @@ int by_all(const group& g, int argc, const sql_value* a)
         int k = a[i].type;
         if (k == SQLITE_NULL) continue;
         if (k == SQLITE_BLOB) return g.forms[form_c];
-        all_int &= k == SQLITE_INTEGER;
-        all_num &= k == SQLITE_INTEGER || k == SQLITE_FLOAT;
+        bool integer = k == SQLITE_INTEGER && !beyond_32_bits(a[i]);
+        all_int &= integer;
+        all_num &= integer || k == SQLITE_FLOAT;
         all_date &= has_shape(a[i], date_shape);
         all_time &= has_shape(a[i], time_shape);
         // Numbers of any kind among decimal texts compare as DECIMAL, not as characters.
@@ -383,32 +396,31 @@ int by_named_type(const call_site& site, const group& g, const sql_value& v, tar
     }
 }
 
-// The entry point a name stands for, given its argument values.
+// The entry point a name stands for, given its argument values: the one
+// their SQLite types pick, as in the straight path (choice_by_types), else
+// the one their values pick.
 int choose(const call_site& site, const group& g, int argc, const sql_value* a, target_type& named)
 {
-    int index = -1;
+    unsigned types = 0;
+    for (int i = 0; i < argc && i < 4; ++i) types |= unsigned(a[i].type) << (3 * i);
+    int by_types = choice_by_types<4>(g, types);
     switch (g.how) {
-    case pick::only: return g.variants[0];
-    case pick::plain: return g.forms[form_plain];
-    case pick::text: {
-        int m = g.forms[form_m];
-        return (argc && a[0].type == SQLITE_BLOB) || m < 0 ? g.forms[form_c] : m;
+    case pick::named: return by_named_type(site, g, a[1], named);
+    case pick::widest: return by_all(g, argc, a);
+    case pick::numeric:
+        // An integer beyond 32 bits is exact in the DECIMAL form, as its text,
+        // unless a REAL picks the FLOAT form.
+        if (by_types != g.forms[form_f] && beyond_32_bits(a[0]) && g.forms[form_d] >= 0)
+            return g.forms[form_d];
+        return by_types >= 0 ? by_types : by_number(site, g, a[0]);
+    default: return by_types;
     }
-    case pick::named: index = by_named_type(site, g, a[1], named); break;
-    case pick::widest: index = by_all(g, argc, a); break;
-    case pick::numeric: {
-        // A REAL where the FLOAT form takes a FLOAT makes it that form, so that
-        // POWER(2, 0.5) is a square root.
-        for (int i = 0; i < argc; ++i)
-            if ((g.float_positions >> i & 1) && a[i].type == SQLITE_FLOAT) return g.forms[form_f];
-        index = by_number(site, g, a[0]);
-        break;
-    }
-    }
-    return index;
 }
 
 // ---- Calling -------------------------------------------------------------------------
+
+// The national and UTF-16 forms read their character data in 2-byte units.
+constexpr bool in_byte_pairs(variant v) { return v == variant::n || v == variant::c_utf16; }
 
 // What the result needs to know of the arguments: whether character data came
 // as TEXT (UTF-8) or as a BLOB.
@@ -439,6 +451,9 @@ bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_
         case vtype::VARCHAR:
             if (!kinds.seen_string) kinds.text_source = v.type != SQLITE_BLOB;
             kinds.seen_string = true;
+            if (in_byte_pairs(e.suffix) && v.characters().size() % 2)
+                return site.refuse("argument %d has an odd number of bytes, not whole 2-byte units",
+                                   i + 1);
             ok = set_string(site, c, i, v.characters());
             break;
         default: break; // an argument the entry point does not read stays zero
@@ -573,8 +588,8 @@ void report(sqlite3_context* ctx, const call& c, const argument_kinds& kinds)
 // Where the host keeps the calling thread's own settings, asked for at the
 // thread's first call: an address, which holds for the thread's life, not a
 // copy of what it holds.
-constinit __attribute__((tls_model("initial-exec"))) thread_local const sqa_host_thread_settings*
-    host_thread = nullptr;
+constinit __attribute__((
+    tls_model("initial-exec"))) thread_local const sqa_host_thread_settings* host_thread = nullptr;
 
 inline const sqa_host_thread_settings& host_thread_settings()
 {
@@ -643,12 +658,9 @@ void invoke(sqlite3_context* ctx, const connection& conn, const call& c, void* c
 
 // ---- The common case, straight through -------------------------------------------------
 
-// The SQLite type of argument i among the packed types of a call (3 bits each).
-constexpr int type_at(unsigned types, size_t i) { return int(types >> (3 * i) & 7); }
-
 void general_call(sqlite3_context* ctx, const registration& reg, int argc, sqlite3_value** argv);
-void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
-                const registration& reg, int index);
+void call_chosen(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                 const registration& reg, int index);
 
 // The SQLite types of a call's N arguments, packed (type_at).
 template <int N>
@@ -671,26 +683,6 @@ __attribute__((always_inline)) inline unsigned types_kept_named(sqlite3_value** 
     return types;
 }
 
-// Bit i set where argument i is a REAL.
-template <int N>
-__attribute__((always_inline)) inline unsigned reals_among(unsigned types)
-{
-    unsigned reals = 0;
-    for (int i = 0; i < N; ++i) reals |= unsigned(type_at(types, size_t(i)) == SQLITE_FLOAT) << i;
-    return reals;
-}
-
-// The entry point a name's argument types pick, -1 where the values decide.
-// A REAL where the FLOAT form takes a FLOAT makes it that form, so that
-// POWER(2, 0.5) is a square root.
-template <int N>
-__attribute__((always_inline)) inline int choice_by_types(const group& g, unsigned types)
-{
-    int index = g.by_first_type[type_at(types, 0)];
-    if (N > 1 && (g.real_picks_float & reals_among<N>(types))) index = g.forms[form_f];
-    return index;
-}
-
 // The SQLite types (bit t for type t) of a value that the common case takes
 // as an argument of the list's type T with no conversion: character data, a
 // number of the argument's own kind, a DATE or TIME text, anything but NULL
@@ -711,6 +703,10 @@ constexpr unsigned taken_types(vtype t)
     }
 }
 
+// Where the characters of a STRING and of a VARCHAR begin, after their lengths.
+constexpr size_t string_data = offsetof(sqa_string, data),
+                 varchar_data = offsetof(sqa_varchar, data);
+
 // Whether the common case takes an argument of the list's type T at all.
 constexpr bool taken_straight(vtype t) { return taken_types(t) != 0; }
 
@@ -719,8 +715,8 @@ constexpr bool taken_straight(vtype t) { return taken_types(t) != 0; }
 // False, with nothing reported, for a value it does not take (taken_types, a
 // character value over the capacity, an INTEGER outside 32 bits, a text of
 // another shape): the general path takes it. Checked: the type is known to
-// be one of taken_types(T).
-template <vtype T, bool Checked>
+// be one of taken_types(T). Pairs: character data must be whole 2-byte units.
+template <vtype T, bool Checked, bool Pairs>
 __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsigned char* fixed,
                                                 call_workspace::area& chars, argument_kinds& kinds)
 {
@@ -739,16 +735,17 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         const void* p =
             type == SQLITE_TEXT ? sqlite_calls.value_text(v) : sqlite_calls.value_blob(v);
         int n = sqlite_calls.value_bytes(v);
-        if (n > string_capacity || (!p && n)) return false;
+        if (n > string_capacity || (!p && n) || (Pairs && (n & 1))) return false;
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
         if constexpr (T == vtype::STRING) {
-            chars.fill(4, p, size_t(n));
-            sqa_store16(chars.bytes, int16_t(string_capacity));
-            sqa_store16(chars.bytes + 2, int16_t(n));
+            chars.fill(string_data, p, size_t(n));
+            sqa_store16(chars.bytes + offsetof(sqa_string, defined_length),
+                        int16_t(string_capacity));
+            sqa_store16(chars.bytes + offsetof(sqa_string, actual_length), int16_t(n));
         } else {
-            chars.fill(2, p, size_t(n));
-            sqa_store16(chars.bytes, int16_t(n));
+            chars.fill(varchar_data, p, size_t(n));
+            sqa_store16(chars.bytes + offsetof(sqa_varchar, length), int16_t(n));
         }
         return true;
     } else if constexpr (T == vtype::DATE || T == vtype::TIME) {
@@ -848,7 +845,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
                 return run_with<true>(ctx, argv, types, reg, reg.index,
                                       std::make_index_sequence<n>{},
                                       std::index_sequence_for<P...>{});
-        call_other(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
+        call_chosen(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
     }
 
     // The same for a name whose argument 2 names the result type (STRTONUM):
@@ -865,10 +862,10 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
                     return run_with<true>(ctx, argv, types, reg, index,
                                           std::make_index_sequence<n>{},
                                           std::index_sequence_for<P...>{});
-            return call_other(ctx, int(n), argv, types, reg, index);
+            return call_chosen(ctx, int(n), argv, types, reg, index);
         }
         unsigned types = types_of<int(n)>(argv);
-        call_other(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
+        call_chosen(ctx, int(n), argv, types, reg, choice_by_types<int(n)>(*reg.fn, types));
     }
 
     // Likeliest: the call is the registration's likeliest entry point, whose
@@ -884,8 +881,8 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         argument_kinds kinds;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
         if ((!Likeliest && !address) ||
-            !(take<A, (Likeliest && I == 0)>(argv[I], type_at(types, I), fixed[I], ws.args[I],
-                                             kinds) &&
+            !(take<A, (Likeliest && I == 0), in_byte_pairs(V)>(argv[I], type_at(types, I), fixed[I],
+                                                               ws.args[I], kinds) &&
               ...))
             return general_call(ctx, reg, int(n), argv);
 
@@ -895,11 +892,11 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         size_t size = fixed_size(R);
         if constexpr (R == vtype::STRING) {
             result = ws.result.bytes;
-            sqa_store16(result, defined_result);
-            size = 4 + size_t(defined_result);
+            sqa_store16(result + offsetof(sqa_string, defined_length), defined_result);
+            size = string_data + size_t(defined_result);
         } else if constexpr (R == vtype::VARCHAR) {
             result = ws.result.bytes;
-            size = 2 + varchar_result_capacity(Rule);
+            size = varchar_data + varchar_result_capacity(Rule);
         } else if constexpr (R == vtype::CHAR) {
             size = char_result_length(Rule);
             std::memset(small_result, 0, sizeof small_result);
@@ -935,8 +932,9 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
             sqlite_calls.result_int(ctx, x);
         } else if constexpr (R == vtype::STRING) {
             // The library never changes the defined length it was given.
-            result_bytes(ctx, bounded_bytes(result + 4, sqa_string_actual(result), defined_result),
-                         result_is_text(V, Fam, R, kinds));
+            result_bytes(
+                ctx, bounded_bytes(result + string_data, sqa_string_actual(result), defined_result),
+                result_is_text(V, Fam, R, kinds));
         } else if constexpr (R == vtype::VARCHAR) {
             result_bytes(ctx, character_bytes(R, result, size), result_is_text(V, Fam, R, kinds));
         } else {
@@ -1102,8 +1100,10 @@ __attribute__((noinline)) void chosen_by_values(sqlite3_context* ctx, int argc,
     straight_calls[index](ctx, argc, argv, types, reg, index);
 }
 
-void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
-                const registration& reg, int index)
+// A call of the entry point its argument types chose, or of the one its
+// values choose where they chose none (-1).
+void call_chosen(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned types,
+                 const registration& reg, int index)
 {
     if (index < 0) return chosen_by_values(ctx, argc, argv, types, reg);
     straight_calls[index](ctx, argc, argv, types, reg, index);
@@ -1112,17 +1112,17 @@ void call_other(sqlite3_context* ctx, int argc, sqlite3_value** argv, unsigned t
 // A name of N arguments whose types pick no entry point it is likely to take
 // (STRTONUM, GREATEST, LEAST).
 template <int N>
-void call_entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void call_by_values(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
     unsigned types = types_of<N>(argv);
-    call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
+    call_chosen(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
 }
 
 // STRTONUM: a constant type name is read once per statement, and SQLite keeps
 // the entry point it picked beside it.
 template <int N>
-void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void call_by_type_name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto& reg = *static_cast<const registration*>(sqlite3_user_data(ctx));
     if (void* kept = sqlite_calls.get_auxdata(ctx, 1)) {
@@ -1130,7 +1130,7 @@ void call_entry_named(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return straight_calls[index](ctx, argc, argv, types_kept_named<N>(argv), reg, index);
     }
     unsigned types = types_of<N>(argv);
-    call_other(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
+    call_chosen(ctx, argc, argv, types, reg, choice_by_types<N>(*reg.fn, types));
 }
 
 // The entry point a name's calls likely take, -1 where its types alone do not
@@ -1147,11 +1147,13 @@ int likeliest(const group& g)
 // point, which passes the calls of the others on.
 sql_function function_of(const group& g)
 {
-    static constexpr sql_function by_choice[] = {call_entry<0>, call_entry<1>, call_entry<2>,
-                                                 call_entry<3>, call_entry<4>};
+    static constexpr sql_function by_choice[] = {call_by_values<0>, call_by_values<1>,
+                                                 call_by_values<2>, call_by_values<3>,
+                                                 call_by_values<4>};
     // The type name is argument 2.
-    static constexpr sql_function named[] = {call_entry<0>, call_entry<1>, call_entry_named<2>,
-                                             call_entry_named<3>, call_entry_named<4>};
+    static constexpr sql_function named[] = {call_by_values<0>, call_by_values<1>,
+                                             call_by_type_name<2>, call_by_type_name<3>,
+                                             call_by_type_name<4>};
     int index = likeliest(g);
     if (index >= 0 && entry_points[index]) {
         if (g.how != pick::named) return straight_functions[index];
@@ -1173,10 +1175,14 @@ struct choice {
     int value;
 };
 
+// The host reads every server character set code but UTF-8's and Shift_JIS's
+// as EUC-JP; this one is shown as it.
+constexpr int charset_eucjp = 3;
+
 const choice overflow_choices[] = {{"error", 1}, {"null", 0}};
 const choice leap_choices[] = {{"off", 0}, {"on", 1}};
 const choice charset_choices[] = {
-    {"utf8", SQA_CHARSET_UTF8}, {"sjis", SQA_CHARSET_SJIS}, {"eucjp", 3}};
+    {"utf8", SQA_CHARSET_UTF8}, {"sjis", SQA_CHARSET_SJIS}, {"eucjp", charset_eucjp}};
 
 std::string_view name_of(const choice* choices, int count, int value)
 {
@@ -1210,8 +1216,21 @@ std::string quoted_prefix(std::string_view t)
     return out;
 }
 
+// Whether two texts are the same but for the case of ASCII letters, as
+// SQLite compares the names and values of PRAGMAs.
+bool same_words(std::string_view a, std::string_view b)
+{
+    // ASCII only, whatever locale the program has set.
+    auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i])) return false;
+    return true;
+}
+
 // sqafn_config(key [, value]) reads or sets a setting of this connection;
-// sqafn_config() shows them all. Keys and values compare by their full length.
+// sqafn_config() shows them all. Keys and values compare by their full
+// length, in any case ('OVERFLOW', 'Null').
 void config_function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     settings& s = static_cast<registration*>(sqlite3_user_data(ctx))->conn->config;
@@ -1238,13 +1257,13 @@ void config_function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         {"charset", charset_choices, 3, "charset is 'utf8', 'sjis' or 'eucjp'"},
     };
     int which = 0;
-    while (which < 3 && keys[which].key != key) ++which;
+    while (which < 3 && !same_words(keys[which].key, key)) ++which;
     if (which == 3)
         return bad("unknown setting " + quoted_prefix(key) + " (overflow, leap_seconds, charset)");
     const known& k = keys[which];
     if (argc > 1) {
         int c = 0;
-        while (c < k.count && k.choices[c].name != value) ++c;
+        while (c < k.count && !same_words(k.choices[c].name, value)) ++c;
         if (c == k.count) return bad(k.expected);
         int v = k.choices[c].value;
         if (which == 0) s.overflow_error = v != 0;
@@ -1383,9 +1402,198 @@ int register_functions(sqlite3* db, char** error)
     return rc;
 }
 
-// The plain names over SQLite's own functions. SQLite refuses to replace a
-// function while a statement runs (SELECT load_extension(...)), so that is
-// checked first and nothing is registered then.
+// ---- The plain names and the schema ------------------------------------------------------
+
+// The calls of functions in SQL text, by their lower-case names and argument
+// counts: an identifier (bare or quoted) followed by '(', whose arguments are
+// counted by the commas outside parentheses and literals, unless it names a
+// table (CREATE TABLE round(x), INSERT INTO log(a), REFERENCES ...). Comments
+// and literals are skipped.
+class function_calls {
+public:
+    explicit function_calls(std::string_view sql) : t_(sql) {}
+
+    // The next call, or false at the end of the text.
+    bool next(std::string& name, int& nargs)
+    {
+        while (k_ < t_.size()) {
+            char c = t_[k_];
+            std::string id;
+            if (c == '\'' || comment_at()) {
+                skip_literal_or_comment();
+                continue;
+            }
+            if (c == '"' || c == '`' || c == '[') {
+                id = quoted(c == '[' ? ']' : c);
+            } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+                size_t start = k_;
+                while (k_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[k_])) ||
+                                          t_[k_] == '_' || t_[k_] == '$'))
+                    ++k_;
+                id = lower(t_.substr(start, k_ - start));
+            } else {
+                ++k_;
+                continue;
+            }
+            bool table = names_a_table(previous_);
+            previous_ = c == '"' || c == '`' || c == '[' ? std::string() : id;
+            if (call_follows(nargs) && !table) return name = lower(id), true;
+        }
+        return false;
+    }
+
+private:
+    // Whether the word before an identifier makes it a table's name.
+    static bool names_a_table(std::string_view word)
+    {
+        for (std::string_view w :
+             {"table", "exists", "into", "references", "on", "view", "index", "trigger"})
+            if (word == w) return true;
+        return false;
+    }
+    bool comment_at() const { return t_.substr(k_, 2) == "--" || t_.substr(k_, 2) == "/*"; }
+    // A string literal or a comment from k_.
+    void skip_literal_or_comment()
+    {
+        if (t_[k_] == '\'') {
+            quoted('\'');
+        } else if (t_[k_] == '-') {
+            size_t e = t_.find('\n', k_);
+            k_ = e == std::string_view::npos ? t_.size() : e + 1;
+        } else {
+            size_t e = t_.find("*/", k_ + 2);
+            k_ = e == std::string_view::npos ? t_.size() : e + 2;
+        }
+    }
+    // A quoted text from k_, its closing quote doubled inside it.
+    std::string quoted(char close)
+    {
+        std::string out;
+        for (++k_; k_ < t_.size(); ++k_) {
+            if (t_[k_] != close) {
+                out += t_[k_];
+            } else if (close != ']' && k_ + 1 < t_.size() && t_[k_ + 1] == close) {
+                out += close;
+                ++k_;
+            } else {
+                ++k_;
+                break;
+            }
+        }
+        return out;
+    }
+    void blanks()
+    {
+        while (k_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[k_]))) ++k_;
+    }
+    // Whether '(' follows; then its arguments are counted and k_ stays after
+    // the '(' so that calls inside them are found as well.
+    bool call_follows(int& nargs)
+    {
+        blanks();
+        if (k_ >= t_.size() || t_[k_] != '(') return false;
+        size_t keep = ++k_;
+        int depth = 0, commas = 0;
+        bool empty = true;
+        while (k_ < t_.size()) {
+            char c = t_[k_];
+            if (c == '\'' || c == '"' || c == '`' || c == '[') {
+                quoted(c == '[' ? ']' : c);
+                empty = false;
+                continue;
+            }
+            if (comment_at()) {
+                skip_literal_or_comment();
+                continue;
+            }
+            ++k_;
+            if (c == '(') ++depth;
+            if (c == ')' && depth-- == 0) break;
+            if (c == ',' && depth == 0) ++commas;
+            if (!std::isspace(static_cast<unsigned char>(c))) empty = false;
+        }
+        k_ = keep;
+        nargs = empty ? 0 : commas + 1;
+        return true;
+    }
+
+    std::string_view t_;
+    size_t k_ = 0;
+    std::string previous_; // the bare word before, in lower case
+};
+
+// The schema objects of every database of the connection (main, temp and
+// attached) that call one of the generic names with its argument count, and
+// the first name each calls: "index tl (log), view aux.v (round)"; false
+// where the schema cannot be read.
+bool schema_users(sqlite3* db, const std::vector<const group*>& names, std::string& users,
+                  char** error)
+{
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_database_list", -1, &list, nullptr) !=
+        SQLITE_OK) {
+        if (error)
+            *error = sqlite3_mprintf("sqafn: cannot list the databases (pragma_database_list): %s",
+                                     sqlite3_errmsg(db));
+        return false;
+    }
+    std::vector<std::string> schemas;
+    while (sqlite3_step(list) == SQLITE_ROW)
+        schemas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    for (const std::string& schema : schemas) {
+        char* sql = sqlite3_mprintf("SELECT type, name, sql FROM \"%w\".sqlite_schema "
+                                    "WHERE sql IS NOT NULL ORDER BY rowid",
+                                    schema.c_str());
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_free(sql);
+        if (rc != SQLITE_OK) {
+            if (error)
+                *error = sqlite3_mprintf("sqafn: cannot read the schema of %s: %s", schema.c_str(),
+                                         sqlite3_errmsg(db));
+            return false;
+        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            auto text = [&](int column) {
+                const unsigned char* t = sqlite3_column_text(st, column);
+                return std::string(t ? reinterpret_cast<const char*>(t) : "");
+            };
+            const std::string sql_text = text(2);
+            function_calls calls(sql_text);
+            std::string name;
+            int nargs = 0;
+            while (calls.next(name, nargs)) {
+                auto same = [&](const group* g) {
+                    return lower(g->name) == name && g->nargs == nargs;
+                };
+                if (std::find_if(names.begin(), names.end(), same) == names.end()) continue;
+                if (!users.empty()) users += ", ";
+                users += text(0) + " " + (schema == "main" ? "" : schema + ".") + text(1) + " (" +
+                         name + ")";
+                break;
+            }
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            if (error)
+                *error = sqlite3_mprintf("sqafn: cannot read the schema of %s: %s", schema.c_str(),
+                                         sqlite3_errmsg(db));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The plain names over SQLite's own functions, where the library has the same
+// name and argument count (ROUND, LOG with one argument; not SQLite's pow,
+// ceiling or two-argument log, which stay SQLite's). Schema objects were
+// built with SQLite's functions: where one calls a name that would change
+// meaning, an index would miss rows, so nothing is registered and the load
+// fails naming them. The plain names are registered direct-only, so that no
+// schema object made later depends on which entry point a connection loads.
+// SQLite refuses to replace a function while a statement runs (SELECT
+// load_extension(...)), so that is checked first and nothing is registered then.
 int register_plain_names(connection* conn, char** error)
 {
     if (conn->plain_names || conn->renamed.empty()) return SQLITE_OK;
@@ -1398,9 +1606,21 @@ int register_plain_names(connection* conn, char** error)
                 conn->renamed.front()->name.c_str());
         return SQLITE_ERROR;
     }
+    std::string users;
+    if (!schema_users(conn->db, conn->renamed, users, error)) return SQLITE_ERROR;
+    if (!users.empty()) {
+        if (error)
+            *error = sqlite3_mprintf(
+                "sqafn: sqlite3_sqafn_plain_init would change the functions that %s call, "
+                "which SQLite built with its own; load the default entry point (sqafn_<name> "
+                "leaves SQLite's names alone), or drop and create those objects again with the "
+                "sqafn_ names",
+                users.c_str());
+        return SQLITE_ERROR;
+    }
     for (const group* g : conn->renamed) {
-        int rc =
-            add_function(conn, g->name.c_str(), g->nargs, flags_of(*g), g, function_of(*g), error);
+        int rc = add_function(conn, g->name.c_str(), g->nargs, flags_of(*g) | SQLITE_DIRECTONLY, g,
+                              function_of(*g), error);
         if (rc != SQLITE_OK) return rc;
     }
     conn->plain_names = true;

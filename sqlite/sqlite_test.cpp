@@ -9,16 +9,20 @@
 // "error: " and the error text.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "call_builder.hpp"
 #include "entry_registry.hpp"
 #include "error_texts.hpp"
+#include "value_pools.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -39,9 +43,9 @@ constexpr with without_extension{nullptr, false};
 
 class db {
 public:
-    explicit db(with how = {})
+    explicit db(with how = {}, const std::string& file = ":memory:")
     {
-        sqlite3_open(":memory:", &db_);
+        sqlite3_open(file.c_str(), &db_);
         sqlite3_enable_load_extension(db_, 1);
         if (how.load) {
             std::string err = load(how.entry_point);
@@ -280,6 +284,20 @@ TEST(sqlite, numeric_functions)
             {"sqafn_sign(0)", "0"},
             {"sqafn_sign(5)", "1"},
             {"CEIL_D(7)", "'7'"},
+            // An integer beyond 32 bits takes the DECIMAL form, as its text does;
+            // the INTEGER form and the arguments that are INTEGER refuse it.
+            {"sqafn_round(3000000000)", "'3000000000'"},
+            {"sqafn_round(3000000000, -2)", "'3000000000'"},
+            {"sqafn_round(-9223372036854775808, -3)", "'-9223372036854776000'"},
+            {"sqafn_ceil(3000000000)", "'3000000000'"},
+            {"sqafn_floor(-3000000000)", "'-3000000000'"},
+            {"sqafn_sign(-3000000000)", "'-1'"},
+            {"sqafn_trunc(9223372036854775807, -5)", "'9223372036854700000'"},
+            {"sqafn_round(2147483647)", "2147483647"},
+            {"sqafn_round(2147483648)", "'2147483648'"},
+            {"ROUND_I(3000000000)", "error: ROUND: argument 1 is outside the 32-bit INTEGER range"},
+            {"sqafn_round(1, 3000000000)",
+             "error: ROUND: argument 2 is outside the 32-bit INTEGER range"},
             {"CEIL_D(1.25)", "'2.00'"},
             {"CEIL_F(7)", "7.0"},
             {"CEIL_I('7')", "7"},
@@ -394,6 +412,10 @@ TEST(sqlite, numeric_functions)
             {"LEAST(1.5, 2)", "1.5"},
             {"LEAST(3, 2.5, 1.5)", "1.5"},
             {"GREATEST(-0.0, 0.0)", "-0.0"},
+            {"GREATEST(3000000000, 2)", "'3000000000'"},
+            {"LEAST(3000000000, 2, -5000000000)", "'-5000000000'"},
+            {"LEAST(2147483647, 2147483648)", "'2147483647'"},
+            {"GREATEST(3000000000, 1.5)", "'3000000000.0'"},
             {"LEAST(0.0, -0.0)", "0.0"},
             {"GREATEST('2024-03-09', '2023-12-31')", "'2024-03-09'"},
             {"LEAST('2024-03-09', '2023-12-31', '2024-01-01')", "'2023-12-31'"},
@@ -772,6 +794,32 @@ TEST(sqlite, string_functions)
              "error: Invalid value of 3rd argument for function POSSTR"},
             {"POSSTR_N(x'304230423042', x'3042', 1, 3)", "3"},
 
+            // The national and UTF-16 forms take whole 2-byte units: an odd
+            // number of bytes in any of their string arguments is refused.
+            {"RIGHTSTR_N(x'304230', 1)",
+             "error: RIGHTSTR: argument 1 has an odd number of bytes, not whole 2-byte units"},
+            {"LEFTSTR_C_UTF16(x'00', 1)",
+             "error: LEFTSTR: argument 1 has an odd number of bytes, not whole 2-byte units"},
+            {"REVERSESTR_C_UTF16(x'414243')",
+             "error: REVERSESTR: argument 1 has an odd number of bytes, not whole 2-byte units"},
+            {"REVERSESTR_N('abc')",
+             "error: REVERSESTR: argument 1 has an odd number of bytes, not whole 2-byte units"},
+            {"INSERTSTR_C_UTF16(x'004100', 2, 0, x'0043')",
+             "error: INSERTSTR: argument 1 has an odd number of bytes, not whole 2-byte units"},
+            {"INSERTSTR_C_UTF16(x'0041', 2, 0, x'00')",
+             "error: INSERTSTR: argument 4 has an odd number of bytes, not whole 2-byte units"},
+            {"POSSTR_N(x'30423044', x'30', 1, 1)",
+             "error: POSSTR: argument 2 has an odd number of bytes, not whole 2-byte units"},
+            {"LTRIM_N(x'30303042', hex(zeroblob(30)) || '0')",
+             "error: LTRIM: argument 2 has an odd number of bytes, not whole 2-byte units"},
+            {"TRANSL_N(x'3042', x'3042', x'3044', x'30')",
+             "error: TRANSL: argument 4 has an odd number of bytes, not whole 2-byte units"},
+            {"LEFTSTR_N(12345, 1)",
+             "error: LEFTSTR: argument 1 has an odd number of bytes, not whole 2-byte units"},
+            {"LEFTSTR_N(x'', 1)", "x''"},
+            {"RIGHTSTR_N(NULL, 1)", "NULL"},
+            {"LEFTSTR_C(x'304230', 1)", "x'30'"},
+
             // REVERSESTR keeps the bytes of each character in order.
             {"REVERSESTR('abé')", "'éba'"},
             {"REVERSESTR('')", "''"},
@@ -804,13 +852,13 @@ TEST(sqlite, string_functions)
             {"RTRIM_M(x'61C3A9', x'C3A9')", "x'61'"},
             {"LTRIM_N(x'300030003042', x'3000')", "x'3042'"},
             {"LTRIM_N(x'30303042', hex(zeroblob(30)))", "x'3042'"},
-            {"LTRIM_N(x'30303042', hex(zeroblob(30)) || '0')",
+            {"LTRIM_N(x'30303042', hex(zeroblob(31)))",
              "error: Invalid value of 2nd argument for function LTRIM"},
             {"RTRIM_N(x'30423000', x'3000')", "x'3042'"},
             {"LTRIM_C_UTF16(x'00200041', x'0020')", "x'0041'"},
             {"LTRIM_C_UTF16(x'D83DDE00D83DDE000041', x'D83DDE00')", "x'0041'"},
             {"RTRIM_C_UTF16(x'0041D83DDE00', x'D83DDE00')", "x'0041'"},
-            {"RTRIM_C_UTF16(x'0041', hex(zeroblob(30)) || '0')",
+            {"RTRIM_C_UTF16(x'0041', hex(zeroblob(31)))",
              "error: Invalid value of 2nd argument for function RTRIM"},
             {"sqafn_ltrim(NULL, 'x')", "NULL"},
 
@@ -853,7 +901,8 @@ TEST(sqlite, string_functions)
             {"LTRIMSTR_M(x'C3A9C3A961', x'C3A9')", "x'61'"},
             {"LTRIMSTR_N(x'304230423044', x'3042')", "x'3044'"},
             {"RTRIMSTR_N(x'304430423042', x'3042')", "x'3044'"},
-            {"LTRIMSTR_N(x'3041', x'30')", "x'3041'"},
+            {"LTRIMSTR_N(x'3041', x'30')",
+             "error: LTRIMSTR: argument 2 has an odd number of bytes, not whole 2-byte units"},
             {"LTRIMSTR_C(x'30303030', x'303030')", "x'30'"},
             {"RTRIMSTR(NULL, 'a')", "NULL"},
 
@@ -932,12 +981,12 @@ TEST(sqlite, string_functions)
             {"REPLACE_N(x'00414200', x'4142', x'5858')", "x'00414200'"},
             {"REPLACE_N(x'30423044', x'3042')", "x'3044'"},
             {"REPLACE_N(x'3042', hex(zeroblob(127)), x'')", "x'3042'"},
-            {"REPLACE_N(x'3042', hex(zeroblob(127)) || '0', x'')",
+            {"REPLACE_N(x'3042', hex(zeroblob(128)), x'')",
              "error: Invalid value of 2nd argument for function REPLACE"},
             {"REPLACE_C_UTF16(x'0041D83DDE00', x'D83DDE00', x'0042')", "x'00410042'"},
             {"REPLACE_C_UTF16(x'0041D83DDE00', x'D83DDE00')", "x'0041'"},
             {"REPLACE_C_UTF16(x'0041', hex(zeroblob(255)), x'')", "x'0041'"},
-            {"REPLACE_C_UTF16(x'0041', hex(zeroblob(255)) || '0', x'')",
+            {"REPLACE_C_UTF16(x'0041', hex(zeroblob(256)), x'')",
              "error: Invalid value of 2nd argument for function REPLACE"},
             {"sqafn_replace(NULL, 'a', 'b')", "NULL"},
             {"sqafn_replace('abc', NULL)", "NULL"},
@@ -981,7 +1030,7 @@ TEST(sqlite, string_functions)
             {"TRANSL_N(x'30423044', x'3042', x'3046')", "x'30463044'"},
             {"TRANSL_N(x'30423044', x'30423044', x'3046')", "x'30463000'"},
             {"TRANSL_N(x'30423044', x'30423044', x'', x'0058')", "x'00580058'"},
-            {"TRANSL_N(x'3042', x'3042', x'', x'58')",
+            {"TRANSL_N(x'3042', x'3042', x'', x'00580058')",
              "error: Invalid value of 4th argument for function TRANSL"},
             {"TRANSL_C_UTF16(x'0041D83DDE00', x'D83DDE00', x'0042')", "x'00410042'"},
             {"TRANSL_C_UTF16(x'00410042', x'00410042', x'0043')", "x'00430020'"},
@@ -1036,6 +1085,103 @@ TEST(sqlite, string_functions)
             {"CHR(NULL)", "NULL"},
             {"CHR('A')", "error: CHR: argument 1 is not an integer"},
         });
+}
+
+// Ill-formed UTF-8 in TEXT is counted as SQLite counts it: a lead byte covers
+// only the continuation bytes that follow it, so LEFTSTR, RIGHTSTR and POSSTR
+// agree with SQLite's substr and instr on every text where SQLite's own
+// functions agree with each other (a stray continuation byte only after an
+// ASCII one or another stray; instr attaches it to the byte before, so its
+// texts have none; no lead byte followed by more continuations than it
+// announces, which substr would attach as well).
+TEST(sqlite, ill_formed_utf8_counts_as_sqlite_counts_it)
+{
+    db d;
+    check_table(d, {
+                       {"hex(LEFTSTR(CAST(x'e38141' AS TEXT), 1))", "'E381'"},
+                       {"hex(RIGHTSTR(CAST(x'e38141' AS TEXT), 1))", "'41'"},
+                       {"POSSTR(CAST(x'e38141' AS TEXT), 'A')", "2"},
+                       {"hex(REVERSESTR(CAST(x'41e381' AS TEXT)))", "'E38141'"},
+                       {"hex(LEFTSTR(CAST(x'f09f9841e3' AS TEXT), 2))", "'F09F9841'"},
+                   });
+    std::mt19937 rng(25);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    auto continuation = [&] { return char(0x80 + pick(64)); };
+    // One piece of text: whether it is ASCII, a stray continuation byte, or a
+    // lead byte and what follows it (which must not be a continuation byte).
+    enum kind { ascii, stray, led };
+    auto piece = [&](bool strays, kind before, kind& made) {
+        std::string p;
+        int what = pick(strays && before != led ? 7 : 6);
+        made = led;
+        if (what == 0) {
+            p += char('a' + pick(26));
+            made = ascii;
+        } else if (what <= 3) { // well formed, 2 to 4 bytes
+            static const unsigned char first[] = {0xC2, 0xE0, 0xF0}, span[] = {30, 16, 5};
+            p += char(first[what - 1] + pick(span[what - 1]));
+            for (int k = 0; k < what; ++k) p += continuation();
+        } else if (what == 4) { // a lead byte with fewer continuations than it announces
+            int n = 2 + pick(3);
+            p += char(n == 2 ? 0xC2 + pick(30) : n == 3 ? 0xE0 + pick(16) : 0xF0 + pick(8));
+            for (int k = pick(n - 1); k > 0; --k) p += continuation();
+        } else if (what == 5) { // no lead byte of UTF-8
+            p += char(0xF8 + pick(8));
+        } else {
+            p += continuation();
+            made = stray;
+        }
+        return p;
+    };
+    auto text_of = [&](bool strays, int pieces, std::vector<std::string>* parts) {
+        std::string t;
+        kind before = ascii, made = ascii;
+        bool open = false; // the last piece ends where a continuation would extend it
+        for (int i = 0; i < pieces; ++i) {
+            std::string p = piece(strays && !open, before, made);
+            if (open && (static_cast<unsigned char>(p[0]) & 0xC0) == 0x80) p = "z";
+            open = made == led;
+            before = made;
+            t += p;
+            if (parts) parts->push_back(p);
+        }
+        return t;
+    };
+    auto hex = [](const std::string& t) {
+        static const char* digit = "0123456789abcdef";
+        std::string h;
+        for (unsigned char c : t) h += {digit[c >> 4], digit[c & 15]};
+        return "CAST(x'" + h + "' AS TEXT)";
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> parts;
+        bool strays = round % 2 == 0;
+        std::string t = hex(text_of(strays, 1 + pick(12), &parts));
+        for (int k = 0; k <= int(parts.size()) + 1; ++k) {
+            std::string n = std::to_string(k);
+            EXPECT_EQ(d.eval("hex(LEFTSTR(" + t + ", " + n + "))"),
+                      d.eval("hex(substr(" + t + ", 1, " + n + "))"))
+                << t << ", " << k;
+            if (k > 0) {
+                EXPECT_EQ(d.eval("hex(RIGHTSTR(" + t + ", " + n + "))"),
+                          d.eval("hex(substr(" + t + ", -" + n + ", " + n + "))"))
+                    << t << ", " << k;
+            }
+        }
+        if (strays) continue;
+        // A run of the text's own pieces, or a new text.
+        std::string needle;
+        if (pick(2)) {
+            size_t from = size_t(pick(int(parts.size())));
+            for (size_t i = from; i < parts.size() && i < from + 1 + size_t(pick(3)); ++i)
+                needle += parts[i];
+        } else {
+            needle = text_of(false, 1 + pick(2), nullptr);
+        }
+        EXPECT_EQ(d.eval("POSSTR(" + t + ", " + hex(needle) + ")"),
+                  d.eval("instr(" + t + ", " + hex(needle) + ")"))
+            << t << " in " << hex(needle);
+    }
 }
 
 TEST(sqlite, number_text_functions)
@@ -1641,32 +1787,87 @@ TEST(sqlite, sqlites_own_functions_keep_their_meaning)
                         });
 }
 
-// Every generic name is registered once, under sqafn_<name> exactly where
-// SQLite already has the name, and with SQLite's determinism flag exactly
-// where no variant of the name reads a setting of the connection: SQLite
-// then refuses the function in an index and in a generated column.
-TEST(sqlite, a_function_that_reads_a_setting_is_not_deterministic)
+// Every name is registered with SQLite's determinism flag exactly where no
+// setting changes what its calls give, shown by calls: each name, generic and
+// suffixed, is called with values of its arguments' kinds (the ones that
+// overflow, leap seconds and multibyte BLOBs among them) on a connection with
+// the default settings and on one for each setting changed alone. A name whose answers
+// all agree must be deterministic, and SQLite then takes it in an index; one
+// where a call's answers differ must not be, and SQLite refuses it there.
+using sqafn_sqlite_test::values_of;
+
+TEST(sqlite, a_name_is_deterministic_exactly_where_no_setting_changes_its_calls)
 {
     using namespace sqafn_registry;
-    constexpr unsigned reads_setting = F_OVERFLOW | F_LEAP | F_CHARSET | F_CONFIG;
-    db d;
-    ASSERT_EQ(d.exec("CREATE TABLE t(a, b, c, e)"), "ok");
+    // The defaults, and each setting changed from them alone.
+    std::vector<std::unique_ptr<db>> settings;
+    for (const char* change : {"'overflow', 'error'", "'overflow', 'null'", "'leap_seconds', 'on'",
+                               "'charset', 'sjis'", "'charset', 'eucjp'"}) {
+        settings.push_back(std::make_unique<db>());
+        settings.back()->eval(std::string("sqafn_config(") + change + ")");
+    }
+    // Each name with the calls made of its entries' argument kinds.
+    struct name_calls {
+        std::string name;
+        int nargs;
+        std::vector<std::string> calls;
+    };
+    std::vector<name_calls> names;
+    std::mt19937 rng(5);
     for (const auto& e : entries) {
         if (e.nargs == 0) continue;
-        std::string name = registered_name(e.sql);
-        bool reads = false;
-        for (const auto& other : entries)
-            if (std::string_view(other.sql) == e.sql && other.nargs == e.nargs)
-                reads |= (other.flags & reads_setting) != 0;
-        std::string call = name + "(";
-        for (int i = 0; i < e.nargs; ++i) call += std::string(i ? ", " : "") + "abce"[i];
-        call += ")";
-        std::string got = d.exec("CREATE INDEX ix ON t(" + call + ")");
-        if (reads) {
+        std::string stem = e.stem;
+        std::vector<std::string> own{registered_name(e.sql)};
+        if (e.suffix != variant::none) {
+            std::string suffixed = std::string(e.sql) + "_";
+            for (char c : variant_name(e.suffix))
+                suffixed += char(std::toupper(static_cast<unsigned char>(c)));
+            own.push_back(suffixed);
+        }
+        for (const auto& name : own) {
+            auto it = std::find_if(names.begin(), names.end(), [&](const name_calls& n) {
+                return n.name == name && n.nargs == e.nargs;
+            });
+            if (it == names.end()) it = names.insert(names.end(), {name, e.nargs, {}});
+            // Every combination of the first two arguments' values, with each
+            // of the first two values of the others, and once with values
+            // drawn at random for them.
+            size_t head = 1;
+            for (int i = 0; i < e.nargs && i < 2; ++i) head *= values_of(e.args[i]).size();
+            for (size_t k = 0; k < head * (e.nargs > 2 ? 3 : 1); ++k) {
+                std::string call = name + "(";
+                size_t rest = k % head, round = k / head;
+                for (int i = 0; i < e.nargs; ++i) {
+                    const auto& pool = values_of(e.args[i]);
+                    size_t pick = i < 2       ? rest % pool.size()
+                                  : round < 2 ? round
+                                              : rng() % pool.size();
+                    rest /= pool.size();
+                    call += (i ? ", " : "") + pool[pick];
+                }
+                it->calls.push_back(call + ")");
+            }
+        }
+    }
+    db d;
+    ASSERT_EQ(d.exec("CREATE TABLE t(a, b, c, e)"), "ok");
+    for (const auto& n : names) {
+        std::string changed; // a call whose answer a setting changes
+        for (const auto& call : n.calls) {
+            std::string first = settings[0]->eval(call);
+            for (size_t k = 1; k < settings.size() && changed.empty(); ++k)
+                if (settings[k]->eval(call) != first) changed = call;
+            if (!changed.empty()) break;
+        }
+        std::string columns = n.name + "(";
+        for (int i = 0; i < n.nargs; ++i) columns += std::string(i ? ", " : "") + "abce"[i];
+        columns += ")";
+        std::string got = d.exec("CREATE INDEX ix ON t(" + columns + ")");
+        if (!changed.empty()) {
             EXPECT_EQ(got, "error: non-deterministic functions prohibited in index expressions")
-                << call;
+                << columns << ": a setting changes " << changed;
         } else {
-            EXPECT_EQ(got, "ok") << call;
+            EXPECT_EQ(got, "ok") << columns << ": no call that a setting changes";
             d.exec("DROP INDEX ix");
         }
     }
@@ -1677,6 +1878,51 @@ TEST(sqlite, a_function_that_reads_a_setting_is_not_deterministic)
     EXPECT_EQ(d.exec("CREATE TABLE fixed(s, y AS (LEFTSTR_C(s, 1)) STORED);"
                      "INSERT INTO fixed(s) VALUES(x'4142')"),
               "ok");
+}
+
+// The generic names of character data read TEXT as UTF-8 and a BLOB as
+// single bytes under every setting, so an index of them holds: rows written
+// under one character set are found under another, through the index as
+// without it.
+TEST(sqlite, an_index_of_a_generic_string_function_holds_under_every_setting)
+{
+    db d;
+    ASSERT_EQ(d.exec("CREATE TABLE people(name); CREATE INDEX short ON people(LEFTSTR(name, 3));"
+                     "CREATE INDEX tail ON people(RIGHTSTR(name, 2), POSSTR(name, 'a'))"),
+              "ok");
+    const char* names[] = {"'Anneliese'",  "'Annika'",    "x'82A0414243'", "'Jörg'",
+                           "'日本語です'", "x'A4A2A4A2'", "'Annabel'",     "'Ann'"};
+    const char* charsets[] = {"sjis", "eucjp", "utf8"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        d.eval(std::string("sqafn_config('charset', '") + charsets[i % 3] + "')");
+        ASSERT_EQ(d.exec(std::string("INSERT INTO people VALUES(") + names[i] + ")"), "ok");
+    }
+    for (const char* charset : charsets) {
+        d.eval(std::string("sqafn_config('charset', '") + charset + "')");
+        // INDEXED BY fails unless the query can read the index.
+        const struct {
+            const char* index;
+            const char* where;
+            const char* count;
+        } queries[] = {
+            {"short", "LEFTSTR(name, 3) = 'Ann'", "4"},
+            {"short", "LEFTSTR(name, 3) = '日本語'", "1"},
+            {"short", "LEFTSTR(name, 3) = x'82A041'", "1"},
+            {"tail", "RIGHTSTR(name, 2) = 'ka' AND POSSTR(name, 'a') = 6", "1"},
+        };
+        for (const auto& q : queries) {
+            std::vector<std::string> count{q.count};
+            EXPECT_EQ(d.column(std::string("SELECT count(*) FROM people INDEXED BY ") + q.index +
+                               " WHERE " + q.where),
+                      count)
+                << charset << ": " << q.where;
+            EXPECT_EQ(
+                d.column(std::string("SELECT count(*) FROM people NOT INDEXED WHERE ") + q.where),
+                count)
+                << charset << ": " << q.where;
+        }
+        EXPECT_EQ(d.column("PRAGMA integrity_check"), std::vector<std::string>{"'ok'"}) << charset;
+    }
 }
 
 // The index of the issue: built with one character set, read with another,
@@ -1699,8 +1945,7 @@ TEST(sqlite, the_plain_entry_point_registers_the_plain_names_too)
     db d(with{"sqlite3_sqafn_plain_init"});
     check_table(d, {
                        {"ROUND('2.345', 2)", "'2.350'"},
-                       {"round(3000000000)",
-                        "error: ROUND: argument 1 is outside the 32-bit INTEGER range"},
+                       {"round(3000000000)", "'3000000000'"},
                        {"POWER(2, 31)", "error: Overflow error in function POWER"},
                        {"sqafn_round('2.345', 2)", "'2.350'"},
                        {"LTRIM_M('xxa', 'x')", "'a'"},
@@ -1713,6 +1958,88 @@ TEST(sqlite, the_plain_entry_point_registers_the_plain_names_too)
                            {"POWER(2, 31)", "NULL"},
                            {"sqafn_config('overflow')", "'null'"},
                        });
+}
+
+// A database whose schema calls SQLite's own functions, built without the
+// extension: the plain entry point would read and write its index with
+// another function, so it refuses to load, naming every object that calls a
+// name it would replace (with that name's argument count), in every database
+// of the connection; the objects keep working with SQLite's functions. The
+// plain names are direct-only: no schema object made later can call them.
+TEST(sqlite, the_plain_entry_point_never_changes_what_a_schema_object_calls)
+{
+    // Files of this process alone: other builds may run the test at once.
+    const std::string stem = testing::TempDir() + "sqafn_plain_" + std::to_string(getpid());
+    const std::string file = stem + "_schema.db", other = stem + "_other.db";
+    std::remove(file.c_str());
+    std::remove(other.c_str());
+    {
+        db built(without_extension, file);
+        ASSERT_EQ(
+            built.exec("CREATE TABLE t(x);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 96) INSERT INTO t SELECT i FROM n;"
+                       "CREATE INDEX tl ON t(log(x));"
+                       "CREATE INDEX two ON t(log(2, x));"
+                       "CREATE VIEW v AS SELECT round(x, 1) AS r FROM t;"
+                       "CREATE TABLE c(a CHECK (\"LTRIM\" (a, ' ') <> ''), b AS (Power(a, 2)));"
+                       "CREATE TABLE quiet(a CHECK (a <> 'round(a)'), b DEFAULT (ceiling(1.5)));"
+                       "CREATE TABLE \"round\"(x REFERENCES log(x));"
+                       "CREATE TRIGGER tr AFTER INSERT ON quiet BEGIN "
+                       "  SELECT /* sqrt(x) */ pow(new.a, 2), sqafn_round(1), log(10, 100);"
+                       "  INSERT INTO round(x) VALUES(new.a); END;"),
+            "ok");
+    }
+    {
+        db other_db(without_extension, other);
+        ASSERT_EQ(other_db.exec("CREATE TABLE u(y); CREATE INDEX ur ON u(replace(y, 'a', 'b'))"),
+                  "ok");
+    }
+    db d(without_extension, file);
+    EXPECT_EQ(d.exec("ATTACH '" + other + "' AS aux"), "ok");
+    EXPECT_EQ(d.load("sqlite3_sqafn_plain_init"),
+              "error during initialization: sqafn: sqlite3_sqafn_plain_init would change the "
+              "functions that index tl (log), "
+              "view v (round), table c (ltrim), index aux.ur (replace) call, which SQLite built "
+              "with its own; load the default entry point (sqafn_<name> leaves SQLite's names "
+              "alone), or drop and create those objects again with the sqafn_ names");
+    // SQLite's functions still serve them, through the index as without it.
+    check_table(d, {
+                       {"count(*) FROM t INDEXED BY tl WHERE log(x) > 1.5", "65"},
+                       {"count(*) FROM t NOT INDEXED WHERE log(x) > 1.5", "65"},
+                       {"r FROM v WHERE r > 5 LIMIT 1", "6.0"},
+                       {"round(3000000000)", "3000000000.0"},
+                   });
+    EXPECT_EQ(d.column("PRAGMA integrity_check"), std::vector<std::string>{"'ok'"});
+
+    // Without those objects the plain names load (a table named round calls
+    // nothing); SQLite's pow, ceiling and two-argument log stay SQLite's, and
+    // so do the objects that call them.
+    EXPECT_EQ(d.exec("DETACH aux; DROP INDEX tl; DROP VIEW v; DROP TABLE c"), "ok");
+    EXPECT_EQ(d.load("sqlite3_sqafn_plain_init"), "");
+    check_table(d, {
+                       {"round(3000000000)", "'3000000000'"},
+                       {"log(100)", "4.605170185988092"},
+                       {"log(10, 100)", "2.0"},
+                       {"pow(2, 31)", "2147483648.0"},
+                       {"ceiling(1.5)", "2.0"},
+                       {"count(*) FROM t INDEXED BY two WHERE log(2, x) > 5", "64"},
+                   });
+    EXPECT_EQ(d.exec("INSERT INTO quiet(a) VALUES(3)"), "ok");
+    EXPECT_EQ(d.column("PRAGMA integrity_check"), std::vector<std::string>{"'ok'"});
+    // No schema object made now calls a plain name either.
+    for (const char* ddl :
+         {"CREATE INDEX l2 ON t(log(x))", "CREATE INDEX p ON t(x) WHERE log(x) > 1",
+          "CREATE TABLE g(a, b AS (log(a)))", "CREATE TABLE k(a CHECK (log(a) > 0))"})
+        EXPECT_EQ(d.exec(ddl), "error: unsafe use of log()") << ddl;
+    EXPECT_EQ(d.exec("CREATE VIEW w AS SELECT log(x) FROM t; SELECT * FROM w"),
+              "error: unsafe use of log()");
+    EXPECT_EQ(d.exec("CREATE TRIGGER t2 AFTER INSERT ON quiet BEGIN SELECT log(new.a); END;"
+                     "INSERT INTO quiet(a) VALUES(4)"),
+              "error: unsafe use of log()");
+    EXPECT_EQ(d.exec("CREATE INDEX named ON t(sqafn_log(x))"), "ok");
+    std::remove(file.c_str());
+    std::remove(other.c_str());
 }
 
 TEST(sqlite, the_plain_entry_point_says_why_sqlite_refuses_it_during_a_statement)
@@ -1822,7 +2149,16 @@ TEST(sqlite, sqafn_config_compares_whole_texts_and_quotes_a_short_prefix)
                        {"sqafn_config('overflow', 'null' || char(0))",
                         "error: sqafn_config: overflow is 'error' or 'null'"},
                        {"sqafn_config('overflow')", "'error'"},
-                       {"sqafn_config('charset', 'SJIS')",
+                       // Keys and values in any case, as PRAGMAs take them.
+                       {"sqafn_config('OVERFLOW', 'NULL')", "'null'"},
+                       {"sqafn_config('Overflow')", "'null'"},
+                       {"sqafn_config('overflow', 'Error')", "'error'"},
+                       {"sqafn_config('charset', 'SJIS')", "'sjis'"},
+                       {"sqafn_config('Leap_Seconds', 'ON')", "'on'"},
+                       {"sqafn_config()", "'overflow=error, leap_seconds=on, charset=sjis'"},
+                       {"sqafn_config('leap_seconds', 'off')", "'off'"},
+                       {"sqafn_config('charset', 'utf8')", "'utf8'"},
+                       {"sqafn_config('charset', 'UTF-8')",
                         "error: sqafn_config: charset is 'utf8', 'sjis' or 'eucjp'"},
                        {"sqafn_config(x'6368617273657400')",
                         "error: sqafn_config: unknown setting 'charset?' (overflow, "

@@ -2,6 +2,7 @@
 // the EBCDIK conversion, the configuration block and the control API.
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "harness.hpp"
@@ -86,6 +87,30 @@ TEST_F(host, utf8_lengths)
     EXPECT_EQ(rq_sfn_mblen("\xE3\x81\x82", 2, CS_SERVER), 2); // never past the end
     EXPECT_EQ(rq_sfn_mblen("\xF0\x9F\x98\x80", 1, CS_SERVER), 1);
     EXPECT_EQ(rq_sfn_mblen("a", 0, CS_SERVER), 1); // at least 1
+}
+
+// An ill-formed sequence covers only the continuation bytes that follow its
+// lead byte, so the character after it stands on its own.
+TEST_F(host, utf8_lengths_of_ill_formed_text)
+{
+    struct row {
+        const char* text;
+        int length;
+    } rows[] = {
+        {"\xE3\x81\x41", 2},     // a three-byte lead with one continuation, then 'A'
+        {"\xE3\x41\x42", 1},     // no continuation at all
+        {"\xE3\xC3\xA9", 1},     // a lead where a continuation was due
+        {"\xF0\x9F\x98\x41", 3}, // four-byte lead, three bytes of it
+        {"\xF0\x9F\xE3\x81", 2}, {"\xC3\x41", 1},
+        {"\xC3\xA9\xA9", 2}, // a complete character before a stray continuation
+        {"\xF8\x80\x80", 1}, // no lead byte of UTF-8 at all
+        {"\xBF\x80", 1},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(char_length(rows[i].text), rows[i].length) << "row " << i;
+    // The count given bounds the bytes looked at, whatever follows them.
+    EXPECT_EQ(rq_sfn_mblen("\xE3\x81\x82", 2, CS_SERVER), 2);
+    EXPECT_EQ(rq_sfn_mblen("\xE3\x41\x82", 2, CS_SERVER), 1);
 }
 
 TEST_F(host, shift_jis_lengths)
