@@ -38,6 +38,8 @@ namespace sqafn_registry {
 // The defined length of string arguments and of string results that take the
 // widest column (WIDE), and the capacity of the _LONG results.
 inline constexpr int string_capacity = SQA_STRING_MAX_LENGTH;
+// The most arguments an entry point takes.
+inline constexpr int max_arguments = 4;
 inline constexpr int long_capacity = SQA_LONG_RESULT_CAPACITY;
 
 // Bytes of a value whose type alone fixes its size; 0 for DECIMAL, CHAR and the
@@ -99,11 +101,15 @@ inline std::string_view character_bytes(vtype t, const unsigned char* area, size
     switch (t) {
     case vtype::STRING: {
         long room = sqa_string_defined(r);
-        if (room > long(size) - 4) room = long(size) - 4;
-        return bounded_bytes(area + 4, sqa_string_actual(r), room, well_formed);
+        constexpr long head = offsetof(sqa_string, data);
+        if (room > long(size) - head) room = long(size) - head;
+        return bounded_bytes(area + head, sqa_string_actual(r), room, well_formed);
     }
-    case vtype::VARCHAR:
-        return bounded_bytes(area + 2, sqa_varchar_result_length(r), long(size) - 2, well_formed);
+    case vtype::VARCHAR: {
+        constexpr long head = offsetof(sqa_varchar, data);
+        return bounded_bytes(area + head, sqa_varchar_result_length(r), long(size) - head,
+                             well_formed);
+    }
     default: return bounded_bytes(area, long(size), long(size), well_formed);
     }
 }
@@ -114,7 +120,8 @@ inline std::string_view character_bytes(vtype t, const unsigned char* area, size
 struct call_workspace {
     struct area {
         // A multiple of 8 bytes, so that every area starts aligned for its head.
-        static constexpr size_t size = (4 + size_t(string_capacity) + 7) / 8 * 8;
+        static constexpr size_t size =
+            (offsetof(sqa_string, data) + size_t(string_capacity) + 7) / 8 * 8;
         alignas(8) unsigned char bytes[size] = {};
         size_t used = 0; // bytes from the start that may be nonzero
 
@@ -135,8 +142,25 @@ struct call_workspace {
             used = end;
             return bytes;
         }
+
+        // A character value of at most string_capacity bytes as the list's
+        // type t lays it out: a STRING of defined length string_capacity, or a
+        // VARCHAR.
+        __attribute__((always_inline)) unsigned char* lay_out_string(vtype t, const void* value,
+                                                                     size_t n)
+        {
+            if (t == vtype::STRING) {
+                fill(offsetof(sqa_string, data), value, n);
+                sqa_store16(bytes + offsetof(sqa_string, defined_length), int16_t(string_capacity));
+                sqa_store16(bytes + offsetof(sqa_string, actual_length), int16_t(n));
+            } else {
+                fill(offsetof(sqa_varchar, data), value, n);
+                sqa_store16(bytes + offsetof(sqa_varchar, length), int16_t(n));
+            }
+            return bytes;
+        }
     };
-    area args[4];
+    area args[max_arguments];
     area result;
 };
 
@@ -225,17 +249,7 @@ public:
     bool set_string(int i, std::string_view bytes)
     {
         if (!ws_ || bytes.size() > size_t(string_capacity)) return false;
-        int16_t n = int16_t(bytes.size());
-        call_workspace::area& a = ws_->args[i];
-        if (e_.args[i] == vtype::STRING) {
-            a.fill(4, bytes.data(), bytes.size());
-            sqa_store16(a.bytes, int16_t(string_capacity));
-            sqa_store16(a.bytes + 2, n);
-        } else {
-            a.fill(2, bytes.data(), bytes.size());
-            sqa_store16(a.bytes, n);
-        }
-        p_[i] = a.bytes;
+        p_[i] = ws_->args[i].lay_out_string(e_.args[i], bytes.data(), bytes.size());
         return true;
     }
     // A null argument: indicator -1 and an empty value of the argument's type
@@ -298,11 +312,12 @@ public:
             int16_t defined =
                 e_.rule == result_rule::WIDEST ? widest_string() : int16_t(string_capacity);
             sqa_store16(r, defined);
-            return keep_result(r, 4 + size_t(defined));
+            return keep_result(r, offsetof(sqa_string, data) + size_t(defined));
         }
         case vtype::VARCHAR: {
             unsigned char* r = result_area();
-            return r ? keep_result(r, 2 + varchar_result_capacity(e_)) : status::no_workspace;
+            return r ? keep_result(r, offsetof(sqa_varchar, data) + varchar_result_capacity(e_))
+                     : status::no_workspace;
         }
         default: return keep_result(small_result_, sizeof small_result_);
         }
@@ -429,8 +444,8 @@ private:
     void* fn_;
     call_workspace* ws_;
     int n_; // arguments
-    sqa_ind inds_[4];
-    alignas(8) unsigned char small_[4][SQA_DECIMAL_MAX_SIZE + 2];
+    sqa_ind inds_[max_arguments];
+    alignas(8) unsigned char small_[max_arguments][SQA_DECIMAL_MAX_SIZE + 2];
     alignas(8) unsigned char small_result_[SQA_DECIMAL_MAX_SIZE + 2];
     unsigned char* result_ = nullptr;
     size_t result_size_ = 0;
@@ -443,7 +458,7 @@ private:
     sqa_ind* ind_p_ = &ind_;
     char* state_p_ = state_;
     sqa_message* message_p_ = &message_;
-    void* p_[14];
+    void* p_[2 * max_arguments + 6]; // 2n + 6 pointers for the most arguments
 };
 
 } // namespace sqafn_registry

@@ -37,7 +37,7 @@ void picks_function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         a[i] = read_value(argv[i + 1]);
         types |= unsigned(a[i].type) << (3 * i);
     }
-    call_site site{ctx, reg->fn->sql};
+    call_context site{ctx, reg->fn->sql};
     target_type named;
     int by_values = choose(site, *reg->fn, argc - 1, a, named);
     if (by_values == values_refused) return; // the error is set

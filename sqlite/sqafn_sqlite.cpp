@@ -326,7 +326,7 @@ spin_lock configuration_block;
 // means the function has no form for them.
 constexpr int values_refused = -2;
 
-int refused(const call_site& site, const char* what)
+int refused(const call_context& site, const char* what)
 {
     site.refuse("%s", what);
     return values_refused;
@@ -335,7 +335,7 @@ int refused(const call_site& site, const char* what)
 // A number for a function with INTEGER, FLOAT and DECIMAL forms: INTEGER takes
 // the INTEGER form, REAL the FLOAT form, TEXT the DECIMAL form where there is
 // one, else INTEGER for an integer text and FLOAT for any other.
-int by_number(const call_site& site, const group& g, const sql_value& v)
+int by_number(const call_context& site, const group& g, const sql_value& v)
 {
     switch (v.type) {
     case SQLITE_INTEGER: return g.forms[form_i];
@@ -385,7 +385,7 @@ int by_all(const group& g, int argc, const sql_value* a)
 }
 
 // STRTONUM: the form argument 2 names or stands for by its own type.
-int by_named_type(const call_site& site, const group& g, const sql_value& v, target_type& named)
+int by_named_type(const call_context& site, const group& g, const sql_value& v, target_type& named)
 {
     if (v.type != SQLITE_TEXT) return by_number(site, g, v);
     if (!target_of_text(site, v, named)) return values_refused;
@@ -399,7 +399,7 @@ int by_named_type(const call_site& site, const group& g, const sql_value& v, tar
 // The entry point a name stands for, given its argument values: the one
 // their SQLite types pick, as in the straight path (choice_by_types), else
 // the one their values pick.
-int choose(const call_site& site, const group& g, int argc, const sql_value* a, target_type& named)
+int choose(const call_context& site, const group& g, int argc, const sql_value* a, target_type& named)
 {
     unsigned types = 0;
     for (int i = 0; i < argc && i < 4; ++i) types |= unsigned(a[i].type) << (3 * i);
@@ -429,7 +429,7 @@ struct argument_kinds {
     bool seen_string = false;
 };
 
-bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_kinds& kinds)
+bool set_arguments(const call_context& site, call& c, const sql_value* a, argument_kinds& kinds)
 {
     const entry& e = c.target();
     for (int i = 0; i < e.nargs; ++i) {
@@ -465,7 +465,7 @@ bool set_arguments(const call_site& site, call& c, const sql_value* a, argument_
 
 // The precision and scale argument 2 names for a DECIMAL result of the NAMED
 // rule: a type name or a number written in them (NULL: DECIMAL(1,0)).
-bool name_decimal_result(const call_site& site, call& c, const sql_value& v, target_type named,
+bool name_decimal_result(const call_context& site, call& c, const sql_value& v, target_type named,
                          bool named_read)
 {
     if (!named_read) {
@@ -738,15 +738,7 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         if (n > string_capacity || (!p && n) || (Pairs && (n & 1))) return false;
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
-        if constexpr (T == vtype::STRING) {
-            chars.fill(string_data, p, size_t(n));
-            sqa_store16(chars.bytes + offsetof(sqa_string, defined_length),
-                        int16_t(string_capacity));
-            sqa_store16(chars.bytes + offsetof(sqa_string, actual_length), int16_t(n));
-        } else {
-            chars.fill(varchar_data, p, size_t(n));
-            sqa_store16(chars.bytes + offsetof(sqa_varchar, length), int16_t(n));
-        }
+        chars.lay_out_string(T, p, size_t(n));
         return true;
     } else if constexpr (T == vtype::DATE || T == vtype::TIME) {
         const char* t = reinterpret_cast<const char*>(sqlite_calls.value_text(v));
@@ -1023,7 +1015,7 @@ int named_choice(sqlite3_context* ctx, const group& g, connection& conn, sqlite3
         last.offered = !last.offered;
         return last.index;
     }
-    call_site site{ctx, g.sql};
+    call_context site{ctx, g.sql};
     target_type named;
     if (!target_of_text(site, target, named)) return values_refused;
     int index = g.forms[named.form == number_form::floating  ? form_f
@@ -1048,7 +1040,7 @@ __attribute__((noinline)) void general_call(sqlite3_context* ctx, const registra
 {
     const group& g = *reg.fn;
     connection& conn = *reg.conn;
-    call_site site{ctx, g.sql};
+    call_context site{ctx, g.sql};
 
     sql_value a[4];
     for (int i = 0; i < argc && i < 4; ++i) a[i] = read_value(argv[i]);

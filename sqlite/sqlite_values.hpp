@@ -77,7 +77,7 @@ inline sql_value read_value(sqlite3_value* v)
 
 // The function a call serves, for the errors the extension raises itself:
 // every one reads "NAME: what was expected".
-struct call_site {
+struct call_context {
     sqlite3_context* ctx;
     const char* name;
 
@@ -94,7 +94,7 @@ struct call_site {
     }
 };
 
-inline bool as_double(const call_site& site, const sql_value& v, int ordinal, double& out)
+inline bool as_double(const call_context& site, const sql_value& v, int ordinal, double& out)
 {
     switch (v.type) {
     case SQLITE_INTEGER: out = double(v.integer); return true;
@@ -122,7 +122,7 @@ inline bool integer_text(std::string_view t, long long& x)
     return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
-inline bool as_int32(const call_site& site, const sql_value& v, int ordinal, int32_t& out)
+inline bool as_int32(const call_context& site, const sql_value& v, int ordinal, int32_t& out)
 {
     long long x = 0;
     switch (v.type) {
@@ -150,7 +150,7 @@ struct decimal_source {
     std::string_view text;
 };
 
-inline bool decimal_text_of(const call_site& site, const sql_value& v, int ordinal,
+inline bool decimal_text_of(const call_context& site, const sql_value& v, int ordinal,
                             decimal_source& out)
 {
     switch (v.type) {
@@ -173,7 +173,7 @@ inline bool decimal_text_of(const call_site& site, const sql_value& v, int ordin
 }
 
 // What the codec says of decimal text, as the extension's error.
-inline bool decimal_accepted(const call_site& site, int codec_result, int ordinal)
+inline bool decimal_accepted(const call_context& site, int codec_result, int ordinal)
 {
     if (codec_result == SQA_CODEC_OK) return true;
     if (codec_result == SQA_CODEC_TOO_LONG)
@@ -182,7 +182,7 @@ inline bool decimal_accepted(const call_site& site, int codec_result, int ordina
 }
 
 // The precision and scale a number is written in.
-inline bool decimal_layout_of(const call_site& site, const sql_value& v, int ordinal,
+inline bool decimal_layout_of(const call_context& site, const sql_value& v, int ordinal,
                               int& precision, int& scale)
 {
     decimal_source d;
@@ -201,7 +201,7 @@ inline bool decimal_layout_of(const call_site& site, const sql_value& v, int ord
 
 using sqafn_registry::call;
 
-inline bool set_float(const call_site& site, call& c, int i, const sql_value& v)
+inline bool set_float(const call_context& site, call& c, int i, const sql_value& v)
 {
     double d = 0;
     if (!as_double(site, v, i + 1, d)) return false;
@@ -209,7 +209,7 @@ inline bool set_float(const call_site& site, call& c, int i, const sql_value& v)
     return true;
 }
 
-inline bool set_integer(const call_site& site, call& c, int i, const sql_value& v)
+inline bool set_integer(const call_context& site, call& c, int i, const sql_value& v)
 {
     int32_t x = 0;
     if (!as_int32(site, v, i + 1, x)) return false;
@@ -218,7 +218,7 @@ inline bool set_integer(const call_site& site, call& c, int i, const sql_value& 
 }
 
 // DECIMAL in the precision and scale the number is written in.
-inline bool set_decimal(const call_site& site, call& c, int i, const sql_value& v)
+inline bool set_decimal(const call_context& site, call& c, int i, const sql_value& v)
 {
     decimal_source d;
     return decimal_text_of(site, v, i + 1, d) &&
@@ -237,7 +237,7 @@ inline bool has_shape(const sql_value& v, std::string_view shape)
 
 // DATE 'YYYY-MM-DD' or TIME 'HH:MM:SS'; the library judges whether the date
 // or time exists.
-inline bool set_date_or_time(const call_site& site, call& c, int i, const sql_value& v,
+inline bool set_date_or_time(const call_context& site, call& c, int i, const sql_value& v,
                              bool is_date)
 {
     std::string_view shape = is_date ? date_shape : time_shape;
@@ -250,7 +250,7 @@ inline bool set_date_or_time(const call_site& site, call& c, int i, const sql_va
 }
 
 // The interval as the integer whose decimal digits are the groups yyyymmddhhmmss.
-inline bool set_interval(const call_site& site, call& c, int i, const sql_value& v)
+inline bool set_interval(const call_context& site, call& c, int i, const sql_value& v)
 {
     long long x = 0;
     if (v.type == SQLITE_INTEGER)
@@ -263,7 +263,7 @@ inline bool set_interval(const call_site& site, call& c, int i, const sql_value&
 }
 
 // Character data as the list's type lays it out, of the widest defined length.
-inline bool set_string(const call_site& site, call& c, int i, std::string_view bytes)
+inline bool set_string(const call_context& site, call& c, int i, std::string_view bytes)
 {
     if (c.set_string(i, bytes)) return true;
     return site.refuse("argument %d is longer than %d bytes", i + 1,
@@ -287,7 +287,7 @@ class type_name_reader {
 public:
     explicit type_name_reader(std::string_view text) : t_(text) {}
 
-    bool read(const call_site& site, target_type& out)
+    bool read(const call_context& site, target_type& out)
     {
         static constexpr const char* expected =
             "argument 2 is not a type: expected DECIMAL(p,s), DECIMAL(p), FLOAT or INTEGER";
@@ -364,7 +364,7 @@ private:
 
 // STRTONUM's second argument as TEXT: a type name, or a decimal number whose
 // precision and scale as written are the target's.
-inline bool target_of_text(const call_site& site, const sql_value& v, target_type& out)
+inline bool target_of_text(const call_context& site, const sql_value& v, target_type& out)
 {
     std::string_view t = trimmed(v.bytes);
     if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0])))
