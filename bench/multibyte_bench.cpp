@@ -3,16 +3,18 @@
 // character that starts with a byte of 0x80 or more and does the same work:
 // LEFTSTR, RIGHTSTR, POSSTR, REVERSESTR and LTRIM on 4 KB and 32 KB of ASCII,
 // mixed UTF-8 and CJK text; POSSTR with the search string a...ab of half the
-// value in a...a; TRANSL with a from-string of 32 KB of CJK characters and of
-// one character, the same long from-string on a one-character source (the
-// cost of building the map) and the host calls alone that it needs (its
-// floor), and with a 180-character full-width map against a 26-letter one;
+// value in a...a; TRANSL with a from-string of 32 KB of CJK characters (in
+// code order, and shuffled) and of one character, the same long from-string
+// on a one-character source (the cost of building the map) and the host calls
+// alone that it needs (its floor), and with a 180-character full-width map
+// against a 26-letter one;
 // REPLACE with a 255-byte search string a...ab against a short
 // one; RIGHTSTR on ASCII with the result at other places in its page. Each
 // reports bytes per second of the value. For ratios, run the forms side by
 // side: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -275,17 +277,22 @@ void run_transl(benchmark::State& state, const std::string& s, const std::string
 
 // TRANSL_m of 32 KB of CJK ideographs drawn from the first 10666, with a
 // from-string of 32 KB holding each of those once (beyond the 1000
-// characters of to, they map to blanks) or of one character.
+// characters of to, they map to blanks) or of one character. The long
+// from-string is in code order, or shuffled: then no runs of consecutive
+// codes hold it, and the value is translated in windows.
 // With one_char_source, the source is one ideograph: the time is that of
 // building the translation from the long from-string.
-void transl_cjk(benchmark::State& state, bool long_from, bool one_char_source)
+void transl_cjk(benchmark::State& state, bool long_from, bool one_char_source, bool shuffled)
 {
     sqa_host_reset();
     std::mt19937 rng(3);
     std::string s, from, to;
     while (s.size() + 3 <= 32000) s += ideograph(int(rng() % 10666));
     if (one_char_source) s = ideograph(5);
-    for (int k = 0; k < (long_from ? 10666 : 1); ++k) from += ideograph(k);
+    std::vector<int> order;
+    for (int k = 0; k < (long_from ? 10666 : 1); ++k) order.push_back(k);
+    if (shuffled) std::shuffle(order.begin(), order.end(), rng);
+    for (int k : order) from += ideograph(k);
     for (int k = 0; k < (long_from ? 1000 : 1); ++k) to += ideograph(20000 - k);
     run_transl(state, s, from, to);
 }
@@ -391,9 +398,11 @@ void register_all()
             }
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/m", posstr_adversarial, true);
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/c", posstr_adversarial, false);
-    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true, false);
-    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_1_char/m", transl_cjk, false, false);
-    benchmark::RegisterBenchmark("TRANSL/CJK/1_char/from_32KB/m", transl_cjk, true, true);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true, false, false);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB_shuffled/m", transl_cjk, true, false,
+                                 true);
+    benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_1_char/m", transl_cjk, false, false, false);
+    benchmark::RegisterBenchmark("TRANSL/CJK/1_char/from_32KB/m", transl_cjk, true, true, false);
     benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/host_calls_only", transl_host_walks);
     benchmark::RegisterBenchmark("TRANSL/width_map_180/32000/m", transl_width_map, true);
     benchmark::RegisterBenchmark("TRANSL/letter_map_26/32000/m", transl_width_map, false);

@@ -48,9 +48,13 @@ extern "C" SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t c
     static fn real = edit_host::next_symbol<fn>("rq_sfn_mblen");
     ++edit_host::length_calls;
     switch (edit_host::length_mode) {
-    // The length of the lead byte as if the text went on: a character may run
-    // past the end of the text.
-    case edit_host::lengths::past_the_end: return real(p, 0x7FFF, charset);
+    // The length the lead byte announces, as if the text went on with
+    // continuation bytes: a character may run past the end of the text. The
+    // host reads this copy, not past the text.
+    case edit_host::lengths::past_the_end: {
+        const char as_if[8] = {p[0], '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80'};
+        return real(as_if, 0x7FFF, charset);
+    }
     case edit_host::lengths::fixed: return edit_host::fixed_length;
     default: return real(p, count, charset);
     }

@@ -38,7 +38,12 @@ extern "C" SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t c
 {
     ++host_length_calls;
     switch (length_mode) {
-    case host_lengths::past_the_end: return real_mblen()(p, 0x7FFF, charset);
+    case host_lengths::past_the_end: {
+        // The length the lead byte announces, as if the text went on with
+        // continuation bytes; the host reads this copy, not past the text.
+        const char as_if[8] = {p[0], '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80'};
+        return real_mblen()(as_if, 0x7FFF, charset);
+    }
     case host_lengths::fixed: return fixed_length;
     default: return real_mblen()(p, count, charset);
     }

@@ -2,11 +2,14 @@
 // Shift_JIS, EUC-JP), UTF-16 and national forms, and TRANSL_LONG: mappings,
 // padding, the pad check, the capacity checks at the limit and one past it,
 // from- and to-strings of any length, nulls, a host that misreports character
-// lengths, and a randomised comparison with a plain code-point reference.
+// lengths, a randomised comparison with a plain code-point reference, and
+// from-strings of up to 32 KB of every shape against a first-place reference.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "string_edit_support.hpp"
 
@@ -517,6 +520,247 @@ TEST_F(translation, random_calls_agree_with_a_code_point_reference)
             if (HasFailure()) return;
         }
     }
+}
+
+// ---- From-strings of up to 32 KB against a first-place reference ------------------
+
+// The length of the character at p as each form measures it: the host's
+// length cut at the end of the text (a byte below 0x80 is a character of its
+// own in the server's set), two bytes of national data (a lone last byte on
+// its own), one byte for _c.
+int unit_length(const variant& v, const char* p, const char* e)
+{
+    const int left = int(e - p);
+    if (&v == &C) return 1;
+    if (&v == &N || &v == &N_UTF8 || &v == &N_EUC) return left < 2 ? left : 2;
+    const bool server = &v != &U16;
+    if (server && static_cast<unsigned char>(*p) < 0x80) return 1;
+    const int n = uint16_t(rq_sfn_mblen(p, left, server ? CS_SERVER : CS_UTF16));
+    if (n < 1) return 1;
+    return n < left ? n : left;
+}
+
+int char_count(const variant& v, const std::string& t)
+{
+    int n = 0;
+    for (const char *p = t.data(), *e = p + t.size(); p < e; ++n) p += unit_length(v, p, e);
+    return n;
+}
+
+// TRANSL by a map from each from-character to its replacement, filled by one
+// walk of from and to side by side in which a character met again keeps its
+// first entry; every character of s is then looked up in it.
+std::string first_place_transl(const variant& v, const std::string& s, const std::string& from,
+                               const std::string& to, const std::string& pad)
+{
+    if (s.empty() || from.empty()) return s;
+    std::map<std::string, std::string> replacement;
+    const char *f = from.data(), *fe = f + from.size(), *t = to.data(), *te = t + to.size();
+    while (f < fe) {
+        const int fl = unit_length(v, f, fe);
+        std::string out = pad;
+        if (t < te) {
+            const int tl = unit_length(v, t, te);
+            out.assign(t, size_t(tl));
+            t += tl;
+        }
+        replacement.emplace(std::string(f, size_t(fl)), out);
+        f += fl;
+    }
+    std::string result;
+    for (const char *p = s.data(), *e = p + s.size(); p < e;) {
+        const int l = unit_length(v, p, e);
+        const std::string c(p, size_t(l));
+        auto it = replacement.find(c);
+        result += it == replacement.end() ? c : it->second;
+        p += l;
+    }
+    return result;
+}
+
+// Characters of a form for the long strings: kind 0 the form's double-width
+// characters in their code order (CJK ideographs from U+4E00 in UTF-8, UTF-16
+// and national data; the rows of the double-byte sets), kind 1 its other
+// characters (ASCII, two- and four-byte UTF-8, half-width katakana, EUC-JP's
+// three-byte characters, surrogate pairs) and ill-formed bytes: stray UTF-8
+// continuation bytes, a lead byte followed by ASCII.
+std::string form_char(const variant& v, int kind, int k)
+{
+    const unsigned server = v.server_charset;
+    const bool units = &v == &U16 || &v == &N || &v == &N_UTF8 || &v == &N_EUC;
+    if (kind == 0) {
+        if (units) return u16({0x4E00u + unsigned(k % 20992)});
+        if (server == SQA_CHARSET_SJIS) {
+            const int t = k % (24 * 188), trail = t % 188;
+            return {char(0x88 + t / 188), char(trail < 63 ? 0x40 + trail : 0x80 + trail - 63)};
+        }
+        if (server == euc_jp) {
+            const int t = k % (94 * 94);
+            return {char(0xA1 + t / 94), char(0xA1 + t % 94)};
+        }
+        return utf8({char32_t(0x4E00 + k % 20992)});
+    }
+    switch (k % 5) {
+    case 0: return std::string(1, char('a' + k % 26));
+    case 1:
+        if (units) return u16({0x0041u + unsigned(k % 60)});
+        if (server == SQA_CHARSET_SJIS) return std::string(1, char(0xA1 + k % 63));
+        if (server == euc_jp) return {char(0x8E), char(0xA1 + k % 63)};
+        return utf8({char32_t(0x100 + k % 1700)});
+    case 2:
+        if (units) return u16({0xD83Du, 0xDE00u + unsigned(k % 64)});
+        if (server == euc_jp) return {char(0x8F), char(0xB0 + k % 10), char(0xA1 + k % 90)};
+        return utf8({char32_t(0x1F300 + k % 700)});
+    case 3: return units ? u16({0x3041u + unsigned(k % 80)}) : std::string(1, char(0x80 + k % 64));
+    default: return units ? u16({0x0020u}) : std::string(1, char(0xE3)) + char('a' + k % 26);
+    }
+}
+
+// Characters of a form as one text of at most n bytes.
+std::string joined(const std::vector<std::string>& chars, size_t n)
+{
+    std::string s;
+    for (const std::string& c : chars) {
+        if (s.size() + c.size() > n) break;
+        s += c;
+    }
+    return s;
+}
+
+// From-strings of up to 32767 bytes: a range of double-width characters in
+// their code order, the same shuffled, with a tenth of them repeated, of
+// every kind of character mixed, a range whose to-string mixes lengths, and
+// ranges of 64 characters in shuffled order;
+// to-strings none, of 1000 characters and as long as from. The value has
+// characters of from (also repeated ones) among others. Under every character
+// set, for the three- and four-argument forms and TRANSL_LONG; where to is
+// shorter than from, the form's blank is asked for once.
+TEST_F(translation, from_strings_of_up_to_32_kb_agree_with_a_first_place_reference)
+{
+    const variant* all[] = {&M_UTF8, &M_SJIS, &M_EUC, &U16, &N, &N_UTF8, &N_EUC};
+    enum { range, shuffled, repeated, mixed, range_mixed_to, blocks };
+    std::mt19937 rng(32767);
+    auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+    for (const variant* v : all)
+        for (int shape = range; shape <= blocks; ++shape)
+            for (int to_kind = 0; to_kind < 3; ++to_kind) {
+                use(*v);
+                std::vector<std::string> chars;
+                for (int k = 0; k < 16384; ++k)
+                    chars.push_back(shape == mixed && k % 3 ? form_char(*v, 1, pick(4000))
+                                                            : form_char(*v, 0, k));
+                if (shape == shuffled || shape == repeated)
+                    std::shuffle(chars.begin(), chars.end(), rng);
+                if (shape == blocks) {
+                    std::vector<int> order(chars.size() / 64);
+                    for (size_t b = 0; b < order.size(); ++b) order[b] = int(b);
+                    std::shuffle(order.begin(), order.end(), rng);
+                    std::vector<std::string> in_blocks;
+                    for (int b : order)
+                        in_blocks.insert(in_blocks.end(), chars.begin() + 64 * b,
+                                         chars.begin() + 64 * b + 64);
+                    chars = in_blocks;
+                }
+                if (shape == repeated)
+                    for (size_t k = 0; k < chars.size(); k += 10)
+                        chars[k] = chars[size_t(pick(int(k) + 1))];
+                const std::string from = joined(chars, 32767);
+                std::vector<std::string> to_chars;
+                for (int k = 0; k < 16384; ++k)
+                    to_chars.push_back(shape == range_mixed_to && k % 7 == 0
+                                           ? form_char(*v, 1, k)
+                                           : form_char(*v, 0, 12000 + k));
+                const std::string to =
+                    to_kind == 0
+                        ? ""
+                        : joined(to_chars, to_kind == 1 ? 1000 * to_chars[1].size() : 32767);
+                // For the shuffled from, the value's characters are all distinct.
+                std::vector<std::string> value_chars = chars;
+                if (shape == shuffled)
+                    std::shuffle(value_chars.begin(), value_chars.end(), rng);
+                else
+                    for (std::string& c : value_chars)
+                        c = pick(5) ? chars[size_t(pick(int(chars.size())))]
+                                    : form_char(*v, pick(2), pick(30000));
+                const std::string s = joined(value_chars, 32767);
+                const std::string pad = form_char(*v, 0, 77);
+                SCOPED_TRACE(std::string(v->name) + " shape " + std::to_string(shape) + " to " +
+                             std::to_string(to.size()) + " bytes, from " +
+                             std::to_string(from.size()) + ", value " + std::to_string(s.size()));
+                const std::string blank = v == &U16      ? BLANK16
+                                          : v == &N      ? "\x81\x40"
+                                          : v == &N_UTF8 ? std::string("\x30\x00", 2)
+                                          : v == &N_EUC  ? "\xA1\xA1"
+                                                         : " ";
+                for (const std::optional<std::string>& p :
+                     {std::optional<std::string>(), std::optional<std::string>(pad)}) {
+                    const std::string want = first_place_transl(*v, s, from, to, p ? *p : blank);
+                    area res = str_result(32767);
+                    edit_host::csinfo_calls = edit_host::nchar_calls = 0;
+                    const outcome o = transl(*v, s, from, to, p, res);
+                    if (want.size() <= 32767)
+                        EXPECT_TRUE(holds(o, res, want, 32767))
+                            << (p ? "four" : "three") << " arguments";
+                    else
+                        EXPECT_TRUE(is_failure(o, transl_too_long));
+                    if (!p && (v == &U16 || v == &N || v == &N_UTF8 || v == &N_EUC)) {
+                        EXPECT_EQ(edit_host::csinfo_calls + edit_host::nchar_calls,
+                                  char_count(*v, to) < char_count(*v, from) ? 1u : 0u)
+                            << "the blank asked for";
+                    }
+                    if (v->has_long) {
+                        area lres = vc_result(SQA_LONG_RESULT_CAPACITY);
+                        const outcome lo = transl_long(s, from, to, p, lres);
+                        if (want.size() <= SQA_LONG_RESULT_CAPACITY)
+                            EXPECT_TRUE(holds_long(lo, lres, want));
+                        else
+                            EXPECT_TRUE(is_failure(lo, transll_too_long));
+                    }
+                }
+                if (HasFailure()) return;
+            }
+}
+
+// Characters whose lengths the host misreports, in long strings: of two
+// bytes for every byte from 0x80 on (16 K of them in from, in windows), of
+// five bytes without ASCII between them, of 300 bytes (longer than a table
+// keeps a length), or as long as if the text went on past its end.
+TEST_F(translation, misreported_lengths_in_long_strings_agree_with_the_reference)
+{
+    struct row {
+        edit_host::lengths mode;
+        int fixed;
+        bool ascii; // ASCII letters between the other bytes
+    } rows[] = {{edit_host::lengths::fixed, 2, true},
+                {edit_host::lengths::fixed, 5, false},
+                {edit_host::lengths::fixed, 300, true},
+                {edit_host::lengths::past_the_end, 0, true}};
+    std::mt19937 rng(300);
+    for (const row& r : rows)
+        for (const variant* v : {&M_UTF8, &M_EUC, &U16}) {
+            SCOPED_TRACE(std::string(v->name) + " host length " + std::to_string(r.fixed));
+            use(*v);
+            auto text = [&](size_t n, int high) {
+                std::string t;
+                while (t.size() < n)
+                    t += char(!r.ascii || rng() % 3 ? high + int(rng() % uint32_t(256 - high))
+                                                    : 'a' + int(rng() % 26));
+                return t;
+            };
+            const std::string from = text(32767, 0x80), to = text(20000, 0xC0);
+            // The value starts as from does, so that its characters meet from's.
+            const std::string s = from.substr(0, 12000) + text(12000, 0x80);
+            edit_host::length_mode = r.mode;
+            edit_host::fixed_length = r.fixed;
+            const std::string want = first_place_transl(*v, s, from, to, v == &U16 ? BLANK16 : " ");
+            area res = str_result(32767);
+            const outcome o = transl(*v, s, from, to, std::nullopt, res);
+            if (want.size() <= 32767)
+                EXPECT_TRUE(holds(o, res, want, 32767));
+            else
+                EXPECT_TRUE(is_failure(o, transl_too_long));
+            edit_host::reset();
+        }
 }
 
 } // namespace

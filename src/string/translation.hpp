@@ -1,16 +1,17 @@
 // TRANSL and TRANSL_LONG: each character of a value that occurs in the
 // from-string becomes the character at the same place of the to-string, padded
 // out to the from-string's length with a pad character; the first place of a
-// from-character wins. The mapping is built once per call from a single walk of
-// from and to side by side, so from- and to-strings of any length work without
-// a work area for the padded to-string, in time linear in their lengths and
-// the value's.
+// from-character wins. The mapping is built from walks of from and to side by
+// side, so from- and to-strings of any length work without a work area for the
+// padded to-string, in time linear in their lengths and the value's, and in a
+// work area on the stack that keeps a call within the library's 16 KB.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "string/char_table.hpp"
 #include "string/variants.hpp"
 
 namespace sqafn {
@@ -58,79 +59,73 @@ inline void translate_bytes(call_frame& call, const sqa_string* s, byte_span fro
 // Characters measured by a unit policy (national pairs, or the host's lengths
 // in the server's set or UTF-16): from-character i maps to to-character i, or
 // to the pad once to has no i-th character; the first place of a character in
-// from wins. One walk of from and to side by side (the only one that asks the
-// host) marks where their characters start and enters the characters; when
-// the longer ones need the hash table, they are entered afterwards from those
-// marks. Each character is looked up in constant time, so the whole
-// translation is linear in the value and the from-string:
+// from wins. One walk of from and to side by side (asking the host) enters
+// the characters:
 //   - characters of one byte: a table of the 256 byte values;
-//   - up to eight distinct longer ones: compared in turn;
-//   - more, when each is two bytes or three in the shape of UTF-8: a table
-//     indexed by a 17-bit code of the character (its two bytes, or 0x10000
-//     and the 16 bits UTF-8 carries in three), in blocks of 64 codes given
-//     out as the walk meets them, holding the place in to of the
-//     replacement;
-//   - any others: a hash table of their places in from, chained through an
-//     array indexed by half the place (two such characters start at least
-//     two bytes apart). A character's length is the distance to the next
-//     character start in a bitmap of from's starts, and its place in from
-//     (its rank in that bitmap) names the to-character, found in the bitmap
-//     of to's starts.
-// The whole work area is this object on the stack, 60,872 bytes on x86-64
-// (the code table and the hash table share their space; at most 64 KB, as
-// translate_chars checks when it compiles); a call clears only the parts its
-// strings reach.
+//   - longer ones: a hash table of them by their place in from, with the
+//     place of their replacement in to; up to eight distinct ones are also
+//     kept in a list, compared in turn, and when more of them fall into at
+//     most 16 runs of consecutive codes (as below), they are found by halving
+//     in those.
+// A from-string with more distinct longer characters than the hash table
+// holds is walked again (with to) to keep the lengths of their characters as
+// runs. Most such from-strings are ranges of a character set written out in
+// order (a block of ideographs, a row of a double-byte set, the full-width
+// forms): when its longer characters all have codes (two bytes, or three in
+// the shape of UTF-8) and fall into a few runs of consecutive codes whose
+// replacements lie evenly in to, without a code twice, those runs are sorted
+// and a character is found by halving (coded()). Any other from-string
+// translates the value in windows: the table holds a window's distinct longer
+// characters, and one walk of from gives them their replacements (the first
+// place in from wins there too). A window holds a fixed share of the value's
+// characters, so from is walked at most the value's length over that share
+// times, and the translation stays linear in the value and the from-string.
+// The work area is this object, at most 14 KB (translate_chars checks it when
+// it compiles); a call clears only the parts its strings reach.
 template <class Unit>
 class char_translation {
 public:
     // pad() yields the pad character; it is asked at most once, and only when
     // to has fewer characters than from.
     template <class Pad>
-    char_translation(byte_span from, byte_span to, Unit, Pad&& pad) noexcept : from_(from), to_(to)
+    char_translation(byte_span from, byte_span to, Pad&& pad) noexcept : from_(from), to_(to)
     {
-        clear_bits(from_starts_, from.length);
-        clear_bits(to_starts_, to.length);
+        // Groups for as many longer characters as from can hold, filled to
+        // six eighths, so that a short from-string clears only a few words;
+        // a few runs of codes at the end of the area.
+        const int groups = from.length / 2 / 6 + 1;
+        const int room = area_bytes - few_code_runs * static_cast<int>(sizeof(code_run));
+        const int bytes = groups * char_table<Unit>::group_bytes;
+        table_.lay_out(area_, bytes < room ? bytes : room, from, 6);
+        start_codes(few_code_runs);
         const char* fp = from.begin();
         const char* tp = to.begin();
-        bool padded = false;
-        int longer = 0;
-        bool coding = true; // every longer character so far is in the code table
         while (fp < from.end()) {
             const int fl = Unit::length(fp, from.end());
-            set_bit(from_starts_, static_cast<int>(fp - from.data));
-            byte_span out;
-            uint16_t to_at = to_pad; // the offset of out in to, or to_pad
-            if (tp < to.end()) {
-                out = {tp, Unit::length(tp, to.end())};
-                to_at = static_cast<uint16_t>(tp - to.data);
-                set_bit(to_starts_, to_at);
-                tp += out.length;
-                ++to_count_;
-            } else {
-                if (!padded) {
-                    pad_ = pad();
-                    padded = true;
-                }
-                out = pad_;
-            }
+            const replacement r = next_to(tp, pad);
             if (fl == 1) {
-                add_single(static_cast<unsigned char>(*fp), out, to_at);
+                add_single(static_cast<unsigned char>(*fp), r);
             } else {
-                ++longer;
-                if (coding) coding = enter_code(fp, fl, out, to_at);
+                if (coded_) add_code(fp, fl, r);
+                if (!enter_longer(fp, fl, r)) {
+                    whole_ = false;
+                    keep_lengths(pad);
+                    return;
+                }
             }
             fp += fl;
         }
-        // The end of the last to-character walked bounds its length.
-        if (tp < to.end()) set_bit(to_starts_, static_cast<int>(tp - to.data));
-        // A few longer characters are compared in turn even where they have
-        // codes; their first bytes then let the others pass at once.
-        coded_ = coding && !few_only_;
-        if (coding && few_only_)
-            for (int i = 0; i < few_count_; ++i)
-                put(lead_set_, static_cast<unsigned char>(*few_[i].from));
-        if (!coding) enter_hashed(longer);
+        few_only_ = table_.size() <= few_capacity;
+        // Up to eight are compared in turn, more by halving in the runs.
+        if (few_only_) coded_ = false;
+        if (coded_) sort_codes();
     }
+
+    // Whether the longer from-characters are in runs of consecutive codes,
+    // for lookup_coded; else whether they are all in the hash table, so that
+    // lookup answers for any character; else translate_in_windows translates.
+    bool coded() const noexcept { return coded_; }
+    bool whole() const noexcept { return whole_; }
 
     // The replacement of the L-byte character at p, or data nullptr when the
     // character is not in from. Kept small, so that the translation loop
@@ -138,15 +133,10 @@ public:
     [[gnu::always_inline]] byte_span lookup(const char* p, int length) const noexcept
     {
         auto b = static_cast<unsigned char>(*p);
-        if (length == 1) {
-            if (!has(single_set_, b)) return {nullptr, 0};
-            const uint32_t out = single_out_[b];
-            if (out == padded) return pad_;
-            return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
-        }
-        // The first bytes of the longer from-characters are noted for the few
-        // and for the hash table, not for the code table.
-        if (!has(lead_set_, b)) return coded_ ? coded(p, length) : byte_span{nullptr, 0};
+        if (length == 1) return single(b);
+        // The first bytes of the longer from-characters let most others pass
+        // at once.
+        if (!has(lead_set_, b)) return {nullptr, 0};
         if (few_only_) {
             for (int i = 0; i < few_count_; ++i)
                 if (few_[i].length == length && same_bytes(few_[i].from, p, length))
@@ -156,166 +146,82 @@ public:
         return hashed(p, length);
     }
 
-private:
-    static constexpr int max_bytes = 32768; // a varchar holds at most 32767 bytes
-    static constexpr int words = max_bytes / 64;
-    static constexpr int max_buckets = 8192;
-    static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
-    // The codes of the code table: two-byte characters, then three-byte ones
-    // shaped as UTF-8 (a lead byte 1110xxxx, then two bytes 10xxxxxx).
-    static constexpr int code_keys = 0x20000;
-    static constexpr int code_blocks = 256; // of 64 places each, block 0 left empty
-    static constexpr uint16_t to_pad = 0xFFFF, unset = 0xFFFE; // code table places
+    // The replacement of the L-byte character at p when coded(), as lookup.
+    [[gnu::always_inline]] byte_span lookup_coded(const char* p, int length) const noexcept
+    {
+        if (length == 1) return single(static_cast<unsigned char>(*p));
+        const int code = code_of(p, length);
+        if (code < 0) return {nullptr, 0};
+        int lo = 0; // the last run that starts at or below code
+        for (int n = interval_count_; n > 1; n -= n / 2)
+            lo = intervals_[lo + n / 2].start <= code ? lo + n / 2 : lo;
+        const code_run& r = intervals_[lo];
+        const int k = code - r.start;
+        if (k < 0 || k >= r.count) return {nullptr, 0};
+        if (r.to_at == char_entry::pad) return pad_;
+        return {to_.data + r.to_at + k * r.to_length, r.to_length};
+    }
 
-    // Whether the n bytes at a and b are equal; characters of up to eight
-    // bytes are compared as one word.
-    static bool same_bytes(const char* a, const char* b, int n) noexcept
+    // TRANSL of s into out when neither whole() nor coded(); false when the
+    // result grows past its capacity. A window runs until its characters fill
+    // their list or its distinct longer ones the table; from is walked for it
+    // until each of those has its replacement or from ends, and the window is
+    // written out before the next one is gathered.
+    bool translate_in_windows(byte_span s, result_writer& out) noexcept
     {
-        if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
-        return short_bytes(a, n) == short_bytes(b, n);
-    }
-    // The bits set in a word; without the POPCNT instruction, by halving sums
-    // rather than a library call.
-    static int bits_set(uint64_t x) noexcept
-    {
-#if defined(__POPCNT__)
-        return __builtin_popcountll(x);
-#else
-        x = x - ((x >> 1) & 0x5555555555555555ull);
-        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-        return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-#endif
-    }
-    // select_in_byte[b][i]: the place of the set bit of b with i set bits below it.
-    static constexpr auto select_in_byte = [] {
-        struct table {
-            uint8_t at[256][8];
-        } t{};
-        for (int b = 0; b < 256; ++b)
-            for (int bit = 0, i = 0; bit < 8; ++bit)
-                if (b >> bit & 1) t.at[b][i++] = static_cast<uint8_t>(bit);
-        return t;
-    }();
-    // The place of the set bit of x that has i set bits below it (x has more
-    // than i), without branches: the bytes' counts summed up at once find its
-    // byte, a table its place there.
-    static int select_bit(uint64_t x, int i) noexcept
-    {
-        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-        uint64_t c = x - ((x >> 1) & 0x5555555555555555ull);
-        c = (c & 0x3333333333333333ull) + ((c >> 2) & 0x3333333333333333ull);
-        c = (c + (c >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-        const uint64_t through = c * ones; // byte k: bits set in bytes 0 to k, at most 64
-        // High bit of byte k set where through_k <= i; these bytes come first.
-        const uint64_t passed = ((0x80 + static_cast<uint64_t>(i)) * ones - through) & highs;
-        const int k = __builtin_ctzll(~passed & highs) >> 3;
-        const int before = static_cast<int>(((through << 8) >> (8 * k)) & 0xFF);
-        return 8 * k + select_in_byte.at[(x >> (8 * k)) & 0xFF][i - before];
-    }
-    static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
-    {
-        return (set[b >> 6] >> (b & 63)) & 1u;
-    }
-    static void put(uint64_t (&set)[4], unsigned char b) noexcept
-    {
-        set[b >> 6] |= uint64_t{1} << (b & 63);
-    }
-    static void clear_bits(uint64_t (&bits)[words], int length) noexcept
-    {
-        std::memset(bits, 0, sizeof bits[0] * static_cast<size_t>(length / 64 + 1));
-    }
-    static void set_bit(uint64_t (&bits)[words], int k) noexcept
-    {
-        bits[k >> 6] |= uint64_t{1} << (k & 63);
-    }
-    // rank[w]: the starts before word w.
-    static void rank_words(const uint64_t (&bits)[words], uint16_t (&rank)[words],
-                           int length) noexcept
-    {
-        int n = 0;
-        for (int w = 0; w <= length / 64; ++w) {
-            rank[w] = static_cast<uint16_t>(n);
-            n += bits_set(bits[w]);
-        }
-    }
-    // How many characters of the string start before byte k.
-    static int rank(const uint64_t (&bits)[words], const uint16_t (&ranks)[words], int k) noexcept
-    {
-        uint64_t below = bits[k >> 6] & ((uint64_t{1} << (k & 63)) - 1);
-        return ranks[k >> 6] + bits_set(below);
-    }
-    // The length of the character that starts at byte k of s: up to the next
-    // start, or to the end of s.
-    static int char_length(const uint64_t (&bits)[words], byte_span s, int k) noexcept
-    {
-        const int last_word = s.length / 64;
-        int w = k >> 6;
-        uint64_t rest = (k & 63) == 63 ? 0 : bits[w] & (~uint64_t{0} << ((k & 63) + 1));
-        while (rest == 0) {
-            if (++w > last_word) return s.length - k;
-            rest = bits[w];
-        }
-        return w * 64 + __builtin_ctzll(rest) - k;
-    }
-    // The i-th character of to (from 0), or the pad beyond its characters.
-    byte_span to_char(int i) const noexcept
-    {
-        if (i >= to_count_) return pad_;
-        // The last word whose rank is at most i (word 0 has rank 0), halving
-        // the range by a conditional move rather than a branch.
-        int lo = 0;
-        for (int n = to_.length / 64 + 1; n > 1; n -= n / 2)
-            lo = hash_.to_rank[lo + n / 2] <= i ? lo + n / 2 : lo;
-        const int k = lo * 64 + select_bit(to_starts_[lo], i - hash_.to_rank[lo]);
-        return {to_.data + k, char_length(to_starts_, to_, k)};
-    }
-    // The replacement of a longer character by the hash table.
-    [[gnu::noinline]] byte_span hashed(const char* p, int length) const noexcept
-    {
-        int place = find(p, length);
-        if (place < 0) return {nullptr, 0};
-        return to_char(rank(from_starts_, hash_.from_rank, place));
-    }
-    // The place in from of the longer character at p, or -1.
-    int find(const char* p, int length) const noexcept
-    {
-        return find_in(p, length, bucket(p, length));
-    }
-    // The same in bucket h, where the character hashes to. A character of up
-    // to eight bytes is compared as a word, taken once; its length is checked
-    // against the starts only when the bytes agree.
-    int find_in(const char* p, int length, int h) const noexcept
-    {
-        if (length <= 8) {
-            const uint64_t key = short_bytes(p, length);
-            for (int e = hash_.head[h]; e != 0; e = hash_.next[(e - 1) / 2]) {
-                const int place = e - 1;
-                if (from_.length - place >= length &&
-                    short_bytes(from_.data + place, length) == key &&
-                    char_length(from_starts_, from_, place) == length)
-                    return place;
+        const char* p = s.begin();
+        int measured = 0; // the length of the character at p, when known
+        while (p < s.end()) {
+            const char* window = p;
+            table_.lay_out(table_area_, table_bytes_, s, 7);
+            std::memset(filter_, 0, filter_bits / 8);
+            int n = 0;
+            for (; p < s.end() && n < window_chars_; ++n) {
+                const int length = measured ? measured : Unit::length(p, s.end());
+                measured = 0;
+                uint16_t slot = one_byte;
+                if (length > 1) {
+                    const char_key k = char_key::of(p, length);
+                    bool fresh;
+                    const char_entry* e = table_.enter(static_cast<int>(p - s.data), k, fresh);
+                    if (!e) {
+                        measured = length;
+                        break;
+                    }
+                    slot = table_.slot_of(e);
+                    const int bit = filter_bit(k.hash);
+                    filter_[bit >> 6] |= uint64_t{1} << (bit & 63);
+                }
+                chars_[n] = slot;
+                p += length;
             }
-            return -1;
+            find_replacements();
+            if (!write_window(window, n, out)) return false;
         }
-        for (int e = hash_.head[h]; e != 0; e = hash_.next[(e - 1) / 2]) {
-            const int place = e - 1;
-            if (char_length(from_starts_, from_, place) == length &&
-                same_bytes(from_.data + place, p, length))
-                return place;
-        }
-        return -1;
+        return true;
     }
-    // The bucket of a character: its bytes taken eight at a time into a
-    // multiplicative hash, whose high bits choose.
-    int bucket(const char* p, int length) const noexcept
-    {
-        constexpr uint64_t golden = 0x9E3779B97F4A7C15ull;
-        uint64_t h = static_cast<uint64_t>(length) * golden;
-        for (int k = 0; k < length; k += 8)
-            h = (h ^ short_bytes(p + k, length - k < 8 ? length - k : 8)) * golden;
-        return static_cast<int>(h >> 40) & (buckets_ - 1);
-    }
+
+private:
+    static constexpr int area_bytes = 11 * 1024 + 512;
+    static constexpr int few_capacity = 8;
+    static constexpr int from_run_capacity = 768, to_run_capacity = 256;
+    static constexpr uint32_t padded = ~uint32_t{0}; // a one-byte from-character maps to the pad
+    static constexpr uint16_t one_byte = 0xFFFF;     // a window's one-byte character
+    static constexpr int filter_bits = 16 * 1024;
+    static constexpr int few_code_runs = 16, code_run_capacity = 256;
+
+    // The replacement of a from-character as the walk meets it: the place and
+    // length of a to-character, or the pad (at == char_entry::pad).
+    struct replacement {
+        uint16_t at;
+        int length;
+    };
+    // from-characters of consecutive codes from start, replaced by the pad
+    // or by to-characters of one length one after another from to_at.
+    struct code_run {
+        int32_t start;
+        uint16_t count, to_at, to_length;
+    };
 
     // The 17-bit code of a two-byte character, or of a three-byte one shaped
     // as UTF-8 (its block of 64 codes above its place there, the low 6 bits);
@@ -332,160 +238,389 @@ private:
         // taken off at once, and 0x10000 put on.
         return (b0 << 12) + (b1 << 6) + b2 - (0xE0000 + 0x2000 + 0x80 - 0x10000);
     }
-    // The replacement of a longer character by the code table.
-    byte_span coded(const char* p, int length) const noexcept
+
+    // Whether the n bytes at a and b are equal; characters of up to eight
+    // bytes are compared as one word.
+    static bool same_bytes(const char* a, const char* b, int n) noexcept
     {
-        const int code = code_of(p, length);
-        if (code < 0) return {nullptr, 0};
-        const uint16_t place = code_.place[code_.block[code >> 6] * 64 + (code & 63)];
-        if (place == unset) return {nullptr, 0};
-        if (place == to_pad) return pad_;
-        return {to_.data + place, char_length(to_starts_, to_, place)};
+        if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+        return short_bytes(a, n) == short_bytes(b, n);
+    }
+    static bool has(const uint64_t (&set)[4], unsigned char b) noexcept
+    {
+        return (set[b >> 6] >> (b & 63)) & 1u;
+    }
+    static void put(uint64_t (&set)[4], unsigned char b) noexcept
+    {
+        set[b >> 6] |= uint64_t{1} << (b & 63);
+    }
+    // Bits of a hash that choose neither the group nor the tag.
+    static int filter_bit(uint64_t hash) noexcept
+    {
+        return static_cast<int>(hash >> 40) & (filter_bits - 1);
     }
 
-    // Calls f(p, length, replacement) for each longer from-character in turn,
-    // taken from the bitmaps of starts that the walk of from and to marked.
-    template <class F>
-    void each_longer(F f) const noexcept
+    // The replacement of the next from-character: the to-character at tp
+    // (tp then passes it), or the pad once to has ended.
+    template <class Pad>
+    replacement next_to(const char*& tp, Pad& pad) noexcept
     {
-        for (int k = 0, t = 0, i = 0; k < from_.length; ++i) {
-            const int fl = char_length(from_starts_, from_, k);
-            byte_span out = pad_;
-            if (i < to_count_) {
-                out = {to_.data + t, char_length(to_starts_, to_, t)};
-                t += out.length;
-            }
-            if (fl > 1) f(from_.data + k, fl, out);
-            k += fl;
+        if (tp < to_.end()) {
+            const int tl = Unit::length(tp, to_.end());
+            const replacement r{static_cast<uint16_t>(tp - to_.data), tl};
+            tp += tl;
+            ++to_count_;
+            return r;
         }
-    }
-    // Keeps the first few distinct longer from-characters in a list.
-    void note_longer(const char* fp, int fl, byte_span out) noexcept
-    {
-        if (few_count_ < few_capacity)
-            few_[few_count_++] = {fp, fl, out, to_pad};
-        else
-            few_only_ = false;
-    }
-    // Enters a longer from-character met in the walk of from, unless an
-    // earlier place has it: into the list of the first few, and once that is
-    // full into the code table (with the few first). False (the hash table
-    // then takes all of them) for a character without a code, or when the
-    // code table has no block left for it.
-    bool enter_code(const char* fp, int fl, byte_span out, uint16_t to_at) noexcept
-    {
-        const int code = code_of(fp, fl);
-        if (code < 0) return false;
-        if (blocks_ == 0) {
-            for (int i = 0; i < few_count_; ++i)
-                if (few_[i].length == fl && same_bytes(few_[i].from, fp, fl)) return true;
-            if (few_count_ < few_capacity) {
-                few_[few_count_++] = {fp, fl, out, to_at};
-                return true;
-            }
-            // Block 0 stays empty: the block of every code that has none.
-            std::memset(code_.block, 0, sizeof code_.block);
-            std::fill_n(code_.place, 64, unset);
-            blocks_ = 1;
-            few_only_ = false;
-            for (int i = 0; i < few_count_; ++i)
-                if (uint16_t* place = code_place(code_of(few_[i].from, few_[i].length)))
-                    *place = few_[i].to_at;
+        if (!padded_) {
+            pad_ = pad();
+            padded_ = true;
         }
-        uint16_t* place = code_place(code);
-        if (!place) return false;
-        if (*place == unset) *place = to_at; // else an earlier place wins
-        return true;
+        return {char_entry::pad, pad_.length};
     }
-    // The place of a code in the code table, its block given out when it has
-    // none yet; nullptr when none is left.
-    uint16_t* code_place(int code) noexcept
+    byte_span span_of(replacement r) const noexcept
     {
-        uint8_t& b = code_.block[code >> 6];
-        if (b == 0) {
-            if (blocks_ == code_blocks) return nullptr;
-            b = static_cast<uint8_t>(blocks_++);
-            std::fill_n(code_.place + b * 64, 64, unset);
-        }
-        return &code_.place[b * 64 + (code & 63)];
+        if (r.at == char_entry::pad) return pad_;
+        return {to_.data + r.at, r.length};
     }
-    // The hash table for longer from-characters, entered afresh.
-    void enter_hashed(int longer) noexcept
+    // The replacement an entry holds (it holds one).
+    byte_span span_of(const char_entry& e) const noexcept
     {
-        few_count_ = 0;
-        few_only_ = true;
-        std::memset(lead_set_, 0, sizeof lead_set_);
-        rank_words(from_starts_, hash_.from_rank, from_.length);
-        rank_words(to_starts_, hash_.to_rank, to_.length);
-        while (buckets_ < max_buckets && buckets_ < longer) buckets_ *= 2;
-        std::memset(hash_.head, 0, sizeof hash_.head[0] * static_cast<size_t>(buckets_));
-        each_longer([this](const char* fp, int fl, byte_span out) {
-            const int h = bucket(fp, fl);
-            if (has(lead_set_, static_cast<unsigned char>(*fp)) && find_in(fp, fl, h) >= 0)
-                return; // an earlier place wins
-            const int place = static_cast<int>(fp - from_.data);
-            hash_.next[place / 2] = hash_.head[h];
-            hash_.head[h] = static_cast<uint16_t>(place + 1);
-            put(lead_set_, static_cast<unsigned char>(*fp));
-            note_longer(fp, fl, out);
-        });
+        if (e.out_at == char_entry::pad) return pad_;
+        const char* t = to_.data + e.out_at;
+        return {t, e.out_length ? e.out_length : Unit::length(t, to_.end())};
     }
-    void add_single(unsigned char b, byte_span out, uint16_t to_at) noexcept
+    void set_replacement(char_entry& e, replacement r) noexcept
+    {
+        e.out_at = r.at;
+        e.out_length = char_entry::short_length(r.length);
+    }
+
+    byte_span single(unsigned char b) const noexcept
+    {
+        if (!has(single_set_, b)) return {nullptr, 0};
+        const uint32_t out = single_out_[b];
+        if (out == padded) return pad_;
+        return {to_.data + (out >> 16), static_cast<int>(out & 0xFFFF)};
+    }
+    void add_single(unsigned char b, replacement r) noexcept
     {
         if (has(single_set_, b)) return;
         put(single_set_, b);
-        single_out_[b] =
-            to_at == to_pad ? padded : uint32_t{to_at} << 16 | static_cast<uint32_t>(out.length);
+        single_out_[b] = r.at == char_entry::pad
+                             ? padded
+                             : uint32_t{r.at} << 16 | static_cast<uint32_t>(r.length);
+    }
+    // Enters a longer from-character unless an earlier place has it; the
+    // first few distinct ones go into the list too. False when the hash table
+    // is filled.
+    bool enter_longer(const char* fp, int fl, replacement r) noexcept
+    {
+        bool fresh;
+        char_entry* e =
+            table_.enter(static_cast<int>(fp - from_.data), char_key::of(fp, fl), fresh);
+        if (!e) return false;
+        if (!fresh) return true; // an earlier place wins
+        set_replacement(*e, r);
+        put(lead_set_, static_cast<unsigned char>(*fp));
+        if (few_count_ < few_capacity) few_[few_count_++] = {fp, fl, span_of(r)};
+        return true;
+    }
+    [[gnu::noinline]] byte_span hashed(const char* p, int length) const noexcept
+    {
+        const char_entry* e = table_.find(char_key::of(p, length));
+        return e ? span_of(*e) : byte_span{nullptr, 0};
     }
 
-    // The first few distinct longer from-characters with their replacements:
-    // while there are no more, a lookup compares with each of them instead of
-    // hashing.
-    static constexpr int few_capacity = 8;
+    // For the windows: walks from and to again, keeping the lengths of their
+    // characters as runs (those of to as far as from reaches) and the
+    // one-byte characters the first walk did not reach; lays out a window's
+    // list of characters and its table in the rest of the area.
+    template <class Pad>
+    void keep_lengths(Pad& pad) noexcept
+    {
+        auto* runs = reinterpret_cast<char_runs::run*>(area_);
+        from_runs_.start(runs, from_run_capacity);
+        to_runs_.start(runs + from_run_capacity, to_run_capacity);
+        to_count_ = 0;
+        start_codes(code_run_capacity);
+        const char* tp = to_.begin();
+        for (const char* fp = from_.begin(); fp < from_.end();) {
+            const int fl = Unit::length(fp, from_.end());
+            const char* t = tp;
+            const replacement r = next_to(tp, pad);
+            if (tp != t) to_runs_.add(r.length);
+            if (fl == 1)
+                add_single(static_cast<unsigned char>(*fp), r);
+            else if (coded_)
+                add_code(fp, fl, r);
+            from_runs_.add(fl);
+            fp += fl;
+        }
+        if (coded_) sort_codes();
+        // The runs of to right after those of from, then the filter, the
+        // list of a window's characters (a fifth of the rest) and the table.
+        std::memmove(runs + from_runs_.count, to_runs_.runs,
+                     sizeof *runs * static_cast<size_t>(to_runs_.count));
+        to_runs_.runs = runs + from_runs_.count;
+        const int used =
+            (static_cast<int>(sizeof *runs) * (from_runs_.count + to_runs_.count) + 7) / 8 * 8;
+        filter_ = reinterpret_cast<uint64_t*>(area_ + used);
+        const int rest = area_bytes - used - filter_bits / 8;
+        window_chars_ = rest / 5 / 8 * 4;
+        chars_ = reinterpret_cast<uint16_t*>(area_ + used + filter_bits / 8);
+        table_area_ = reinterpret_cast<unsigned char*>(chars_ + window_chars_);
+        table_bytes_ = rest - 2 * window_chars_;
+    }
+
+    // Keeps up to capacity runs of codes at the end of the area.
+    void start_codes(int capacity) noexcept
+    {
+        intervals_ = reinterpret_cast<code_run*>(area_ + sizeof area_) - capacity;
+        interval_capacity_ = capacity;
+        interval_count_ = 0;
+        coded_ = true;
+    }
+    // Adds a longer from-character to the runs of codes, or gives them up.
+    void add_code(const char* fp, int fl, replacement r) noexcept
+    {
+        const int code = code_of(fp, fl);
+        if (code < 0) {
+            coded_ = false;
+            return;
+        }
+        if (interval_count_ > 0) {
+            code_run& last = intervals_[interval_count_ - 1];
+            const bool follows = r.at == char_entry::pad
+                                     ? last.to_at == char_entry::pad
+                                     : last.to_at != char_entry::pad &&
+                                           r.length == last.to_length &&
+                                           r.at == last.to_at + last.count * last.to_length;
+            if (code == last.start + last.count && follows && last.count < 0xFFFF) {
+                ++last.count;
+                return;
+            }
+        }
+        if (interval_count_ == interval_capacity_) {
+            coded_ = false;
+            return;
+        }
+        intervals_[interval_count_++] = {code, 1, r.at, static_cast<uint16_t>(r.length)};
+    }
+    // Sorts the runs of codes by their start (they mostly come in order), and
+    // gives them up where two share a code: there the first place would have
+    // to be chosen.
+    void sort_codes() noexcept
+    {
+        for (int i = 1; i < interval_count_; ++i) {
+            const code_run r = intervals_[i];
+            int k = i;
+            for (; k > 0 && intervals_[k - 1].start > r.start; --k)
+                intervals_[k] = intervals_[k - 1];
+            intervals_[k] = r;
+        }
+        for (int i = 1; i < interval_count_; ++i)
+            if (intervals_[i - 1].start + intervals_[i - 1].count > intervals_[i].start)
+                coded_ = false;
+    }
+
+    // The to-characters in increasing order of their index: one walk of to
+    // for each window, from the runs of to or with the host.
+    class to_cursor {
+    public:
+        explicit to_cursor(const char_translation& m) noexcept : m_(m) {}
+        // The place and length of to-character index (index < to_count_, and
+        // no smaller than at the last call).
+        replacement at(int index) noexcept
+        {
+            const char_runs& runs = m_.to_runs_;
+            if (runs.kept) {
+                while (index - index_ >= runs.runs[run_].count - in_run_) {
+                    const int rest = runs.runs[run_].count - in_run_;
+                    at_ += rest * runs.runs[run_].length;
+                    index_ += rest;
+                    ++run_;
+                    in_run_ = 0;
+                }
+                const int n = index - index_;
+                at_ += n * runs.runs[run_].length;
+                in_run_ += n;
+                index_ = index;
+                return {static_cast<uint16_t>(at_), runs.runs[run_].length};
+            }
+            for (; index_ < index; ++index_) at_ += Unit::length(m_.to_.data + at_, m_.to_.end());
+            return {static_cast<uint16_t>(at_), Unit::length(m_.to_.data + at_, m_.to_.end())};
+        }
+
+    private:
+        const char_translation& m_;
+        int index_ = 0, at_ = 0; // the to-character reached and its place
+        int run_ = 0, in_run_ = 0;
+    };
+
+    // When the window's table holds the from-character at fp (of the given
+    // length, at place index of from) without a replacement yet, gives it the
+    // replacement of that place; false once none is left without one.
+    [[gnu::always_inline]] bool replace_found(const char* fp, int length, int index, to_cursor& to,
+                                              int& left) noexcept
+    {
+        char_entry* e = table_.find(char_key::of(fp, length));
+        if (!e || e->out_at != char_entry::none) return true;
+        set_replacement(*e, index < to_count_ ? to.at(index)
+                                              : replacement{char_entry::pad, pad_.length});
+        return --left > 0;
+    }
+    // The same for count characters of one length from fp, the first of
+    // index index, 64 at a time: first the filter's bits of all of them (no
+    // branch to mispredict), then the table for those whose bit is set.
+    // Length 0 stands for the given length, else the one known when compiling.
+    template <int Fixed>
+    bool replace_in_run(const char* fp, int length, int count, int index, to_cursor& to,
+                        int& left) noexcept
+    {
+        const int l = Fixed ? Fixed : length;
+        for (int done = 0; done < count; done += 64) {
+            const int n = count - done < 64 ? count - done : 64;
+            const char* block = fp + done * l;
+            uint64_t hits = 0;
+            for (int k = 0; k < n; ++k) {
+                const char* c = block + k * l;
+                const int bit = filter_bit(char_key::hash_of(c, l, short_bytes(c, l < 8 ? l : 8)));
+                hits |= ((filter_[bit >> 6] >> (bit & 63)) & 1u) << k;
+            }
+            for (; hits; hits &= hits - 1) {
+                const int k = __builtin_ctzll(hits);
+                if (!replace_found(block + k * l, l, index + done + k, to, left)) return false;
+            }
+        }
+        return true;
+    }
+    // Gives each longer character of the window's table the replacement of
+    // its first place in from, by one walk of from that stops once all have
+    // one: over the runs of from's lengths, or asking the host where they
+    // were not kept.
+    void find_replacements() noexcept
+    {
+        int left = table_.size();
+        if (left == 0) return;
+        to_cursor to(*this);
+        if (from_runs_.kept) {
+            const char* fp = from_.data;
+            for (int k = 0, index = 0; k < from_runs_.count; ++k) {
+                const int length = from_runs_.runs[k].length, count = from_runs_.runs[k].count;
+                bool more = true;
+                switch (length) { // the usual lengths as constants
+                case 1: break;
+                case 2: more = replace_in_run<2>(fp, length, count, index, to, left); break;
+                case 3: more = replace_in_run<3>(fp, length, count, index, to, left); break;
+                case 4: more = replace_in_run<4>(fp, length, count, index, to, left); break;
+                default: more = replace_in_run<0>(fp, length, count, index, to, left);
+                }
+                if (!more) return;
+                fp += count * length;
+                index += count;
+            }
+            return;
+        }
+        for (int at = 0, index = 0; at < from_.length; ++index) {
+            const int length = Unit::length(from_.data + at, from_.end());
+            if (length > 1 && !replace_found(from_.data + at, length, index, to, left)) return;
+            at += length;
+        }
+    }
+
+    // Writes the n characters of the window at w with their replacements;
+    // unchanged characters are copied in runs. Every piece goes through the
+    // capacity check, so a result that grows past its capacity fails wherever
+    // that happens.
+    bool write_window(const char* w, int n, result_writer& out) const noexcept
+    {
+        const char* p = w;
+        const char* run = p;
+        for (int k = 0; k < n; ++k) {
+            int length = 1;
+            byte_span m;
+            if (chars_[k] == one_byte) {
+                m = single(static_cast<unsigned char>(*p));
+            } else {
+                const char_entry& e = table_.slot(chars_[k]);
+                length = table_.length_of(e);
+                m = e.out_at == char_entry::none ? byte_span{nullptr, 0} : span_of(e);
+            }
+            if (m.data) {
+                if ((p != run && !out.append(run, static_cast<int>(p - run))) ||
+                    !out.append(m.data, m.length))
+                    return false;
+                run = p + length;
+            }
+            p += length;
+        }
+        return out.append(run, static_cast<int>(p - run));
+    }
+
     struct few_entry {
         const char* from;
         int length;
         byte_span out;
-        uint16_t to_at; // the offset of out in to, or to_pad
     };
 
     byte_span from_, to_;
     byte_span pad_{nullptr, 0};
-    few_entry few_[few_capacity];
-    int few_count_ = 0;
+    bool padded_ = false;
+    bool whole_ = true;
     bool few_only_ = true;
+    bool coded_ = false;
     int to_count_ = 0; // characters of to walked beside from
-    int buckets_ = 16;
+    int few_count_ = 0;
+    few_entry few_[few_capacity];
     uint64_t single_set_[4] = {};
     // Where single_set_ has the byte: the offset in to of its replacement (high
     // half) and its length (low half), or padded.
     uint32_t single_out_[256];
     uint64_t lead_set_[4] = {}; // first bytes of the longer from-characters
-    uint64_t from_starts_[words];
-    uint64_t to_starts_[words];
-    bool coded_ = false;
-    int blocks_ = 0; // blocks of the code table given out, 0 while it is not in use
-    // The code table or the hash table, whichever the longer characters use.
-    union {
-        struct {
-            uint8_t block[code_keys / 64];    // the block of each 64 codes, 0: none
-            uint16_t place[code_blocks * 64]; // offset in to, to_pad, or unset
-        } code_;
-        struct {
-            uint16_t head[max_buckets];   // 1 + place of a bucket's first character, 0: none
-            uint16_t next[max_bytes / 2]; // 1 + place of the next one, by half the place
-            uint16_t from_rank[words];    // starts before each word of the bitmaps
-            uint16_t to_rank[words];
-        } hash_;
-    };
+    char_table<Unit> table_;
+    // The runs of consecutive codes, in the area.
+    code_run* intervals_ = nullptr;
+    int interval_count_ = 0, interval_capacity_ = 0;
+    // For the windows: the lengths of from's and to's characters, a window's
+    // characters (the slot of each longer one in the table) and the table's
+    // part of the area, all in the area.
+    char_runs from_runs_, to_runs_;
+    uint64_t* filter_ = nullptr; // a bit for a hash of each longer character of the window
+    uint16_t* chars_ = nullptr;
+    int window_chars_ = 0;
+    unsigned char* table_area_ = nullptr;
+    int table_bytes_ = 0;
+    alignas(8) unsigned char area_[area_bytes];
 };
 
-// TRANSL and TRANSL_LONG by characters after the argument checks. Unchanged
-// characters are copied in runs; every piece goes through the capacity check,
-// so a result that grows past its capacity fails wherever that happens.
+// Copies [p, e) to out with the replacements lookup gives (data nullptr for
+// none); unchanged characters are copied in runs. Every piece goes through
+// the capacity check, so a result that grows past its capacity fails wherever
+// that happens.
+template <class Unit, class Lookup>
+[[gnu::always_inline]] inline bool translate_run(result_writer& out, const char* p, const char* e,
+                                                 Lookup&& lookup) noexcept
+{
+    const char* run = p;
+    while (p < e) {
+        const int n = Unit::length(p, e);
+        byte_span m = lookup(p, n);
+        if (m.data) {
+            if ((p != run && !out.append(run, static_cast<int>(p - run))) ||
+                !out.append(m.data, m.length))
+                return false;
+            run = p + n;
+        }
+        p += n;
+    }
+    return out.append(run, static_cast<int>(e - run));
+}
+
+// TRANSL and TRANSL_LONG by characters after the argument checks.
 template <class Unit, class Pad>
-void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to, Unit unit,
-                     Pad&& pad, result_writer& result) noexcept
+void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to, Unit, Pad&& pad,
+                     result_writer& result) noexcept
 {
     // A copy of the writer that no other code can reach keeps its fields in
     // registers across the host calls; it commits the result's length itself.
@@ -494,22 +629,18 @@ void translate_chars(call_frame& call, byte_span s, byte_span from, byte_span to
         if (!out.append(s.data, s.length)) return call.too_long();
         return out.commit();
     }
-    static_assert(sizeof(char_translation<Unit>) <= 64 * 1024, "the work area stays within 64 KB");
-    char_translation<Unit> map(from, to, unit, pad);
-    const char* e = s.end();
-    const char* run = s.begin();
-    for (const char* p = run; p < e;) {
-        int length = unit.length(p, e);
-        byte_span m = map.lookup(p, length);
-        if (m.data) {
-            if ((p != run && !out.append(run, static_cast<int>(p - run))) ||
-                !out.append(m.data, m.length))
-                return call.too_long();
-            run = p + length;
-        }
-        p += length;
-    }
-    if (!out.append(run, static_cast<int>(e - run))) return call.too_long();
+    static_assert(sizeof(char_translation<Unit>) <= 14 * 1024, "the work area stays within 14 KB");
+    char_translation<Unit> map(from, to, pad);
+    bool fits;
+    if (map.coded())
+        fits = translate_run<Unit>(out, s.begin(), s.end(),
+                                   [&](const char* c, int n) { return map.lookup_coded(c, n); });
+    else if (map.whole())
+        fits = translate_run<Unit>(out, s.begin(), s.end(),
+                                   [&](const char* c, int n) { return map.lookup(c, n); });
+    else
+        fits = map.translate_in_windows(s, out);
+    if (!fits) return call.too_long();
     out.commit();
 }
 
