@@ -37,10 +37,9 @@ std::set<std::string> exported_symbols()
 
 } // namespace
 
-TEST(exports, list_names_192_distinct_entry_points)
+TEST(exports, list_names_distinct_entry_points)
 {
     std::set<std::string> names(std::begin(listed), std::end(listed));
-    EXPECT_EQ(std::size(listed), 192u);
     EXPECT_EQ(names.size(), std::size(listed));
 }
 

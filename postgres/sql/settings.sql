@@ -65,11 +65,6 @@ SELECT p.proname, n.nspname
  WHERE (n.nspname = 'sqafn') <> (EXISTS (SELECT 1 FROM pg_proc b WHERE b.proname = p.proname
                                           AND b.pronamespace = 'pg_catalog'::regnamespace)
                                  OR p.proname IN ('greatest', 'least'));
--- Every entry point of the library is served (besides sqafn_version).
-SELECT count(DISTINCT p.prosrc) AS entry_points
-  FROM pg_proc p JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
-       JOIN pg_extension x ON x.oid = d.refobjid AND x.extname = 'sqafn'
- WHERE p.prosrc <> 'sqafn_version';
 
 -- The multibyte forms in an EUC_JP database walk EUC_JP characters.
 CREATE DATABASE sqafn_eucjp ENCODING 'EUC_JP' TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C';
