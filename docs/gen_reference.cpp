@@ -569,11 +569,75 @@ void reference::write_man(std::ostream& man) const
            "the PostgreSQL examples and the C entry points; \\fBpostgres/README.md\\fR.\n";
 }
 
+// The table of sqlite/README.md's "Determinism" section: for each setting,
+// the SQLite names whose calls it can change, by the extension's own rule
+// (name_forms.hpp). A name is listed with the argument counts it is not
+// deterministic for where it has others that are.
+std::string sqlite_determinism_table()
+{
+    using sqafn_sqlite::forms_of_name;
+    struct kind {
+        unsigned flag;
+        const char* reads;
+    } kinds[] = {{F_OVERFLOW, "the overflow policy (an overflow is an error or NULL)"},
+                 {F_LEAP, "leap seconds"},
+                 {F_CHARSET, "the character set"}};
+    // Every SQLite name in the list's order, with its argument counts and,
+    // for a suffixed name, its entry point.
+    struct name {
+        std::string text, sql;
+        std::vector<std::pair<int, int>> counts; // argument count, entry (-1: generic)
+    };
+    std::vector<name> names;
+    auto add = [&](const std::string& text, const char* sql, int nargs, int index) {
+        auto it =
+            std::find_if(names.begin(), names.end(), [&](const name& n) { return n.text == text; });
+        if (it == names.end()) it = names.insert(names.end(), name{text, sql, {}});
+        for (const auto& c : it->counts)
+            if (c.first == nargs) return;
+        it->counts.push_back({nargs, index});
+    };
+    for (int i = 0; i < entry_count; ++i) add(entries[i].sql, entries[i].sql, entries[i].nargs, -1);
+    for (int i = 0; i < entry_count; ++i)
+        if (entries[i].suffix != variant::none)
+            add(std::string(entries[i].sql) + "_" +
+                    upper(std::string(variant_name(entries[i].suffix))),
+                entries[i].sql, entries[i].nargs, i);
+
+    std::ostringstream out;
+    out << "| reads | not deterministic |\n|---|---|\n";
+    for (const kind& k : kinds) {
+        std::string cell;
+        for (const name& n : names) {
+            std::vector<int> reached, all;
+            for (const auto& [nargs, index] : n.counts) {
+                all.push_back(nargs);
+                if (forms_of_name(n.sql, nargs, index).settings_reached() & k.flag)
+                    reached.push_back(nargs);
+            }
+            if (reached.empty()) continue;
+            std::string item = "`" + n.text + "`";
+            if (reached.size() < all.size()) {
+                std::sort(reached.begin(), reached.end());
+                item += " with ";
+                for (size_t j = 0; j < reached.size(); ++j)
+                    item += (j ? j + 1 == reached.size() ? " or " : ", " : "") +
+                            std::to_string(reached[j]);
+                item += reached.size() == 1 && reached[0] == 1 ? " argument" : " arguments";
+            }
+            cell += (cell.empty() ? "" : ", ") + item;
+        }
+        out << "| " << k.reads << " | " << cell << " |\n";
+    }
+    out << "\nEvery other name and argument count is deterministic.\n";
+    return out.str();
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 7) {
+    if (argc != 8) {
         std::fprintf(stderr, "usage: gen_reference NOTES PAGE MAN_PAGE SQLITE_EXAMPLES PG_SCRIPT "
-                             "PG_EXPECTED\n");
+                             "PG_EXPECTED SQLITE_DETERMINISM\n");
         return 2;
     }
     try {
@@ -585,7 +649,8 @@ int main(int argc, char** argv)
                                                              {argv[3], man.str()},
                                                              {argv[4], sqlite_examples.str()},
                                                              {argv[5], pg_script.str()},
-                                                             {argv[6], pg_expected.str()}};
+                                                             {argv[6], pg_expected.str()},
+                                                             {argv[7], sqlite_determinism_table()}};
         for (const auto& [path, text] : files) {
             std::ofstream out(path, std::ios::binary);
             out << text;
