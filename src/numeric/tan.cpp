@@ -1,4 +1,6 @@
-// TAN: tangent; an infinite result is an overflow (the value is kept).
+// TAN: tangent. No double lies at an odd multiple of pi/2, so the tangent of
+// a double is never infinite: store_checked's overflow report is never
+// reached, and the list gives TAN no F_OVERFLOW.
 #include <cmath>
 
 #include "numeric/float_result.hpp"
