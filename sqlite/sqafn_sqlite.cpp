@@ -1042,6 +1042,11 @@ __attribute__((noinline)) void general_call(sqlite3_context* ctx, const registra
     connection& conn = *reg.conn;
     call_context site{ctx, g.sql};
 
+    // A NULL argument gives NULL, whatever the others hold: it is looked at
+    // before any other value is read, converted or refused.
+    for (int i = 0; i < argc; ++i)
+        if (sqlite_calls.value_type(argv[i]) == SQLITE_NULL) return sqlite_calls.result_null(ctx);
+
     sql_value a[4];
     for (int i = 0; i < argc && i < 4; ++i) a[i] = read_value(argv[i]);
     target_type named;
@@ -1084,7 +1089,9 @@ __attribute__((noinline)) void chosen_by_values(sqlite3_context* ctx, int argc,
                                                 const registration& reg)
 {
     const group& g = *reg.fn;
-    if (g.how != pick::named || type_at(types, 1) != SQLITE_TEXT)
+    // A NULL value gives NULL before its type name is read (general_call).
+    if (g.how != pick::named || type_at(types, 1) != SQLITE_TEXT ||
+        type_at(types, 0) == SQLITE_NULL)
         return general_call(ctx, reg, argc, argv);
     int index = named_choice(ctx, g, *reg.conn, argv[1]);
     if (index == values_refused) return;

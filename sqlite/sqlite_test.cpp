@@ -2293,6 +2293,30 @@ TEST(sqlite, failing_null_and_normal_calls_of_one_function_leave_nothing_behind)
         });
 }
 
+// A NULL argument gives NULL whatever the others hold, as in PostgreSQL,
+// where the functions are STRICT: no other value is read, converted or
+// refused first. Each row has a value beside the NULL that alone is an error.
+TEST(sqlite, a_null_argument_gives_null_before_any_other_value_is_refused)
+{
+    db d;
+    const std::string digits39 = "'" + std::string(39, '9') + "'";
+    const std::string greatest = "GREATEST(" + digits39 + ", '1.5', NULL)";
+    check_table(d, {
+                       {"REPLACE_N(NULL, zeroblob(32768))", "NULL"},
+                       {"REPLACE_N(x'0041', zeroblob(32768), NULL)", "NULL"},
+                       {greatest.c_str(), "NULL"},
+                       {"ADD_INTERVAL(NULL, -6961697444590575291)", "NULL"},
+                       {"LEFTSTR(NULL, 'abc')", "NULL"},
+                       {"LEFTSTR(zeroblob(32768), NULL)", "NULL"},
+                       {"RIGHTSTR_N(x'304230', NULL)", "NULL"},
+                       {"STRTONUM(NULL, 'NO SUCH TYPE')", "NULL"},
+                       {"DAYNAME(NULL)", "NULL"},
+                       {"sqafn_round(x'00', NULL)", "NULL"},
+                       // and without the NULL, the refusal it spared
+                       {"LEFTSTR('abc', 'abc')", "error: LEFTSTR: argument 2 is not an integer"},
+                   });
+}
+
 // The argument areas a connection keeps: a value shorter than the one before
 // it has the bytes behind it cleared, by whole 64-byte moves where the area
 // has room for them and exactly near its end, never past it into the next
