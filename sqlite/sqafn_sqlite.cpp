@@ -521,8 +521,12 @@ void return_value(sqlite3_context* ctx, const entry& e, const unsigned char* res
     }
     case vtype::DECIMAL: {
         char t[SQA_DECIMAL_TEXT_MAX];
-        size_t n = sqa_decimal_to_text(result, t, sizeof t);
-        sqlite3_result_text(ctx, t, int(n), SQLITE_TRANSIENT);
+        std::string_view text(t, sqa_decimal_to_text(result, t, sizeof t));
+        // A zero has no sign as SQL text, as in PostgreSQL's numeric; the
+        // packed value keeps its sign nibble for the library's C callers.
+        if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == text.npos)
+            text.remove_prefix(1);
+        sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
         break;
     }
     case vtype::DECIMAL1: {

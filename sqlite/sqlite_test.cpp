@@ -259,7 +259,7 @@ TEST(sqlite, numeric_functions)
             {"sqafn_floor('-9.9')", "error: Overflow error in function FLOOR"},
             {"sqafn_floor('9.9')", "'9.0'"},
             {"sqafn_ceil('.001')", "error: Overflow error in function CEIL"},
-            {"sqafn_ceil('-.50')", "'-0.00'"},
+            {"sqafn_ceil('-.50')", "'0.00'"},
             {"sqafn_ceil('.00')", "'0.00'"},
             {"sqafn_ceil('7')", "'7'"},
             {"sqafn_ceil('1234567890123456789012345678901234567.5')",
@@ -1310,7 +1310,7 @@ TEST(sqlite, number_text_functions)
             {"STRTONUM('1.25', 'DECIMAL(5,1)')", "'1.3'"},
             {"STRTONUM('1.35', 'decimal(5, 1)')", "'1.4'"},
             {"STRTONUM('0.', 'DECIMAL(5,2)')", "'0.00'"},
-            {"STRTONUM('-0', 'DECIMAL(5,2)')", "'-0.00'"},
+            {"STRTONUM('-0', 'DECIMAL(5,2)')", "'0.00'"},
             {"STRTONUM('999.995', 'DECIMAL(5,2)')", "error: Overflow error in function STRTONUM"},
             {"STRTONUM('99.5', 'DECIMAL(3,0)')", "'100'"},
             {"STRTONUM('999.5', 'DECIMAL(3)')", "error: Overflow error in function STRTONUM"},
@@ -2314,6 +2314,25 @@ TEST(sqlite, a_null_argument_gives_null_before_any_other_value_is_refused)
                        {"sqafn_round(x'00', NULL)", "NULL"},
                        // and without the NULL, the refusal it spared
                        {"LEFTSTR('abc', 'abc')", "error: LEFTSTR: argument 2 is not an integer"},
+                   });
+}
+
+// A DECIMAL zero has no sign as SQL text, in either direction, as in
+// PostgreSQL's numeric: a result that the library leaves with a minus sign is
+// written without it, and '-0' is read as zero.
+TEST(sqlite, a_decimal_zero_is_written_and_read_without_a_sign)
+{
+    db d;
+    check_table(d, {
+                       {"sqafn_ceil('-0.5')", "'0.0'"},
+                       {"TRUNC_D('-0.5')", "'0.0'"},
+                       {"sqafn_round('-0.49')", "'0.00'"},
+                       {"STRTONUM('-0', 'DECIMAL(5,2)')", "'0.00'"},
+                       {"NUMEDIT(sqafn_ceil('-0.5'), '+9.9')", "'+ .'"},
+                       {"NUMEDIT('-0.0', '+9.9')", "'+ .'"},
+                       {"GREATEST('-0.0', '-0.5')", "'0.0'"},
+                       {"sqafn_ceil('-1.5')", "'-1.0'"},
+                       {"sqafn_round('-0.51')", "'-1.00'"},
                    });
 }
 

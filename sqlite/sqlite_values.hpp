@@ -217,12 +217,26 @@ inline bool set_integer(const call_context& site, call& c, int i, const sql_valu
     return true;
 }
 
+// A zero without its sign: '-0' and '-0.00' are read as PostgreSQL's
+// numeric reads them, as zero.
+inline void drop_sign_of_zero(unsigned char* packed)
+{
+    int precision = packed[0];
+    for (int k = 0; k < precision; ++k)
+        if (sqa_decimal_digit(packed, k) != 0) return;
+    unsigned char& last = packed[sqa_decimal_size(precision) - 1];
+    if ((last & 0xF) == 0xD) last = static_cast<unsigned char>((last & 0xF0) | 0xC);
+}
+
 // DECIMAL in the precision and scale the number is written in.
 inline bool set_decimal(const call_context& site, call& c, int i, const sql_value& v)
 {
     decimal_source d;
-    return decimal_text_of(site, v, i + 1, d) &&
-           decimal_accepted(site, c.set_decimal_text(i, d.text), i + 1);
+    if (!decimal_text_of(site, v, i + 1, d) ||
+        !decimal_accepted(site, c.set_decimal_text(i, d.text), i + 1))
+        return false;
+    drop_sign_of_zero(static_cast<unsigned char*>(c.argument(i)));
+    return true;
 }
 
 inline constexpr std::string_view date_shape = "dddd-dd-dd", time_shape = "dd:dd:dd";
