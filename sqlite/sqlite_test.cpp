@@ -2336,6 +2336,32 @@ TEST(sqlite, a_decimal_zero_is_written_and_read_without_a_sign)
                    });
 }
 
+// A decimal text is laid out by its digits as written, leading zeros
+// included, but where zeros before the point would make more than 38 digits,
+// as PostgreSQL lays out the same value: a 38-digit fraction is DECIMAL(38,38).
+TEST(sqlite, a_decimal_text_of_38_fraction_digits_is_decimal_38_38)
+{
+    db d;
+    const std::string f38 = "0." + std::string(37, '0') + "1";  // 38 fraction digits
+    const std::string zeros = std::string(38, '0') + ".5";       // 39 digits as written
+    const std::string f39 = "0." + std::string(38, '0') + "1";   // 39 fraction digits
+    const std::string i39 = "1" + std::string(37, '0') + ".5";   // 39 significant digits
+    const std::string sign = "SIGN_D('" + f38 + "')", sign_neg = "SIGN_D('-" + f38 + "')",
+                      keep = "sqafn_ceil('" + f38 + "')", zeros_ceil = "sqafn_ceil('" + zeros + "')",
+                      named = "STRTONUM('0.5', '" + f38 + "')", too_long = "SIGN_D('" + f39 + "')",
+                      too_wide = "SIGN_D('" + i39 + "')";
+    check_table(d, {
+                       {sign.c_str(), "'1'"},
+                       {sign_neg.c_str(), "'-1'"},
+                       // DECIMAL(38,38) cannot hold the carry to 1
+                       {keep.c_str(), "error: Overflow error in function CEIL"},
+                       {zeros_ceil.c_str(), "'1.0'"},
+                       {named.c_str(), ("'" + std::string("0.5") + std::string(37, '0') + "'").c_str()},
+                       {too_long.c_str(), "error: SIGN: argument 1 has more than 38 digits"},
+                       {too_wide.c_str(), "error: SIGN: argument 1 has more than 38 digits"},
+                   });
+}
+
 // The argument areas a connection keeps: a value shorter than the one before
 // it has the bytes behind it cleared, by whole 64-byte moves where the area
 // has room for them and exactly near its end, never past it into the next

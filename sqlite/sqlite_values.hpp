@@ -181,20 +181,42 @@ inline bool decimal_accepted(const call_context& site, int codec_result, int ord
     return site.refuse("argument %d is not a decimal number", ordinal);
 }
 
+// The precision and scale decimal text is read in: its digits as written,
+// leading zeros included; but where integer digits that are all zeros would
+// make more than 38 digits, one of them is kept, or none at 38 fraction
+// digits, as PostgreSQL shows such a value (a 38-digit fraction is
+// DECIMAL(38,38)). False when the value needs more than 38 digits.
+inline bool text_layout(const sqa_decimal_text& t, int& precision, int& scale)
+{
+    precision = int(t.integer_length + t.fraction_length);
+    scale = int(t.fraction_length);
+    if (precision <= SQA_DECIMAL_MAX_DIGITS) return true;
+    for (size_t k = 0; k < t.integer_length; ++k)
+        if (t.integer[k] != '0') return false;
+    if (scale > SQA_DECIMAL_MAX_DIGITS) return false;
+    precision = scale < SQA_DECIMAL_MAX_DIGITS ? scale + 1 : scale;
+    return true;
+}
+
+// The precision and scale decimal text is read in, or the refusal.
+inline bool layout_of_text(const call_context& site, std::string_view text, int ordinal,
+                           int& precision, int& scale)
+{
+    sqa_decimal_text t;
+    if (!sqa_decimal_parse(text.data(), text.size(), &t))
+        return decimal_accepted(site, SQA_CODEC_MALFORMED, ordinal);
+    if (!text_layout(t, precision, scale))
+        return decimal_accepted(site, SQA_CODEC_TOO_LONG, ordinal);
+    return true;
+}
+
 // The precision and scale a number is written in.
 inline bool decimal_layout_of(const call_context& site, const sql_value& v, int ordinal,
                               int& precision, int& scale)
 {
     decimal_source d;
-    if (!decimal_text_of(site, v, ordinal, d)) return false;
-    sqa_decimal_text t;
-    if (!sqa_decimal_parse(d.text.data(), d.text.size(), &t))
-        return decimal_accepted(site, SQA_CODEC_MALFORMED, ordinal);
-    precision = int(t.integer_length + t.fraction_length);
-    scale = int(t.fraction_length);
-    if (precision > SQA_DECIMAL_MAX_DIGITS)
-        return decimal_accepted(site, SQA_CODEC_TOO_LONG, ordinal);
-    return true;
+    return decimal_text_of(site, v, ordinal, d) &&
+           layout_of_text(site, d.text, ordinal, precision, scale);
 }
 
 // ---- Arguments into the call ---------------------------------------------------------
@@ -231,11 +253,17 @@ inline void drop_sign_of_zero(unsigned char* packed)
 // DECIMAL in the precision and scale the number is written in.
 inline bool set_decimal(const call_context& site, call& c, int i, const sql_value& v)
 {
+    int precision = 0, scale = 0;
     decimal_source d;
     if (!decimal_text_of(site, v, i + 1, d) ||
-        !decimal_accepted(site, c.set_decimal_text(i, d.text), i + 1))
+        !layout_of_text(site, d.text, i + 1, precision, scale))
         return false;
-    drop_sign_of_zero(static_cast<unsigned char*>(c.argument(i)));
+    unsigned char* packed = c.small_area(i);
+    if (!decimal_accepted(
+            site, sqa_decimal_from_text(d.text.data(), d.text.size(), precision, scale, packed),
+            i + 1))
+        return false;
+    drop_sign_of_zero(packed);
     return true;
 }
 
