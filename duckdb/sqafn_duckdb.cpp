@@ -126,14 +126,7 @@ private:
 // against; found once.
 void* entry_points[entry_count];
 
-void find_entry_points()
-{
-    Dl_info info;
-    void* handle = RTLD_DEFAULT;
-    if (dladdr(reinterpret_cast<void*>(&p_f_sqa_fpi), &info) && info.dli_fname)
-        if (void* h = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD)) handle = h;
-    for (int i = 0; i < entry_count; ++i) entry_points[i] = entry_address(entries[i], handle);
-}
+void find_entry_points() { find_linked_entry_points(entry_points); }
 
 // One DuckDB function of a set: the entry point it calls, the DuckDB types of
 // its arguments and result, and the entry point a BIGINT outside 32 bits

@@ -187,6 +187,18 @@ inline void* entry_address(const entry& e, void* handle = library_handle())
     return dlsym(handle, name);
 }
 
+// Every entry point's address in the libsqafn that the calling module is
+// linked against, however the module itself was loaded: that library is found
+// from one of its entry points, else whatever the process has loaded is used.
+inline void find_linked_entry_points(void* (&addresses)[entry_count])
+{
+    Dl_info info;
+    void* handle = RTLD_DEFAULT;
+    if (dladdr(reinterpret_cast<void*>(&p_f_sqa_fpi), &info) && info.dli_fname)
+        if (void* h = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD)) handle = h;
+    for (int i = 0; i < entry_count; ++i) addresses[i] = entry_address(entries[i], handle);
+}
+
 // Index of the entry whose symbol name is given, or -1.
 inline int entry_index(std::string_view symbol)
 {

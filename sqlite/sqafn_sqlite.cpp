@@ -219,14 +219,7 @@ const std::vector<group>& groups()
 // against, whatever way SQLite loaded the extension; found once.
 void* entry_points[entry_count];
 
-void find_entry_points()
-{
-    Dl_info info;
-    void* handle = RTLD_DEFAULT;
-    if (dladdr(reinterpret_cast<void*>(&p_f_sqa_fpi), &info) && info.dli_fname)
-        if (void* h = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD)) handle = h;
-    for (int i = 0; i < entry_count; ++i) entry_points[i] = entry_address(entries[i], handle);
-}
+void find_entry_points() { find_linked_entry_points(entry_points); }
 
 // ---- Connections -----------------------------------------------------------------
 
