@@ -114,13 +114,3 @@ void numedit_decimal(const sqa_decimal* value, const sqa_varchar* pattern, sqa_v
 }
 
 } // namespace sqafn::numedit
-
-// NUMEDIT(DECIMAL, pattern): fixed or exponent form in the server code.
-SQA_EXPORT void p_f_sqa_fnumedit_d(const sqa_decimal* value, const sqa_varchar* pattern,
-                                   sqa_varchar* result, const sqa_ind* value_ind,
-                                   const sqa_ind* pattern_ind, sqa_ind* ind, char* state, void*,
-                                   void*, sqa_message* message)
-{
-    sqafn::numedit::numedit_decimal(value, pattern, result, value_ind, pattern_ind, ind, state,
-                                    message, sqafn::numedit::text_code::server);
-}

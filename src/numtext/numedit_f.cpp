@@ -142,13 +142,3 @@ void numedit_float(const double* value, const sqa_varchar* pattern, sqa_varchar*
 }
 
 } // namespace sqafn::numedit
-
-// NUMEDIT(FLOAT, pattern): fixed or exponent form in the server code.
-SQA_EXPORT void p_f_sqa_fnumedit_f(const double* value, const sqa_varchar* pattern,
-                                   sqa_varchar* result, const sqa_ind* value_ind,
-                                   const sqa_ind* pattern_ind, sqa_ind* ind, char* state, void*,
-                                   void*, sqa_message* message)
-{
-    sqafn::numedit::numedit_float(value, pattern, result, value_ind, pattern_ind, ind, state,
-                                  message, sqafn::numedit::text_code::server);
-}

@@ -60,13 +60,3 @@ void numedit_integer(const int32_t* value, const sqa_varchar* pattern, sqa_varch
 }
 
 } // namespace sqafn::numedit
-
-// NUMEDIT(INTEGER, pattern): fixed or exponent form in the server code.
-SQA_EXPORT void p_f_sqa_fnumedit_i(const int32_t* value, const sqa_varchar* pattern,
-                                   sqa_varchar* result, const sqa_ind* value_ind,
-                                   const sqa_ind* pattern_ind, sqa_ind* ind, char* state, void*,
-                                   void*, sqa_message* message)
-{
-    sqafn::numedit::numedit_integer(value, pattern, result, value_ind, pattern_ind, ind, state,
-                                    message, sqafn::numedit::text_code::server);
-}

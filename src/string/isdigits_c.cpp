@@ -1,9 +1,0 @@
-// ISDIGITS on single-byte data: 1 when it holds only the digits 0x30 to 0x39,
-// 0 for an empty value; more than 60 bytes are refused.
-#include "string/char_tests.hpp"
-
-SQA_EXPORT void p_f_sqa_fisdigits_c(const sqa_varchar* s, int32_t* result, const sqa_ind* s_ind,
-                                    sqa_ind* ind, char* state, void*, void*, sqa_message* message)
-{
-    sqafn::isdigits<sqafn::single_byte>(s, result, s_ind, ind, state, message);
-}
