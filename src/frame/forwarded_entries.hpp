@@ -1,9 +1,11 @@
-// Entry points whose body is a family template, defined from the list rather
-// than written out. A source file includes its families' headers, binds each
-// function (SQL name and argument count) to its template with SQA_BODY, names
-// the families it serves and the entry points of those families that have a
-// file of their own, then includes sqafn_entry_points.def after this header.
-// Every other row expands to nothing here.
+// Entry points whose body is a family template, defined from their rows in
+// the list rather than written out. A domain's src/<domain>/forwarded_entries.hpp
+// includes its families' headers and this one, binds each function (SQL name
+// and argument count) to its template with SQA_BODY, and names the families it
+// serves (SQA_FORWARDS_<family>) and their entry points that have a file of
+// their own (SQA_OWN_FILE_<stem>). The build compiles each row of a served
+// family alone after its domain's header (cmake/forwarded_entries.cmake);
+// any other row expands to nothing here.
 //
 // A definition's parameters come from the row's types, as the declaration's
 // in sqafn.h do; it is extern "C", so a definition that disagreed with its

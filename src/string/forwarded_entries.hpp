@@ -1,5 +1,7 @@
-// The string entry points that are a family template over the variant's
-// character unit, one binding a function; the rows of the list define them.
+// The string functions that are a family template over the variant's character
+// unit, one binding a function, for the rows of the list.
+#pragma once
+
 #include "string/char_tests.hpp"
 #include "string/insertion.hpp"
 #include "string/position_scan.hpp"
@@ -61,5 +63,3 @@ SQA_BODY("ISDIGITS", 1, sqafn::isdigits<sqafn::unit<V>>)
 #define SQA_OWN_FILE_chr SQA_YES
 #define SQA_OWN_FILE_isdblbytes SQA_YES
 #define SQA_OWN_FILE_issinglebytes SQA_YES
-
-#include "sqafn_entry_points.def"

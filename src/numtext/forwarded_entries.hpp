@@ -1,5 +1,7 @@
-// NUMEDIT and STRTONUM, one flow a value type, in the variant's codes; the
-// rows of the list define the entry points.
+// NUMEDIT and STRTONUM, one flow a value type, in the variant's codes, bound
+// for the rows of the list.
+#pragma once
+
 #include "numtext/numedit_entry.hpp"
 #include "numtext/strtonum_text.hpp"
 #include "frame/forwarded_entries.hpp"
@@ -57,5 +59,3 @@ struct sqafn::forwarding::body<"STRTONUM", 2> : sqafn::strtonum_forms {};
 
 #define SQA_FORWARDS_numedit SQA_YES
 #define SQA_FORWARDS_strtonum SQA_YES
-
-#include "sqafn_entry_points.def"

@@ -1,7 +1,9 @@
-// GREATEST and LEAST of two or three values of one type, defined from the rows
-// of the list. The forms with a put_winner (character, DECIMAL) may refuse a
-// result area too small, so they run in the call frame; the others never touch
-// the SQLSTATE or the message.
+// GREATEST and LEAST of two or three values of one type, bound for the rows of
+// the list. The forms with a put_winner (character, DECIMAL) may refuse a result
+// area too small, so they run in the call frame; the others never touch the
+// SQLSTATE or the message.
+#pragma once
+
 #include "numeric/greatest_least.hpp"
 #include "frame/forwarded_entries.hpp"
 
@@ -44,5 +46,3 @@ struct sqafn::forwarding::body<"LEAST", N>
     : sqafn::greatest_least::picked<sqafn::greatest_least::order::least> {};
 
 #define SQA_FORWARDS_minmax SQA_YES
-
-#include "sqafn_entry_points.def"

@@ -1,5 +1,7 @@
-// ADD_INTERVAL and INTERVAL_DATETIMES in the variant's codes, defined from the
-// rows of the list.
+// ADD_INTERVAL and INTERVAL_DATETIMES in the variant's codes, bound for
+// the rows of the list.
+#pragma once
+
 #include "datetime/timestamp_interval.hpp"
 #include "frame/forwarded_entries.hpp"
 
@@ -9,5 +11,3 @@ SQA_BODY("INTERVAL_DATETIMES", 2, sqafn::interval_between<sqafn::codes_of<V>()>)
 #define SQA_FORWARDS_interval SQA_YES
 // DATE_TIME has a body of its own, in its own file.
 #define SQA_OWN_FILE_datetime SQA_YES
-
-#include "sqafn_entry_points.def"

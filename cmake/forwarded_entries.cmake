@@ -1,0 +1,50 @@
+# The entry points whose body is a family template: one generated source a
+# row, holding its domain's bindings (src/<domain>/forwarded_entries.hpp) and
+# the row itself, so that each is compiled alone, as a file of its own was.
+# A domain's header names the families it serves (SQA_FORWARDS_<family>) and
+# their entry points that have a file of their own (SQA_OWN_FILE_<stem>).
+function(sqafn_forwarded_sources out)
+  set(list_file ${PROJECT_SOURCE_DIR}/include/sqafn_entry_points.def)
+  file(GLOB domains CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/forwarded_entries.hpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file} ${domains})
+  set(own "")
+  foreach(header IN LISTS domains)
+    file(RELATIVE_PATH include_name ${PROJECT_SOURCE_DIR}/src ${header})
+    file(STRINGS ${header} marks REGEX "^#define SQA_(FORWARDS|OWN_FILE)_[a-z0-9_]+ SQA_YES")
+    foreach(mark IN LISTS marks)
+      string(REGEX MATCH "^#define SQA_(FORWARDS|OWN_FILE)_([a-z0-9_]+) " _ "${mark}")
+      if(CMAKE_MATCH_1 STREQUAL "FORWARDS")
+        set(served_${CMAKE_MATCH_2} ${include_name})
+      else()
+        list(APPEND own ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+  endforeach()
+
+  set(dir ${PROJECT_BINARY_DIR}/forwarded)
+  set(sources "")
+  file(STRINGS ${list_file} rows REGEX "^SQA_ENTRY[0-4]\\(")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^SQA_ENTRY[0-4]\\(([a-z0-9_]+), \"[^\"]*\", [a-z0-9_]+, ([a-z]+)," _ "${row}")
+    set(stem ${CMAKE_MATCH_1})
+    set(family ${CMAKE_MATCH_2})
+    if(NOT stem OR NOT family)
+      message(FATAL_ERROR "sqafn_entry_points.def: cannot read the stem and family of: ${row}")
+    endif()
+    if(DEFINED served_${family} AND NOT stem IN_LIST own)
+      file(CONFIGURE OUTPUT ${dir}/${stem}.cpp
+           CONTENT "// Generated from include/sqafn_entry_points.def.\n#include \"${served_${family}}\"\n${row}\n"
+           @ONLY)
+      list(APPEND sources ${dir}/${stem}.cpp)
+    endif()
+  endforeach()
+  # Sources of rows since removed from the list go, so that none lingers.
+  file(GLOB stale ${dir}/*.cpp)
+  if(sources)
+    list(REMOVE_ITEM stale ${sources})
+  endif()
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
