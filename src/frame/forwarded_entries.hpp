@@ -88,8 +88,10 @@ struct body {
     }                                                                                              \
   };
 
-// SQA_FORWARDS(x) is 1 where SQA_FORWARDS_x is defined as SQA_YES, else 0: a
-// family served here, or a stem of such a family with a file of its own.
+// SQA_FORWARD_TEST(M) is 1 where the macro M is defined as SQA_YES, else 0;
+// SQA_FORWARD_IF picks SQA_FORWARD_10, which defines the entry point, for a
+// row of a served family (SQA_FORWARDS_<family>) whose stem has no file of its
+// own (SQA_OWN_FILE_<stem>), and an empty one for every other row.
 #define SQA_YES ~, 1
 #define SQA_FORWARD_SECOND(a, b, ...) b
 #define SQA_FORWARD_TEST(x) SQA_FORWARD_SECOND(x, 0, ~)
@@ -100,7 +102,6 @@ struct body {
                    SQA_FORWARD_TEST(SQA_OWN_FILE_##stem))
 #define SQA_FORWARD_LIST(...) __VA_ARGS__
 
-// Defined: a served family, no file of its own.
 #define SQA_FORWARD_10(stem, sql, V, arity, params, args)                                          \
   extern "C" SQA_EXPORT void p_f_sqa_f##stem(SQA_FORWARD_LIST params, sqa_ind* ind, char* state,   \
                                              void*, void*, sqa_message* message)                   \
