@@ -830,13 +830,26 @@ public:
                     ok = duckdb_bind_double(st, p, std::strtod(t.c_str(), nullptr));
                     break;
                 case pg_type::int4:
+                    // Each value of the parameter's own type, so that DuckDB
+                    // does not bind the statement again.
+                    if (type_of(f, a, int(k)) == "INTEGER")
+                        ok = duckdb_bind_int32(st, p, int32_t(std::strtol(t.c_str(), nullptr, 10)));
+                    else
+                        ok = duckdb_bind_int64(st, p, std::strtoll(t.c_str(), nullptr, 10));
+                    break;
                 case pg_type::int8:
                     ok = duckdb_bind_int64(st, p, std::strtoll(t.c_str(), nullptr, 10));
                     break;
-                case pg_type::numeric:
-                    // DuckDB's cast of the text to DECIMAL(38, s) is exact.
-                    ok = duckdb_bind_varchar_length(st, p, t.data(), t.size());
+                case pg_type::numeric: {
+                    // A DECIMAL(38, s) of the text; text that none holds goes
+                    // as VARCHAR, which DuckDB's cast refuses.
+                    duckdb_decimal v;
+                    if (decimal_of(t, v))
+                        ok = duckdb_bind_decimal(st, p, v);
+                    else
+                        ok = duckdb_bind_varchar_length(st, p, t.data(), t.size());
                     break;
+                }
                 case pg_type::date: ok = duckdb_bind_date(st, p, {date_days(t)}); break;
                 case pg_type::time: ok = duckdb_bind_time(st, p, {time_micros(t)}); break;
                 default: {
@@ -875,6 +888,29 @@ public:
     }
 
 private:
+    // The DuckDB DECIMAL(38, s) of a decimal text, s its fraction digits;
+    // false where the text is no number or has too many digits for that.
+    static bool decimal_of(const std::string& t, duckdb_decimal& out)
+    {
+        size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+        int scale = scale_of(t), digits = 0;
+        unsigned __int128 m = 0;
+        bool any = false;
+        for (; i < t.size(); ++i) {
+            if (t[i] == '.') continue;
+            if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+            any = true;
+            m = m * 10 + unsigned(t[i] - '0');
+            if (m) ++digits;
+        }
+        if (!any || digits > 38) return false;
+        __int128 v = t[0] == '-' ? -static_cast<__int128>(m) : static_cast<__int128>(m);
+        out.width = 38;
+        out.scale = uint8_t(scale);
+        out.value.lower = uint64_t(static_cast<unsigned __int128>(v));
+        out.value.upper = int64_t(v >> 64);
+        return true;
+    }
     // A DuckDB DATE of a drawn text: days since 1970-01-01 of the date as the
     // library's years count it, DuckDB's infinities for PostgreSQL's.
     static int32_t date_days(const std::string& t)
@@ -1224,6 +1260,14 @@ int main(int argc, char** argv)
 
     long made = 0, c_made = 0, duck_made = 0, failures = 0;
     long duck_bigint = 0, duck_timestamp = 0, duck_blob = 0;
+    // The time each engine takes, for the summary.
+    double spent_lite = 0, spent_pg = 0, spent_duck = 0;
+    auto timed = [](double& spent, auto&& call) {
+        auto t0 = std::chrono::steady_clock::now();
+        outcome o = call();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return o;
+    };
     std::map<std::string, long> known;
     long kinds[outcome::none + 1] = {}, duck_kinds[outcome::none + 1] = {};
     for (const settings& s : every_setting) {
@@ -1238,8 +1282,8 @@ int main(int argc, char** argv)
             bool agree = true;
             const char* kind = nullptr;
             if (!dc.a.duck_only) {
-                o_lite = lite.call(f, dc.a);
-                o_pg = pg.call(f, dc.a);
+                o_lite = timed(spent_lite, [&] { return lite.call(f, dc.a); });
+                o_pg = timed(spent_pg, [&] { return pg.call(f, dc.a); });
                 // The C call answers where no front end refused the arguments.
                 if (o_lite.kind != outcome::refusal && o_pg.kind != outcome::refusal) {
                     o_c = c_call(f, dc.a, s);
@@ -1253,7 +1297,7 @@ int main(int argc, char** argv)
             bool duck_agrees = true;
             const char* duck_kind = nullptr;
             if (duck) {
-                o_duck = duck->call(f, dc.a);
+                o_duck = timed(spent_duck, [&] { return duck->call(f, dc.a); });
                 o_cduck = c_call_duckdb(f, dc.a, s);
                 ++duck_made;
                 duck_bigint += dc.a.duck_bigint || dc.a.duck_only;
@@ -1319,9 +1363,11 @@ int main(int argc, char** argv)
                 "in PostgreSQL, %ld through the C entry points, ",
                 all.size(), draws, made, c_made);
     if (duck)
-        std::printf("%ld in DuckDB, ", duck_made);
+        std::printf("%ld in DuckDB, %.1f s (SQLite %.1f s, PostgreSQL %.1f s, DuckDB %.1f s)",
+                    duck_made, secs, spent_lite, spent_pg, spent_duck);
     else
-        std::printf("none in DuckDB (%s), ", without_duckdb.c_str());
-    std::printf("%.1f s; %ld differences\n", secs, failures);
+        std::printf("none in DuckDB (%s), %.1f s (SQLite %.1f s, PostgreSQL %.1f s)",
+                    without_duckdb.c_str(), secs, spent_lite, spent_pg);
+    std::printf("; %ld differences\n", failures);
     return failures ? 1 : 0;
 }
