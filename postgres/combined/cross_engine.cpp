@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
@@ -478,6 +479,23 @@ outcome answer_of(const sqafn_registry::call& c)
     }
 }
 
+// A drawn date or time into argument i as the front ends hold it (a BC date
+// by the library's years, a time without its fraction); false where the
+// packed layout has no place for it.
+bool set_date_text(sqafn_registry::call& c, int i, const std::string& t)
+{
+    std::string held = date_as_held(t);
+    return held.size() == 10 && sqa_date_from_text(held.data(), held.size(),
+                                                   reinterpret_cast<sqa_date*>(c.small_area(i)));
+}
+
+bool set_time_text(sqafn_registry::call& c, int i, const std::string& t)
+{
+    std::string held = as_postgresql_holds_it(t);
+    return held.size() == 8 && sqa_time_from_text(held.data(), held.size(),
+                                                  reinterpret_cast<sqa_time*>(c.small_area(i)));
+}
+
 // The call through the entry point, or none where an argument has no C layout
 // (text a front end reads, such as '24:00:00' or a BC date, or a string longer
 // than the longest argument) or the result has none (more than 38 digits).
@@ -509,22 +527,12 @@ outcome c_call(const function& f, const call_args& a, settings s)
             // Both front ends read '-0' as a zero without a sign.
             if (c.set_decimal_text(i, unsigned_zero(t)) != SQA_CODEC_OK) return {};
             break;
-        case pg_type::date: {
-            std::string held = date_as_held(t);
-            if (held.size() != 10 ||
-                !sqa_date_from_text(held.data(), held.size(),
-                                    reinterpret_cast<sqa_date*>(c.small_area(i))))
-                return {};
+        case pg_type::date:
+            if (!set_date_text(c, i, t)) return {};
             break;
-        }
-        case pg_type::time: {
-            std::string held = as_postgresql_holds_it(t);
-            if (held.size() != 8 ||
-                !sqa_time_from_text(held.data(), held.size(),
-                                    reinterpret_cast<sqa_time*>(c.small_area(i))))
-                return {};
+        case pg_type::time:
+            if (!set_time_text(c, i, t)) return {};
             break;
-        }
         default: {
             std::string bytes = encoded(whole(d), encoding_of(f, i));
             if (!c.set_string(i, bytes)) return {};
@@ -656,21 +664,12 @@ outcome c_call_duckdb(const function& f, const call_args& a, settings s)
             sqa_decimal_from_text(v.data(), v.size(), 38, 10, c.small_area(i));
             break;
         }
-        case pg_type::date: {
-            std::string held = date_as_held(t);
-            if (held.size() != 10 ||
-                !sqa_date_from_text(held.data(), held.size(),
-                                    reinterpret_cast<sqa_date*>(c.small_area(i))))
-                return refused;
+        case pg_type::date:
+            if (!set_date_text(c, i, t)) return refused;
             break;
-        }
-        case pg_type::time: {
-            std::string held = as_postgresql_holds_it(t);
-            if (!sqa_time_from_text(held.data(), held.size(),
-                                    reinterpret_cast<sqa_time*>(c.small_area(i))))
-                return refused;
+        case pg_type::time:
+            if (!set_time_text(c, i, t)) return refused;
             break;
-        }
         default: {
             std::string bytes = encoded(whole(d), encoding_of(f, i));
             if (!c.set_string(i, bytes)) return refused;
@@ -683,7 +682,14 @@ outcome c_call_duckdb(const function& f, const call_args& a, settings s)
     sqa_host_set_thread_server_charset(SQA_CHARSET_UTF8);
     sqa_host_set_leap_seconds(s.leap_seconds ? 1 : 0);
     if (c.invoke() != sqafn_registry::call::status::called) return refused;
-    return answer_of(c);
+    outcome o = answer_of(c);
+    // The DECIMAL form's result of a BIGINT is a BIGINT.
+    if (wide && o.kind == outcome::value) {
+        errno = 0;
+        std::strtoll(o.text.c_str(), nullptr, 10);
+        if (errno == ERANGE) return refused;
+    }
+    return o;
 }
 
 // Whether t is valid UTF-8, as DuckDB's VARCHAR demands.
