@@ -146,7 +146,7 @@ struct settings {
 // for, and the DuckDB types of the call where DuckDB has more than one.
 struct call_args {
     std::vector<drawn> args;
-    typmod tm; // STRTONUM_D's result type
+    typmod tm;                   // STRTONUM_D's result type
     bool duck_bigint = false;    // the INTEGER arguments as BIGINT
     bool duck_timestamp = false; // the timestamp texts as TIMESTAMP
     bool duck_blob = false;      // a multibyte form's text, by its suffixed name, as BLOB
@@ -711,8 +711,8 @@ bool utf8(const std::string& t)
 std::string decimal_text(__int128 v, int scale)
 {
     bool negative = v < 0;
-    unsigned __int128 m = negative ? 0 - static_cast<unsigned __int128>(v)
-                                   : static_cast<unsigned __int128>(v);
+    unsigned __int128 m =
+        negative ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
     std::string digits;
     do {
         digits.insert(digits.begin(), char('0' + int(m % 10)));
@@ -811,7 +811,8 @@ public:
         std::string sql = "SELECT " + name_of(f) + "(";
         for (size_t i = 0; i < a.args.size(); ++i) {
             sql += i ? ", " : "";
-            sql += is_strtonum_type(f, int(i)) ? type_argument(f, a) : "?::" + type_of(f, a, int(i));
+            sql +=
+                is_strtonum_type(f, int(i)) ? type_argument(f, a) : "?::" + type_of(f, a, int(i));
         }
         return sql + ")";
     }
@@ -1093,7 +1094,8 @@ const char* known_difference(const function& f, const call_args& a, const outcom
 // of two scales compare by value; other texts as they are.
 std::string by_value(std::string t)
 {
-    if (t.find('.') == std::string::npos || t.find_first_not_of("-0123456789.") != std::string::npos)
+    if (t.find('.') == std::string::npos ||
+        t.find_first_not_of("-0123456789.") != std::string::npos)
         return t;
     while (t.back() == '0') t.pop_back();
     if (t.back() == '.') t.pop_back();
@@ -1146,9 +1148,10 @@ int main(int argc, char** argv)
             rest.push_back(argv[i]);
     }
     if (rest.size() != 2) {
-        std::fprintf(stderr, "usage: cross_engine [--seed N] [--draws N] [--duckdb "
-                             "<sqafn.duckdb_extension> | --without-duckdb <reason>] <SQLite module> "
-                             "<libpq connection string>\n");
+        std::fprintf(stderr,
+                     "usage: cross_engine [--seed N] [--draws N] [--duckdb "
+                     "<sqafn.duckdb_extension> | --without-duckdb <reason>] <SQLite module> "
+                     "<libpq connection string>\n");
         return 2;
     }
 #ifndef SQAFN_CROSS_DUCKDB
@@ -1230,11 +1233,9 @@ int main(int argc, char** argv)
     // BIGINT values outside 32 bits, which only DuckDB has: the generic
     // INTEGER forms whose name has a DECIMAL form take them as DECIMAL(19,0),
     // the others refuse them. Some of a call's INTEGER arguments get one.
-    static const long long wide_edges[] = {2147483648LL,        -2147483649LL,
-                                           3000000000LL,        -3000000000LL,
-                                           4294967296LL,        9999999999LL,
-                                           1000000000000000000LL, INT64_MAX,
-                                           INT64_MIN,           -999999999999999999LL};
+    static const long long wide_edges[] = {
+        2147483648LL, -2147483649LL,         3000000000LL, -3000000000LL, 4294967296LL,
+        9999999999LL, 1000000000000000000LL, INT64_MAX,    INT64_MIN,     -999999999999999999LL};
     long duck_only_draws = 0;
     if (with_duckdb)
         for (const function& f : all) {
@@ -1325,12 +1326,12 @@ int main(int argc, char** argv)
             for (const char* k : {kind, duck_kind}) {
                 if (!k || unknown) continue;
                 if (known[k]++ < 20)
-                    std::printf("cross_engine: known difference \"%s\": %s(%s) under %s: C %s, "
-                                "SQLite %s, PostgreSQL %s, DuckDB %s (C as DuckDB lays it out %s)\n",
-                                k, f.name.c_str(), describe_args(f, dc.a).c_str(), s.name().c_str(),
-                                describe(o_c).c_str(), describe(o_lite).c_str(),
-                                describe(o_pg).c_str(), describe(o_duck).c_str(),
-                                describe(o_cduck).c_str());
+                    std::printf(
+                        "cross_engine: known difference \"%s\": %s(%s) under %s: C %s, "
+                        "SQLite %s, PostgreSQL %s, DuckDB %s (C as DuckDB lays it out %s)\n",
+                        k, f.name.c_str(), describe_args(f, dc.a).c_str(), s.name().c_str(),
+                        describe(o_c).c_str(), describe(o_lite).c_str(), describe(o_pg).c_str(),
+                        describe(o_duck).c_str(), describe(o_cduck).c_str());
             }
             if (!unknown) continue;
             if (++failures <= 200) {
