@@ -243,6 +243,9 @@ TEST(DuckDB, TypicalCallsOfEachFamily)
         {"posstr('hello', 'l')", "3"},
         {"reversestr('abc')", "cba"},
         {"hex(leftstr_n('\\x30\\x42\\x30\\x44'::BLOB, 1))", "3042"},
+        // A multibyte form's BLOB, by its suffixed name, takes a BIGINT as the VARCHAR does.
+        {"hex(leftstr_m('h\\xC3\\xA9llo'::BLOB, 2::BIGINT))", "68C3A9"},
+        {"leftstr_m('héllo', 2::BIGINT)", "hé"},
         // Trimming, insertion, replacement, translation.
         {"sqafn_ltrim('xxab', 'x')", "ab"},
         {"ltrims('  ab')", "ab"},

@@ -871,6 +871,24 @@ void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out
         if (e.rule == result_rule::TIMESTAMP) o.result = {ddb_type::TIMESTAMP};
         if (any) out.push_back(o);
     }
+    // BIGINT for every INTEGER argument, since DuckDB does not narrow a BIGINT
+    // to INTEGER. A value outside 32 bits takes the DECIMAL form where the
+    // name has one that takes a DECIMAL there (wide), and is refused elsewhere.
+    auto with_bigint = [&](overload o) {
+        bool integers = false, widens = false;
+        for (int i = 0; i < e.nargs; ++i)
+            if (e.args[i] == vtype::INTEGER) {
+                o.args[i] = {ddb_type::BIGINT};
+                integers = true;
+                widens |= wide >= 0 && entries[wide].args[i] == vtype::DECIMAL;
+            }
+        if (widens) {
+            o.wide_index = wide;
+            if (o.result.type == ddb_type::INTEGER) o.result = {ddb_type::BIGINT};
+        }
+        if (integers) out.push_back(o);
+    };
+    with_bigint(base);
     if (suffixed && e.suffix == variant::m) {
         overload o = base;
         o.bytes = true;
@@ -879,23 +897,9 @@ void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out
         if (o.result.type == ddb_type::VARCHAR && e.fam != family::numedit)
             o.result = {ddb_type::BLOB};
         out.push_back(o);
+        // The BLOB form takes a BIGINT too.
+        with_bigint(o);
     }
-    // BIGINT for every INTEGER argument, since DuckDB does not narrow a BIGINT
-    // to INTEGER. A value outside 32 bits takes the DECIMAL form where the
-    // name has one that takes a DECIMAL there (wide), and is refused elsewhere.
-    overload o = base;
-    bool integers = false, widens = false;
-    for (int i = 0; i < e.nargs; ++i)
-        if (e.args[i] == vtype::INTEGER) {
-            o.args[i] = {ddb_type::BIGINT};
-            integers = true;
-            widens |= wide >= 0 && entries[wide].args[i] == vtype::DECIMAL;
-        }
-    if (widens) {
-        o.wide_index = wide;
-        if (o.result.type == ddb_type::INTEGER) o.result = {ddb_type::BIGINT};
-    }
-    if (integers) out.push_back(o);
 }
 
 // One DuckDB function set: a name (lower case; suffixed for one variant)

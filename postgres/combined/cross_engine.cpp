@@ -1,19 +1,30 @@
 // The same calls through the C entry points (the call builder), SQLite (the
-// loadable extension) and PostgreSQL (the extension, over libpq), compared:
-// every value, NULL and library message must agree after each engine's
-// documented mapping, and a refusal of one front end must be a refusal of the
-// other. Every PostgreSQL function of postgres/pg_mapping.hpp is called with
-// random arguments and edge values, each under the four settings (overflow
-// error or null, leap seconds off or on). The seed is printed.
+// loadable extension), PostgreSQL (the extension, over libpq) and DuckDB (the
+// extension, in DuckDB's own library), compared: every value, NULL and library
+// message must agree after each engine's documented mapping, and a refusal of
+// one front end must be a refusal of the others. Every PostgreSQL function of
+// postgres/pg_mapping.hpp is called with random arguments and edge values,
+// each under the four settings (overflow error or null, leap seconds off or
+// on). DuckDB's answers are compared with the C call as the DuckDB front end
+// lays it out (duckdb/README.md, "Values": a DECIMAL as DECIMAL(38,10)); some
+// calls give DuckDB the types only it has (BIGINT, also outside 32 bits,
+// TIMESTAMP, BLOB for a multibyte form). The seed is printed.
 //
-//   cross_engine [--seed N] [--draws N] <libsqafn_sqlite.so> <libpq connection string>
+//   cross_engine [--seed N] [--draws N] [--duckdb <sqafn.duckdb_extension> |
+//                --without-duckdb <reason>] <libsqafn_sqlite.so> <libpq connection string>
 //
 // Exit status 0 when the engines agree, 1 with each difference reported.
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#ifdef SQAFN_CROSS_DUCKDB
+#  include <duckdb.h>
+
+#  include "duckdb_types.hpp"
+#endif
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
@@ -131,10 +142,17 @@ struct settings {
     }
 };
 
-// One call's arguments as drawn, with what STRTONUM's type argument stands for.
+// One call's arguments as drawn, with what STRTONUM's type argument stands
+// for, and the DuckDB types of the call where DuckDB has more than one.
 struct call_args {
     std::vector<drawn> args;
-    typmod tm; // STRTONUM_D's result type
+    typmod tm;                   // STRTONUM_D's result type
+    bool duck_bigint = false;    // the INTEGER arguments as BIGINT
+    bool duck_timestamp = false; // the timestamp texts as TIMESTAMP
+    bool duck_blob = false;      // a multibyte form's text, by its suffixed name, as BLOB
+    int duck_float_name = 0;     // STRTONUM(x, 'FLOAT'): which way the FLOAT form is asked for
+    // Values only DuckDB has (a BIGINT outside 32 bits): DuckDB and C alone.
+    bool duck_only = false;
 };
 
 std::string whole(const drawn& d)
@@ -429,6 +447,55 @@ private:
 
 // ---- The C entry points ------------------------------------------------------------
 
+// What a call answered: its message, NULL, or its result as text.
+outcome answer_of(const sqafn_registry::call& c)
+{
+    if (c.failed()) return {outcome::library, std::string(c.message())};
+    if (c.is_null()) return {outcome::null, ""};
+    const unsigned char* r = c.result();
+    switch (c.target().result) {
+    case vtype::FLOAT: return {outcome::value, float_text(c.result_float())};
+    case vtype::INTEGER: return {outcome::value, std::to_string(c.result_integer())};
+    case vtype::DECIMAL: {
+        char buf[64];
+        size_t n = sqa_decimal_to_text(r, buf, sizeof buf);
+        return {outcome::value, unsigned_zero(std::string(buf, n))};
+    }
+    case vtype::DECIMAL1: return {outcome::value, std::to_string(sqa_decimal1_value(r[0]))};
+    case vtype::DATE: {
+        char buf[10];
+        sqa_date_to_text(reinterpret_cast<const sqa_date*>(r), buf);
+        return {outcome::value, std::string(buf, 10)};
+    }
+    case vtype::TIME: {
+        char buf[8];
+        sqa_time_to_text(reinterpret_cast<const sqa_time*>(r), buf);
+        return {outcome::value, std::string(buf, 8)};
+    }
+    case vtype::INTERVAL:
+        return {outcome::value,
+                std::to_string(sqa_interval_to_int64(reinterpret_cast<const sqa_interval*>(r)))};
+    default: return {outcome::value, std::string(c.result_bytes())};
+    }
+}
+
+// A drawn date or time into argument i as the front ends hold it (a BC date
+// by the library's years, a time without its fraction); false where the
+// packed layout has no place for it.
+bool set_date_text(sqafn_registry::call& c, int i, const std::string& t)
+{
+    std::string held = date_as_held(t);
+    return held.size() == 10 && sqa_date_from_text(held.data(), held.size(),
+                                                   reinterpret_cast<sqa_date*>(c.small_area(i)));
+}
+
+bool set_time_text(sqafn_registry::call& c, int i, const std::string& t)
+{
+    std::string held = as_postgresql_holds_it(t);
+    return held.size() == 8 && sqa_time_from_text(held.data(), held.size(),
+                                                  reinterpret_cast<sqa_time*>(c.small_area(i)));
+}
+
 // The call through the entry point, or none where an argument has no C layout
 // (text a front end reads, such as '24:00:00' or a BC date, or a string longer
 // than the longest argument) or the result has none (more than 38 digits).
@@ -460,22 +527,12 @@ outcome c_call(const function& f, const call_args& a, settings s)
             // Both front ends read '-0' as a zero without a sign.
             if (c.set_decimal_text(i, unsigned_zero(t)) != SQA_CODEC_OK) return {};
             break;
-        case pg_type::date: {
-            std::string held = date_as_held(t);
-            if (held.size() != 10 ||
-                sqa_date_from_text(held.data(), held.size(),
-                                   reinterpret_cast<sqa_date*>(c.small_area(i))) != SQA_CODEC_OK)
-                return {};
+        case pg_type::date:
+            if (!set_date_text(c, i, t)) return {};
             break;
-        }
-        case pg_type::time: {
-            std::string held = as_postgresql_holds_it(t);
-            if (held.size() != 8 ||
-                sqa_time_from_text(held.data(), held.size(),
-                                   reinterpret_cast<sqa_time*>(c.small_area(i))) != SQA_CODEC_OK)
-                return {};
+        case pg_type::time:
+            if (!set_time_text(c, i, t)) return {};
             break;
-        }
         default: {
             std::string bytes = encoded(whole(d), encoding_of(f, i));
             if (!c.set_string(i, bytes)) return {};
@@ -489,34 +546,509 @@ outcome c_call(const function& f, const call_args& a, settings s)
     sqa_host_set_thread_server_charset(SQA_CHARSET_UTF8);
     sqa_host_set_leap_seconds(s.leap_seconds ? 1 : 0);
     if (c.invoke() != sqafn_registry::call::status::called) return {};
-    if (c.failed()) return {outcome::library, std::string(c.message())};
-    if (c.is_null()) return {outcome::null, ""};
-    const unsigned char* r = c.result();
-    switch (f.e->result) {
-    case vtype::FLOAT: return {outcome::value, float_text(c.result_float())};
-    case vtype::INTEGER: return {outcome::value, std::to_string(c.result_integer())};
-    case vtype::DECIMAL: {
-        char buf[64];
-        size_t n = sqa_decimal_to_text(r, buf, sizeof buf);
-        return {outcome::value, unsigned_zero(std::string(buf, n))};
-    }
-    case vtype::DECIMAL1: return {outcome::value, std::to_string(sqa_decimal1_value(r[0]))};
-    case vtype::DATE: {
-        char buf[10];
-        sqa_date_to_text(reinterpret_cast<const sqa_date*>(r), buf);
-        return {outcome::value, std::string(buf, 10)};
-    }
-    case vtype::TIME: {
-        char buf[8];
-        sqa_time_to_text(reinterpret_cast<const sqa_time*>(r), buf);
-        return {outcome::value, std::string(buf, 8)};
-    }
-    case vtype::INTERVAL:
-        return {outcome::value,
-                std::to_string(sqa_interval_to_int64(reinterpret_cast<const sqa_interval*>(r)))};
-    default: return {outcome::value, std::string(c.result_bytes())};
-    }
+    return answer_of(c);
 }
+
+// ---- DuckDB ------------------------------------------------------------------------
+
+// A DECIMAL text's scale, as a DuckDB DECIMAL(38, s) of it is written (a text
+// that is no number takes scale 0, and DuckDB's cast refuses it).
+int scale_of(const std::string& t)
+{
+    size_t dot = t.find('.');
+    if (dot == std::string::npos || t.find_first_not_of("+-0123456789.") != std::string::npos)
+        return 0;
+    return int(std::min<size_t>(38, t.size() - dot - 1));
+}
+
+// Whether every digit of a DECIMAL text fits DECIMAL(38,10), the type the
+// DuckDB front end's DECIMAL forms take: DuckDB rounds a longer fraction and
+// refuses more than 28 integer digits.
+bool exact_in_duckdb(const std::string& t)
+{
+    unsigned char d[SQA_DECIMAL_MAX_SIZE];
+    std::string v = unsigned_zero(t);
+    return sqa_decimal_from_text(v.data(), v.size(), 38, 10, d) == SQA_CODEC_OK;
+}
+
+bool any_decimal_beyond_duckdb(const function& f, const call_args& a)
+{
+    for (size_t i = 0; i < a.args.size(); ++i)
+        if (f.pg.args[i] == pg_type::numeric && !a.args[i].null && !is_strtonum_type(f, int(i)) &&
+            !exact_in_duckdb(a.args[i].text))
+            return true;
+    return false;
+}
+
+// A timestamp text of the one shape DuckDB's TIMESTAMP gives the extension,
+// of a date and time that TIMESTAMP holds as written.
+bool plain_timestamp(const std::string& t)
+{
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' ||
+        t[16] != ':' ||
+        std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+        return false;
+    for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != ' ' && c != ':')
+            return false;
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    return mo >= 1 && mo <= 12 && d >= 1 && d <= (mo == 2 && !leap ? 28 : days[mo - 1]) &&
+           h <= 23 && mi <= 59 && s <= 59;
+}
+
+// The DECIMAL form a generic INTEGER form's BIGINT outside 32 bits takes in
+// DuckDB (the name's _d form of as many arguments), or null.
+const entry* wide_form(const function& f)
+{
+    if (f.e->suffix != variant::i || f.pg.name != sqafn_pg::lower(f.e->sql)) return nullptr;
+    for (const entry& o : sqafn_registry::entries)
+        if (std::string_view(o.sql) == f.e->sql && o.nargs == f.e->nargs && o.suffix == variant::d)
+            return &o;
+    return nullptr;
+}
+
+bool outside_32_bits(long long v) { return v < INT32_MIN || v > INT32_MAX; }
+
+// The C call as the DuckDB front end lays it out (duckdb/README.md, "Values"):
+// a DECIMAL as DECIMAL(38,10), STRTONUM's DECIMAL result too; a BIGINT outside
+// 32 bits as DECIMAL(19,0) of the name's DECIMAL form; a TIME without its
+// fraction. A refusal where the front end refuses the value (a string longer
+// than 32767 bytes, a date outside the years 0000-9999, a BIGINT outside 32
+// bits that no DECIMAL form takes, an interval of more than 14 digits); none
+// where a DECIMAL argument does not reach the entry point as it was written.
+outcome c_call_duckdb(const function& f, const call_args& a, settings s)
+{
+    static sqafn_registry::call_workspace ws;
+    if (any_decimal_beyond_duckdb(f, a)) return {};
+    const entry* target = f.e;
+    bool any_null = false, wide = false;
+    for (size_t k = 0; k < a.args.size(); ++k) {
+        any_null |= a.args[k].null;
+        if (f.pg.args[k] == pg_type::int4 && !a.args[k].null && !is_strtonum_type(f, int(k)) &&
+            outside_32_bits(std::strtoll(a.args[k].text.c_str(), nullptr, 10)))
+            wide = true;
+    }
+    // The front end answers NULL for a NULL argument before it reads the others.
+    if (any_null) return {outcome::null, ""};
+    if (wide) target = wide_form(f);
+    const outcome refused{outcome::refusal, "as the DuckDB front end's mapping refuses it"};
+    if (!target) return refused;
+    sqafn_registry::call c(*target, sqafn_registry::entry_address(*target), &ws);
+    for (size_t k = 0; k < a.args.size(); ++k) {
+        int i = int(k);
+        const drawn& d = a.args[k];
+        if (is_strtonum_type(f, i)) continue; // not read
+        const std::string& t = d.text;
+        switch (f.pg.args[k]) {
+        case pg_type::float8: c.set_float(i, std::strtod(t.c_str(), nullptr)); break;
+        case pg_type::int4: {
+            long long v = std::strtoll(t.c_str(), nullptr, 10);
+            if (target->args[i] == vtype::DECIMAL) {
+                std::string digits = std::to_string(v);
+                sqa_decimal_from_text(digits.data(), digits.size(), 19, 0, c.small_area(i));
+            } else if (outside_32_bits(v)) {
+                return refused;
+            } else {
+                c.set_integer(i, int32_t(v));
+            }
+            break;
+        }
+        case pg_type::int8:
+            if (!c.set_interval(i, std::strtoll(t.c_str(), nullptr, 10))) return refused;
+            break;
+        case pg_type::numeric: {
+            std::string v = unsigned_zero(t);
+            sqa_decimal_from_text(v.data(), v.size(), 38, 10, c.small_area(i));
+            break;
+        }
+        case pg_type::date:
+            if (!set_date_text(c, i, t)) return refused;
+            break;
+        case pg_type::time:
+            if (!set_time_text(c, i, t)) return refused;
+            break;
+        default: {
+            std::string bytes = encoded(whole(d), encoding_of(f, i));
+            if (!c.set_string(i, bytes)) return refused;
+        }
+        }
+    }
+    if (target->rule == sqafn_registry::result_rule::NAMED && target->result == vtype::DECIMAL)
+        c.name_result(38, 10);
+    sqa_host_set_thread_overflow_error(s.overflow_null ? 0 : 1);
+    sqa_host_set_thread_server_charset(SQA_CHARSET_UTF8);
+    sqa_host_set_leap_seconds(s.leap_seconds ? 1 : 0);
+    if (c.invoke() != sqafn_registry::call::status::called) return refused;
+    outcome o = answer_of(c);
+    // The DECIMAL form's result of a BIGINT is a BIGINT.
+    if (wide && o.kind == outcome::value) {
+        errno = 0;
+        std::strtoll(o.text.c_str(), nullptr, 10);
+        if (errno == ERANGE) return refused;
+    }
+    return o;
+}
+
+// Whether t is valid UTF-8, as DuckDB's VARCHAR demands.
+bool utf8(const std::string& t)
+{
+    for (size_t i = 0; i < t.size();) {
+        auto b = static_cast<unsigned char>(t[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (!n || i + n > t.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+#ifdef SQAFN_CROSS_DUCKDB
+
+std::string decimal_text(__int128 v, int scale)
+{
+    bool negative = v < 0;
+    unsigned __int128 m =
+        negative ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(m % 10)));
+        m /= 10;
+    } while (m);
+    while (int(digits.size()) <= scale) digits.insert(digits.begin(), '0');
+    if (scale) digits.insert(digits.end() - scale, '.');
+    return (negative ? "-" : "") + digits;
+}
+
+class duckdb_engine {
+public:
+    explicit duckdb_engine(const char* extension)
+    {
+        duckdb_config config;
+        duckdb_create_config(&config);
+        // The extension is not signed; one thread is enough for one row a statement.
+        duckdb_set_config(config, "allow_unsigned_extensions", "true");
+        duckdb_set_config(config, "threads", "1");
+        char* error = nullptr;
+        if (duckdb_open_ext(nullptr, &db_, config, &error) == DuckDBError) {
+            std::fprintf(stderr, "cross_engine: duckdb_open_ext: %s\n", error ? error : "?");
+            std::exit(1);
+        }
+        duckdb_destroy_config(&config);
+        duckdb_connect(db_, &con_);
+        exec("LOAD " + quoted(extension));
+        duckdb_result r;
+        if (duckdb_query(con_, "SELECT DISTINCT function_name FROM duckdb_functions()", &r) ==
+            DuckDBError) {
+            std::fprintf(stderr, "cross_engine: duckdb_functions(): %s\n", duckdb_result_error(&r));
+            std::exit(1);
+        }
+        for (idx_t row = 0; row < duckdb_row_count(&r); ++row) {
+            char* name = duckdb_value_varchar(&r, 0, row);
+            names_.insert(name);
+            duckdb_free(name);
+        }
+        duckdb_destroy_result(&r);
+    }
+    ~duckdb_engine()
+    {
+        for (auto& [k, st] : statements_) duckdb_destroy_prepare(&st);
+        duckdb_disconnect(&con_);
+        duckdb_close(&db_);
+    }
+    duckdb_engine(const duckdb_engine&) = delete;
+    duckdb_engine& operator=(const duckdb_engine&) = delete;
+
+    // The DuckDB name of a PostgreSQL function: sqafn_<name> where the
+    // extension registered it so (DuckDB has the name), else the name.
+    std::string name_of(const function& f) const
+    {
+        std::string prefixed = "sqafn_" + f.pg.name;
+        return names_.count(prefixed) ? prefixed : f.pg.name;
+    }
+
+    void use(settings s)
+    {
+        exec(std::string("SELECT sqafn_config('overflow', '") + s.overflow() + "')");
+        exec(std::string("SELECT sqafn_config('leap_seconds', '") + s.leap() + "')");
+    }
+
+    // The DuckDB type of argument i of a call.
+    static std::string type_of(const function& f, const call_args& a, int i)
+    {
+        const drawn& d = a.args[size_t(i)];
+        switch (f.pg.args[size_t(i)]) {
+        case pg_type::float8: return "DOUBLE";
+        case pg_type::int4: return a.duck_bigint || a.duck_only ? "BIGINT" : "INTEGER";
+        case pg_type::numeric:
+            return "DECIMAL(38," + std::to_string(d.null ? 10 : scale_of(d.text)) + ")";
+        case pg_type::date: return "DATE";
+        case pg_type::time: return "TIME";
+        case pg_type::int8: return "BIGINT";
+        default:
+            if (a.duck_timestamp) return "TIMESTAMP";
+            return sqafn_duckdb::takes_bytes(f.e->suffix) || a.duck_blob ? "BLOB" : "VARCHAR";
+        }
+    }
+
+    // STRTONUM's type argument as SQL: a type name or a value of the type.
+    static std::string type_argument(const function& f, const call_args& a)
+    {
+        bool null = a.args[1].null;
+        if (f.pg.result == pg_type::numeric)
+            return std::string(null ? "NULL" : "0") + "::DECIMAL(" + std::to_string(a.tm.p) + "," +
+                   std::to_string(a.tm.s) + ")";
+        if (f.pg.result == pg_type::int4) return null ? "NULL::INTEGER" : "0::INTEGER";
+        static const char* const names[] = {"'FLOAT'", "'double'", "' Real '", "0::DOUBLE"};
+        return null ? "NULL::VARCHAR" : names[a.duck_float_name];
+    }
+
+    std::string sql_of(const function& f, const call_args& a) const
+    {
+        std::string sql = "SELECT " + name_of(f) + "(";
+        for (size_t i = 0; i < a.args.size(); ++i) {
+            sql += i ? ", " : "";
+            sql +=
+                is_strtonum_type(f, int(i)) ? type_argument(f, a) : "?::" + type_of(f, a, int(i));
+        }
+        return sql + ")";
+    }
+
+    outcome call(const function& f, const call_args& a)
+    {
+        std::string sql = sql_of(f, a);
+        duckdb_prepared_statement st = statement(sql);
+        duckdb_clear_bindings(st);
+        idx_t p = 0;
+        for (size_t k = 0; k < a.args.size(); ++k) {
+            if (is_strtonum_type(f, int(k))) continue;
+            const drawn& d = a.args[k];
+            ++p;
+            duckdb_state ok = DuckDBSuccess;
+            const std::string& t = d.text;
+            if (d.null) {
+                ok = duckdb_bind_null(st, p);
+            } else {
+                switch (f.pg.args[k]) {
+                case pg_type::float8:
+                    ok = duckdb_bind_double(st, p, std::strtod(t.c_str(), nullptr));
+                    break;
+                case pg_type::int4:
+                    // Each value of the parameter's own type, so that DuckDB
+                    // does not bind the statement again.
+                    if (type_of(f, a, int(k)) == "INTEGER")
+                        ok = duckdb_bind_int32(st, p, int32_t(std::strtol(t.c_str(), nullptr, 10)));
+                    else
+                        ok = duckdb_bind_int64(st, p, std::strtoll(t.c_str(), nullptr, 10));
+                    break;
+                case pg_type::int8:
+                    ok = duckdb_bind_int64(st, p, std::strtoll(t.c_str(), nullptr, 10));
+                    break;
+                case pg_type::numeric: {
+                    // A DECIMAL(38, s) of the text; text that none holds goes
+                    // as VARCHAR, which DuckDB's cast refuses.
+                    duckdb_decimal v;
+                    if (decimal_of(t, v))
+                        ok = duckdb_bind_decimal(st, p, v);
+                    else
+                        ok = duckdb_bind_varchar_length(st, p, t.data(), t.size());
+                    break;
+                }
+                case pg_type::date: ok = duckdb_bind_date(st, p, {date_days(t)}); break;
+                case pg_type::time: ok = duckdb_bind_time(st, p, {time_micros(t)}); break;
+                default: {
+                    std::string bytes = encoded(whole(d), encoding_of(f, int(k)));
+                    if (a.duck_timestamp) {
+                        int64_t micros = 0;
+                        sqafn_duckdb::timestamp_of_text(bytes.data(), bytes.size(), micros);
+                        ok = duckdb_bind_timestamp(st, p, {micros});
+                    } else if (type_of(f, a, int(k)) == "BLOB") {
+                        ok = duckdb_bind_blob(st, p, bytes.data(), bytes.size());
+                    } else {
+                        ok = duckdb_bind_varchar_length(st, p, bytes.data(), bytes.size());
+                    }
+                }
+                }
+            }
+            if (ok != DuckDBSuccess) return {outcome::refusal, "DuckDB does not bind the value"};
+        }
+        duckdb_result r;
+        if (duckdb_execute_prepared(st, &r) == DuckDBError) {
+            std::string msg = duckdb_result_error(&r);
+            duckdb_error_type type = duckdb_result_error_type(&r);
+            duckdb_destroy_result(&r);
+            // An error the extension sets is an Invalid Input Error; the front
+            // end's own start with the function's name.
+            const std::string prefix = "Invalid Input Error: ";
+            if (type != DUCKDB_ERROR_INVALID_INPUT || msg.compare(0, prefix.size(), prefix) != 0)
+                return {outcome::refusal, msg};
+            msg.erase(0, prefix.size());
+            bool own = msg.rfind(std::string(f.e->sql) + ": ", 0) == 0;
+            return {own ? outcome::refusal : outcome::library, msg};
+        }
+        outcome o = answer(r);
+        duckdb_destroy_result(&r);
+        return o;
+    }
+
+private:
+    // The DuckDB DECIMAL(38, s) of a decimal text, s its fraction digits;
+    // false where the text is no number or has too many digits for that.
+    static bool decimal_of(const std::string& t, duckdb_decimal& out)
+    {
+        size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+        int scale = scale_of(t), digits = 0;
+        unsigned __int128 m = 0;
+        bool any = false;
+        for (; i < t.size(); ++i) {
+            if (t[i] == '.') continue;
+            if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+            any = true;
+            m = m * 10 + unsigned(t[i] - '0');
+            if (m) ++digits;
+        }
+        if (!any || digits > 38) return false;
+        __int128 v = t[0] == '-' ? -static_cast<__int128>(m) : static_cast<__int128>(m);
+        out.width = 38;
+        out.scale = uint8_t(scale);
+        out.value.lower = uint64_t(static_cast<unsigned __int128>(v));
+        out.value.upper = int64_t(v >> 64);
+        return true;
+    }
+    // A DuckDB DATE of a drawn text: days since 1970-01-01 of the date as the
+    // library's years count it, DuckDB's infinities for PostgreSQL's.
+    static int32_t date_days(const std::string& t)
+    {
+        if (t == "infinity") return INT32_MAX;
+        if (t == "-infinity") return -INT32_MAX;
+        int y = 0, m = 1, d = 1;
+        std::sscanf(t.c_str(), "%d-%d-%d", &y, &m, &d);
+        if (t.size() > 3 && t.compare(t.size() - 3, 3, " BC") == 0) y = 1 - y;
+        return int32_t(sqafn_duckdb::days_from_civil(y, m, d));
+    }
+    // A DuckDB TIME: microseconds since midnight, fraction included; a second
+    // 60 is 24:00:00, as PostgreSQL holds it.
+    static int64_t time_micros(const std::string& t)
+    {
+        int h = 0, m = 0;
+        double s = 0;
+        std::sscanf(t.c_str(), "%d:%d:%lf", &h, &m, &s);
+        if (h == 23 && m == 59 && s >= 60) return sqafn_duckdb::micros_per_day;
+        return (int64_t(h) * 3600 + m * 60) * sqafn_duckdb::micros_per_second +
+               std::llround(s * 1e6);
+    }
+
+    static outcome answer(duckdb_result& r)
+    {
+        duckdb_data_chunk chunk = duckdb_fetch_chunk(r);
+        if (!chunk) return {outcome::refusal, "no row"};
+        duckdb_vector v = duckdb_data_chunk_get_vector(chunk, 0);
+        uint64_t* valid = duckdb_vector_get_validity(v);
+        const void* data = duckdb_vector_get_data(v);
+        duckdb_logical_type lt = duckdb_vector_get_column_type(v);
+        outcome o{outcome::value, ""};
+        if (valid && !duckdb_validity_row_is_valid(valid, 0)) {
+            o = {outcome::null, ""};
+        } else {
+            switch (duckdb_get_type_id(lt)) {
+            case DUCKDB_TYPE_DOUBLE: o.text = float_text(*static_cast<const double*>(data)); break;
+            case DUCKDB_TYPE_INTEGER:
+                o.text = std::to_string(*static_cast<const int32_t*>(data));
+                break;
+            case DUCKDB_TYPE_BIGINT:
+                o.text = std::to_string(*static_cast<const int64_t*>(data));
+                break;
+            case DUCKDB_TYPE_DECIMAL:
+                o.text = decimal_text(sqafn_duckdb::load_decimal(data, 0, duckdb_decimal_width(lt)),
+                                      duckdb_decimal_scale(lt));
+                break;
+            case DUCKDB_TYPE_DATE: {
+                int y, m, d;
+                sqafn_duckdb::civil_from_days(*static_cast<const int32_t*>(data), y, m, d);
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+                o.text = buf;
+                break;
+            }
+            case DUCKDB_TYPE_TIME: {
+                int64_t micros = *static_cast<const int64_t*>(data);
+                int h, m, s;
+                sqafn_duckdb::time_fields(micros, h, m, s);
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+                o.text = buf;
+                if (micros % sqafn_duckdb::micros_per_second) o.text += " and a fraction";
+                break;
+            }
+            case DUCKDB_TYPE_TIMESTAMP: {
+                char buf[SQA_TIMESTAMP_LENGTH];
+                if (sqafn_duckdb::timestamp_text(*static_cast<const int64_t*>(data), buf))
+                    o.text.assign(buf, sizeof buf);
+                else
+                    o.text = "a TIMESTAMP outside the years 0000-9999";
+                break;
+            }
+            case DUCKDB_TYPE_VARCHAR:
+            case DUCKDB_TYPE_BLOB: {
+                const auto& s = static_cast<const duckdb_string_t*>(data)[0];
+                uint32_t n = s.value.inlined.length;
+                o.text.assign(n <= 12 ? s.value.inlined.inlined : s.value.pointer.ptr, n);
+                break;
+            }
+            default: o = {outcome::refusal, "a result of another DuckDB type"};
+            }
+        }
+        duckdb_destroy_logical_type(&lt);
+        duckdb_destroy_data_chunk(&chunk);
+        return o;
+    }
+
+    void exec(const std::string& sql)
+    {
+        duckdb_result r;
+        if (duckdb_query(con_, sql.c_str(), &r) == DuckDBError) {
+            std::fprintf(stderr, "cross_engine: DuckDB: %s failed: %s\n", sql.c_str(),
+                         duckdb_result_error(&r));
+            std::exit(1);
+        }
+        duckdb_destroy_result(&r);
+    }
+    duckdb_prepared_statement statement(const std::string& sql)
+    {
+        auto it = statements_.find(sql);
+        if (it != statements_.end()) return it->second;
+        duckdb_prepared_statement st = nullptr;
+        if (duckdb_prepare(con_, sql.c_str(), &st) == DuckDBError) {
+            // A call DuckDB cannot even make is a fault of this test or of the
+            // extension's overloads.
+            std::fprintf(stderr, "cross_engine: DuckDB cannot prepare %s: %s\n", sql.c_str(),
+                         duckdb_prepare_error(st));
+            std::exit(1);
+        }
+        return statements_.emplace(sql, st).first->second;
+    }
+
+    duckdb_database db_ = nullptr;
+    duckdb_connection con_ = nullptr;
+    std::set<std::string> names_;
+    std::map<std::string, duckdb_prepared_statement> statements_;
+};
+
+#else
+
+// Built without DuckDB: the engine is left out, and main says why.
+class duckdb_engine {
+public:
+    explicit duckdb_engine(const char*) {}
+    std::string name_of(const function& f) const { return f.pg.name; }
+    void use(settings) {}
+    outcome call(const function&, const call_args&) { return {}; }
+};
+
+#endif
 
 // ---- Comparing -----------------------------------------------------------------------
 
@@ -558,37 +1090,115 @@ const char* known_difference(const function& f, const call_args& a, const outcom
     return nullptr;
 }
 
+// A DECIMAL text without the zeros that end its fraction, so that answers
+// of two scales compare by value; other texts as they are.
+std::string by_value(std::string t)
+{
+    if (t.find('.') == std::string::npos ||
+        t.find_first_not_of("-0123456789.") != std::string::npos)
+        return t;
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return unsigned_zero(t);
+}
+
+bool same_by_value(const outcome& a, const outcome& b)
+{
+    if (a.kind != b.kind) return false;
+    return a.kind == outcome::refusal || by_value(a.text) == by_value(b.text);
+}
+
+// Differences between DuckDB and the C call that DuckDB's documented mapping
+// gives (duckdb/README.md, "Values"): each is named, counted and printed once,
+// and does not fail the run.
+const char* known_duckdb_difference(const function& f, const call_args& a, const outcome& c,
+                                    const outcome& duck)
+{
+    // DuckDB's DECIMAL forms take DECIMAL(38,10): DuckDB rounds a longer
+    // fraction to 10 digits and refuses more than 28 integer digits.
+    if (any_decimal_beyond_duckdb(f, a))
+        return "a DECIMAL beyond DECIMAL(38,10) reaches DuckDB rounded, or is refused";
+    // A DuckDB VARCHAR holds only UTF-8 text: a byte that CHR makes of a code
+    // of 128 and up is refused there, as in PostgreSQL.
+    if (f.e->rule == sqafn_registry::result_rule::CHAR1 && duck.kind == outcome::refusal &&
+        c.kind == outcome::value && !utf8(c.text))
+        return "a text result that is no UTF-8 text is refused by DuckDB's VARCHAR";
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     uint64_t seed = default_seed;
     int draws = 200;
+    const char* duckdb_extension = nullptr;
+    std::string without_duckdb;
     std::vector<const char*> rest;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--draws") && i + 1 < argc)
             draws = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--duckdb") && i + 1 < argc)
+            duckdb_extension = argv[++i];
+        else if (!std::strcmp(argv[i], "--without-duckdb") && i + 1 < argc)
+            without_duckdb = argv[++i];
         else
             rest.push_back(argv[i]);
     }
     if (rest.size() != 2) {
-        std::fprintf(stderr, "usage: cross_engine [--seed N] [--draws N] <SQLite module> "
-                             "<libpq connection string>\n");
+        std::fprintf(stderr,
+                     "usage: cross_engine [--seed N] [--draws N] [--duckdb "
+                     "<sqafn.duckdb_extension> | --without-duckdb <reason>] <SQLite module> "
+                     "<libpq connection string>\n");
         return 2;
     }
+#ifndef SQAFN_CROSS_DUCKDB
+    if (duckdb_extension) {
+        std::fprintf(stderr, "cross_engine: --duckdb: this program was built without DuckDB\n");
+        return 2;
+    }
+    if (without_duckdb.empty()) without_duckdb = "the program was built without DuckDB";
+#endif
+    bool with_duckdb = duckdb_extension != nullptr;
+    if (!with_duckdb && without_duckdb.empty()) without_duckdb = "no --duckdb extension was given";
     std::printf("cross_engine: seed %llu (--seed %llu repeats this run)\n",
                 (unsigned long long)seed, (unsigned long long)seed);
+    if (!with_duckdb) std::printf("cross_engine: DuckDB left out: %s\n", without_duckdb.c_str());
     std::fflush(stdout);
 
     auto start = std::chrono::steady_clock::now();
     sqlite_engine lite(rest[0]);
     pg_engine pg(rest[1]);
+    std::unique_ptr<duckdb_engine> duck;
+    if (with_duckdb) duck = std::make_unique<duckdb_engine>(duckdb_extension);
     random_source rng{std::mt19937_64(seed)};
     value_source values(rng);
+    // DuckDB's own choices from a generator of their own, so that the other
+    // engines' calls are those of the seed with or without DuckDB.
+    random_source duck_rng{std::mt19937_64(seed ^ 0x5DEECE66Dull)};
+    value_source duck_values(duck_rng);
     std::vector<function> all = list_functions();
     const settings every_setting[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+    // DuckDB's types for a call where it has more than one.
+    auto choose_duckdb_types = [&](const function& f, call_args& a) {
+        bool integers = false, texts = !a.args.empty(), all_timestamps = true;
+        for (size_t i = 0; i < a.args.size(); ++i) {
+            pg_type t = f.pg.args[i];
+            integers |= t == pg_type::int4 && !is_strtonum_type(f, int(i));
+            if (t == pg_type::text && !a.args[i].null)
+                all_timestamps &= !a.args[i].count && plain_timestamp(a.args[i].text);
+            texts &= t != pg_type::text || kind_of(*f.e, int(i)) == text_kind::timestamp;
+        }
+        a.duck_bigint = integers && duck_rng.chance(0.3);
+        a.duck_timestamp = f.e->fam == family::interval && f.e->suffix == variant::none && texts &&
+                           all_timestamps && duck_rng.chance(0.5);
+        a.duck_blob = f.e->suffix == variant::m && f.pg.name.size() > 2 &&
+                      f.pg.name.compare(f.pg.name.size() - 2, 2, "_m") == 0 && duck_rng.chance(0.3);
+        a.duck_float_name = int(duck_rng.below(4));
+    };
 
     // Draws per function, each run under every setting.
     struct drawn_call {
@@ -616,45 +1226,127 @@ int main(int argc, char** argv)
                 if (k < n && k == i) d = drawn{true, {}, {}, 0};
                 a.args.push_back(d);
             }
+            choose_duckdb_types(f, a);
             calls.push_back({&f, std::move(a)});
         }
     }
+    // BIGINT values outside 32 bits, which only DuckDB has: the generic
+    // INTEGER forms whose name has a DECIMAL form take them as DECIMAL(19,0),
+    // the others refuse them. Some of a call's INTEGER arguments get one.
+    static const long long wide_edges[] = {
+        2147483648LL, -2147483649LL,         3000000000LL, -3000000000LL, 4294967296LL,
+        9999999999LL, 1000000000000000000LL, INT64_MAX,    INT64_MIN,     -999999999999999999LL};
+    long duck_only_draws = 0;
+    if (with_duckdb)
+        for (const function& f : all) {
+            bool integers = false;
+            for (int i = 0; i < f.e->nargs; ++i) integers |= f.pg.args[i] == pg_type::int4;
+            if (!integers || f.e->fam == family::strtonum) continue;
+            for (int k = 0; k < draws / 10; ++k) {
+                call_args a;
+                a.duck_only = true;
+                bool wide = false;
+                for (int i = 0; i < f.e->nargs; ++i) {
+                    drawn d = duck_values.draw(f, i, {}, i ? &a.args[0] : nullptr);
+                    if (f.pg.args[i] == pg_type::int4 && duck_rng.chance(0.6)) {
+                        long long v = duck_rng.chance(0.5)
+                                          ? duck_rng.pick(wide_edges)
+                                          : (long long)(duck_rng.gen() >> duck_rng.between(1, 32));
+                        if (duck_rng.chance(0.3)) v = -v;
+                        d = drawn{false, std::to_string(v), {}, 0};
+                        wide |= outside_32_bits(v);
+                    }
+                    if (!d.null && f.pg.args[i] == pg_type::float8 && d.text == "NaN") d.text = "0";
+                    a.args.push_back(d);
+                }
+                if (!wide) continue;
+                calls.push_back({&f, std::move(a)});
+                ++duck_only_draws;
+            }
+        }
 
-    long made = 0, c_made = 0, failures = 0;
+    long made = 0, c_made = 0, duck_made = 0, failures = 0;
+    long duck_bigint = 0, duck_timestamp = 0, duck_blob = 0;
+    // The time each engine takes, for the summary.
+    double spent_lite = 0, spent_pg = 0, spent_duck = 0;
+    auto timed = [](double& spent, auto&& call) {
+        auto t0 = std::chrono::steady_clock::now();
+        outcome o = call();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return o;
+    };
     std::map<std::string, long> known;
-    long kinds[outcome::none + 1] = {};
+    long kinds[outcome::none + 1] = {}, duck_kinds[outcome::none + 1] = {};
     for (const settings& s : every_setting) {
+        std::printf("cross_engine: %zu calls under %s\n", calls.size(), s.name().c_str());
+        std::fflush(stdout);
         lite.use(s);
         pg.use(s);
+        if (duck) duck->use(s);
         for (const drawn_call& dc : calls) {
             const function& f = *dc.f;
-            outcome o_lite = lite.call(f, dc.a);
-            outcome o_pg = pg.call(f, dc.a);
-            outcome o_c;
-            // The C call answers where no front end refused the arguments.
-            if (o_lite.kind != outcome::refusal && o_pg.kind != outcome::refusal) {
-                o_c = c_call(f, dc.a, s);
-                if (o_c.kind != outcome::none) ++c_made;
+            outcome o_lite, o_pg, o_c, o_duck, o_cduck;
+            bool agree = true;
+            const char* kind = nullptr;
+            if (!dc.a.duck_only) {
+                o_lite = timed(spent_lite, [&] { return lite.call(f, dc.a); });
+                o_pg = timed(spent_pg, [&] { return pg.call(f, dc.a); });
+                // The C call answers where no front end refused the arguments.
+                if (o_lite.kind != outcome::refusal && o_pg.kind != outcome::refusal) {
+                    o_c = c_call(f, dc.a, s);
+                    if (o_c.kind != outcome::none) ++c_made;
+                }
+                ++made;
+                ++kinds[o_pg.kind];
+                agree = same(o_lite, o_pg) && (o_c.kind == outcome::none || same(o_c, o_lite));
+                if (!agree) kind = known_difference(f, dc.a, o_c, o_lite, o_pg);
             }
-            ++made;
-            ++kinds[o_pg.kind];
-            bool agree = same(o_lite, o_pg) && (o_c.kind == outcome::none || same(o_c, o_lite));
-            if (agree) continue;
-            if (const char* k = known_difference(f, dc.a, o_c, o_lite, o_pg)) {
+            bool duck_agrees = true;
+            const char* duck_kind = nullptr;
+            if (duck) {
+                o_duck = timed(spent_duck, [&] { return duck->call(f, dc.a); });
+                o_cduck = c_call_duckdb(f, dc.a, s);
+                ++duck_made;
+                duck_bigint += dc.a.duck_bigint || dc.a.duck_only;
+                duck_timestamp += dc.a.duck_timestamp;
+                duck_blob += dc.a.duck_blob;
+                ++duck_kinds[o_duck.kind];
+                // Where DuckDB's mapping lays the arguments out as written, the
+                // C call so laid out; else the other engines, by value.
+                if (o_cduck.kind != outcome::none)
+                    duck_agrees = same(o_duck, o_cduck);
+                else
+                    duck_agrees = same_by_value(o_duck, o_c.kind != outcome::none ? o_c : o_pg);
+                if (!duck_agrees)
+                    duck_kind = known_duckdb_difference(
+                        f, dc.a, o_cduck.kind != outcome::none ? o_cduck : o_c, o_duck);
+            }
+            if (agree && duck_agrees) continue;
+            bool unknown = (!agree && !kind) || (!duck_agrees && !duck_kind);
+            for (const char* k : {kind, duck_kind}) {
+                if (!k || unknown) continue;
                 if (known[k]++ < 20)
-                    std::printf("cross_engine: known difference \"%s\": %s(%s) under %s: C %s, "
-                                "SQLite %s, PostgreSQL %s\n",
-                                k, f.name.c_str(), describe_args(f, dc.a).c_str(), s.name().c_str(),
-                                describe(o_c).c_str(), describe(o_lite).c_str(),
-                                describe(o_pg).c_str());
-                continue;
+                    std::printf(
+                        "cross_engine: known difference \"%s\": %s(%s) under %s: C %s, "
+                        "SQLite %s, PostgreSQL %s, DuckDB %s (C as DuckDB lays it out %s)\n",
+                        k, f.name.c_str(), describe_args(f, dc.a).c_str(), s.name().c_str(),
+                        describe(o_c).c_str(), describe(o_lite).c_str(), describe(o_pg).c_str(),
+                        describe(o_duck).c_str(), describe(o_cduck).c_str());
             }
-            if (++failures <= 200)
+            if (!unknown) continue;
+            if (++failures <= 200) {
                 std::printf("cross_engine: %s(%s) [%s, SQLite %s] under %s:\n  C:          %s\n"
                             "  SQLite:     %s\n  PostgreSQL: %s\n",
                             f.name.c_str(), describe_args(f, dc.a).c_str(), f.e->stem,
                             lite.name_of(f).c_str(), s.name().c_str(), describe(o_c).c_str(),
                             describe(o_lite).c_str(), describe(o_pg).c_str());
+#ifdef SQAFN_CROSS_DUCKDB
+                if (duck)
+                    std::printf("  DuckDB:     %s\n    (%s)\n  C as DuckDB lays it out: %s\n",
+                                describe(o_duck).c_str(), duck->sql_of(f, dc.a).c_str(),
+                                describe(o_cduck).c_str());
+#endif
+            }
         }
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -664,8 +1356,25 @@ int main(int argc, char** argv)
                 "%ld refusals\n",
                 kinds[outcome::value], kinds[outcome::null], kinds[outcome::library],
                 kinds[outcome::refusal]);
+    if (duck)
+        std::printf("cross_engine: DuckDB answered %ld values, %ld NULLs, %ld library errors and "
+                    "%ld refusals\n",
+                    duck_kinds[outcome::value], duck_kinds[outcome::null],
+                    duck_kinds[outcome::library], duck_kinds[outcome::refusal]);
+    if (duck)
+        std::printf("cross_engine: DuckDB's own types: %ld calls with BIGINT for INTEGER (%ld "
+                    "outside 32 bits), %ld with TIMESTAMP for a timestamp text, %ld with BLOB for "
+                    "a multibyte form's text\n",
+                    duck_bigint, 4 * duck_only_draws, duck_timestamp, duck_blob);
     std::printf("cross_engine: %zu functions, %d draws each, 4 settings: %ld calls in SQLite and "
-                "in PostgreSQL, %ld through the C entry points, %.1f s; %ld differences\n",
-                all.size(), draws, made, c_made, secs, failures);
+                "in PostgreSQL, %ld through the C entry points, ",
+                all.size(), draws, made, c_made);
+    if (duck)
+        std::printf("%ld in DuckDB, %.1f s (SQLite %.1f s, PostgreSQL %.1f s, DuckDB %.1f s)",
+                    duck_made, secs, spent_lite, spent_pg, spent_duck);
+    else
+        std::printf("none in DuckDB (%s), %.1f s (SQLite %.1f s, PostgreSQL %.1f s)",
+                    without_duckdb.c_str(), secs, spent_lite, spent_pg);
+    std::printf("; %ld differences\n", failures);
     return failures ? 1 : 0;
 }
