@@ -223,6 +223,11 @@ TEST(DuckDB, TypicalCallsOfEachFamily)
         {"sqafn_greatest(DATE '2024-01-01', DATE '2023-06-30')", "2024-01-01"},
         {"sqafn_least(TIME '12:00:00', TIME '08:30:00')", "08:30:00"},
         {"hex(sqafn_greatest('ab'::BLOB, 'b'::BLOB))", "62"},
+        // VARCHAR too, compared byte by byte: by code point.
+        {"sqafn_greatest('ab', 'ab ') || '|'", "ab |"},
+        {"sqafn_least('é', 'z', 'a')", "a"},
+        {"sqafn_greatest('é', 'z')", "é"},
+        {"typeof(sqafn_least('a', 'b'))", "VARCHAR"},
         // Calendar fields on DATE and TIME.
         {"sqafn_dayname(DATE '2024-03-09')", "Saturday"},
         {"sqafn_last_day(DATE '2024-02-10')", "2024-02-29"},

@@ -824,6 +824,16 @@ void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out
         if (e.rule == result_rule::TIMESTAMP) o.result = {ddb_type::TIMESTAMP};
         if (any) out.push_back(o);
     }
+    if (!suffixed && e.suffix == variant::c && e.rule == result_rule::WIDEST) {
+        // GREATEST and LEAST: the result is one of the arguments, compared byte
+        // by byte (for UTF-8, by code point), so VARCHAR as well as BLOB, as
+        // SQLite's TEXT reaches the single-byte form where there is no multibyte one.
+        overload o = base;
+        for (int i = 0; i < e.nargs; ++i)
+            if (o.args[i].type == ddb_type::BLOB) o.args[i] = {ddb_type::VARCHAR};
+        if (o.result.type == ddb_type::BLOB) o.result = {ddb_type::VARCHAR};
+        out.push_back(o);
+    }
     if (suffixed && e.suffix == variant::m) {
         overload o = base;
         o.bytes = true;
