@@ -17,11 +17,15 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "example_lines.hpp"
+
 namespace {
+
+using sqafn_docs::fields;
+using sqafn_docs::setting_calls;
 
 std::string quoted(const std::string& s)
 {
@@ -100,30 +104,6 @@ struct database {
         return names;
     }
 };
-
-std::vector<std::string> fields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string f;
-    while (std::getline(in, f, '\t')) out.push_back(f);
-    if (!line.empty() && line.back() == '\t') out.push_back("");
-    return out;
-}
-
-// "overflow=null,leap_seconds=on" as sqafn_config calls.
-std::vector<std::string> setting_calls(const std::string& with)
-{
-    std::vector<std::string> out;
-    std::stringstream in(with);
-    std::string one;
-    while (std::getline(in, one, ',')) {
-        size_t eq = one.find('=');
-        out.push_back("SELECT sqafn_config(" + quoted(one.substr(0, eq)) + ", " +
-                      quoted(one.substr(eq + 1)) + ")");
-    }
-    return out;
-}
 
 const char* defaults = "overflow=error, leap_seconds=off, charset=utf8";
 
