@@ -3,7 +3,8 @@
 #   cmake --install build/default --prefix <dir>
 #   <libdir>/libsqafn.so.1, libsqahost.so.1 (with their linker names)
 #   <includedir>/sqafn/      the public headers: #include <sqafn/sqafn.h>
-#   <libdir>/sqafn/          the SQLite extension libsqafn_sqlite.so
+#   <libdir>/sqafn/          the SQLite extension libsqafn_sqlite.so and, where DuckDB was
+#                            fetched, the DuckDB extension sqafn.duckdb_extension (duckdb/)
 #   <bindir>/sqafn-sql       SQLite's shell with that extension loaded
 #   <libdir>/cmake/sqafn/    find_package(sqafn CONFIG): sqafn::sqafn, sqafn::sqahost
 #   <libdir>/pkgconfig/      sqafn.pc, sqahost.pc
@@ -67,12 +68,13 @@ if(NOT CPACK_PACKAGE_CONTACT)
   set(CPACK_PACKAGE_CONTACT "libsqafn developers <libsqafn@invalid>")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "SQL scalar functions for a database server, with a substitute host runtime and a SQLite extension")
+    "SQL scalar functions for a database server, with a substitute host runtime and SQLite and DuckDB extensions")
 set(CPACK_PACKAGE_DESCRIPTION
     "libsqafn: numeric, date and time, character-string and number-text functions \
 called through one C entry point per function and argument type. Includes the \
 substitute host runtime libsqahost, the headers, the CMake and pkg-config files, \
-and the SQLite extension with the shell wrapper sqafn-sql.")
+the SQLite extension with the shell wrapper sqafn-sql, and the DuckDB extension \
+sqafn.duckdb_extension where the build fetched DuckDB.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)

@@ -158,6 +158,29 @@ struct sqlite_names {
     static std::string suffixed(const list_entry& e) { return e.sql + "_" + upper(e.variant); }
 };
 
+// DuckDB: a name DuckDB has (a scalar function, aggregate or macro of
+// DuckDB 1.4.4 and 2.0.0) is registered as sqafn_<name>; every other SQL name
+// and suffixed name keeps its own, in lower case. The DuckDB examples test
+// checks every name against what the extension registers.
+struct duckdb_names {
+    static const std::set<std::string>& builtin()
+    {
+        static const std::set<std::string> names = {
+            "acos",    "ascii",     "asin",      "atan",     "atan2",     "ceil",    "century",
+            "chr",     "cos",       "cosh",      "dayname",  "dayofweek", "dayofyear", "degrees",
+            "exp",     "floor",     "greatest",  "last_day", "least",     "log",     "log10",
+            "ltrim",   "monthname", "pi",        "power",    "quarter",   "radians", "replace",
+            "round",   "rtrim",     "sign",      "sin",      "sinh",      "sqrt",    "tan",
+            "tanh",    "trunc",     "week"};
+        return names;
+    }
+    static std::string of(const std::string& name)
+    {
+        std::string l = lower(name);
+        return builtin().count(l) ? "sqafn_" + l : l;
+    }
+};
+
 // The variants a plain SQLite name chooses among by the types of the values.
 inline bool reached_by_plain_name(const std::string& variant)
 {

@@ -10,9 +10,12 @@
 // overflow, error ("message | when", one per message), note, and examples:
 // "example:" (run in both engines), "example sqlite:" or "example pg:" (one
 // engine only), each followed by its "sqlite:" and "pg:" results and optional
-// "with:" settings (overflow=null, leap_seconds=on). A result is taken as
-// written after "sqlite: " or "pg: ", leading and trailing blanks included;
-// "(empty)" stands for an empty text in psql's output.
+// "with:" settings (overflow=null, leap_seconds=on). DuckDB runs the
+// PostgreSQL form of an example (DuckDB reads a number with a point as a
+// DECIMAL, as PostgreSQL does), so every example run in PostgreSQL also has
+// its "duckdb:" result. A result is taken as written after "sqlite: ", "pg: "
+// or "duckdb: ", leading and trailing blanks included; "(empty)" stands for
+// an empty text in psql's and DuckDB's output.
 #pragma once
 
 #include <fstream>
@@ -25,11 +28,11 @@
 namespace sqafn_docs {
 
 struct example {
-    std::string sql;               // the expression, with the library's SQL names
-    bool in_sqlite = true;         // run through SQLite
-    bool in_pg = true;             // run through PostgreSQL
-    std::string sqlite, pg;        // documented results
-    std::vector<std::string> with; // settings in force, "overflow=null"
+    std::string sql;                // the expression, with the library's SQL names
+    bool in_sqlite = true;          // run through SQLite
+    bool in_pg = true;              // run through PostgreSQL, and DuckDB
+    std::string sqlite, pg, duckdb; // documented results
+    std::vector<std::string> with;  // settings in force, "overflow=null"
     int line = 0;
 };
 
@@ -108,17 +111,17 @@ inline std::vector<section> read_notes(const std::string& path)
             e.line = number;
             s.examples.push_back(e);
             last = &s.examples.back().sql;
-        } else if (key == "sqlite" || key == "pg" || key == "with") {
+        } else if (key == "sqlite" || key == "pg" || key == "duckdb" || key == "with") {
             if (s.examples.empty()) fail("'" + key + ":' belongs to an example");
             example& e = s.examples.back();
             if (key == "with") {
                 e.with.push_back(text);
                 last = &e.with.back();
             } else {
-                if ((key == "sqlite" && !e.in_sqlite) || (key == "pg" && !e.in_pg))
+                if ((key == "sqlite" && !e.in_sqlite) || (key != "sqlite" && !e.in_pg))
                     fail("a result for an engine the example is not run in");
                 // A result is taken as written: its blanks are part of it.
-                last = key == "sqlite" ? &e.sqlite : &e.pg;
+                last = key == "sqlite" ? &e.sqlite : key == "pg" ? &e.pg : &e.duckdb;
                 std::string raw = line.substr(colon + 1);
                 if (!raw.empty() && raw[0] == ' ') raw.erase(0, 1);
                 if (!raw.empty() && raw.back() == '\r') raw.pop_back();

@@ -1,11 +1,13 @@
 // Writes the function reference (a Markdown page and a manual page) from the
 // entry-point list and the description file beside it, and its examples as
-// files that the example tests run through SQLite and PostgreSQL:
+// files that the example tests run through SQLite, PostgreSQL and DuckDB:
 //
-//   gen_reference NOTES PAGE MAN_PAGE SQLITE_EXAMPLES PG_SCRIPT PG_EXPECTED
+//   gen_reference NOTES PAGE MAN_PAGE SQLITE_EXAMPLES PG_SCRIPT PG_EXPECTED DUCKDB_EXAMPLES
+//                 SQLITE_DETERMINISM
 //
 // SQLITE_EXAMPLES also lists the SQLite functions the page documents, with
-// their determinism, for the test to compare with what the extension registers.
+// their determinism, and DUCKDB_EXAMPLES the DuckDB names, for the tests to
+// compare with what the extensions register.
 //
 // Signatures, names, volatility and the overflow policy come from the list;
 // the prose and the examples from NOTES. SQLite's own function names are read
@@ -67,8 +69,11 @@ std::vector<std::string> split_names(const std::string& args)
 
 std::string anchor(const std::string& name) { return lower(name); }
 
+// How an example's SQL is written for an engine.
+enum class engine { sqlite, pg, duckdb };
+
 struct setting {
-    std::string sqlite_on, sqlite_off, pg_on, pg_off;
+    std::string sqlite_on, sqlite_off, pg_on, pg_off; // DuckDB sets them as SQLite does
 };
 
 // The settings an example may be run with, in each engine's words.
@@ -107,10 +112,16 @@ public:
             std::string qualified = f.schema == "sqafn" ? "sqafn." + f.name : f.name;
             pg_name_[upper(f.name)] = qualified;
         }
+        for (const list_entry& e : entries_) {
+            if (!e.variant.empty() && e.variant != "none")
+                duckdb_name_[upper(sqlite_names::suffixed(e))] =
+                    duckdb_names::of(sqlite_names::suffixed(e));
+            duckdb_name_[e.sql] = duckdb_names::of(e.sql);
+        }
     }
 
     void write(std::ostream& page, std::ostream& sqlite_examples, std::ostream& pg_script,
-               std::ostream& pg_expected);
+               std::ostream& pg_expected, std::ostream& duckdb_examples);
     void write_man(std::ostream& man) const;
 
 private:
@@ -148,7 +159,7 @@ private:
             if ("sqafn_" + e.stem == symbol) return e;
         fail("no entry for the PostgreSQL symbol " + symbol);
     }
-    std::string engine_sql(const std::string& sql, bool pg) const;
+    std::string engine_sql(const std::string& sql, engine in) const;
     std::vector<std::string> arg_names(const section& s, size_t nargs) const;
     std::string field(const section& s, const char* key, bool required) const;
     void write_function(std::ostream& out, const section& s);
@@ -165,8 +176,9 @@ private:
     std::vector<list_entry> entries_;
     sqlite_names sqlite_;
     std::vector<sqafn_pg::pg_function> pg_;
-    std::map<std::string, std::string> sqlite_name_, pg_name_; // upper-case name -> engine name
-    std::ostringstream sqlite_rows_, pg_rows_, pg_out_;
+    // upper-case name -> engine name
+    std::map<std::string, std::string> sqlite_name_, pg_name_, duckdb_name_;
+    std::ostringstream sqlite_rows_, pg_rows_, pg_out_, duckdb_rows_;
     int pg_count_ = 0;
 };
 
@@ -198,10 +210,14 @@ std::string roff(const std::string& text)
 }
 
 // The example's expression with each function name of the library replaced by
-// the name the engine knows it under; text inside quotes is left alone.
-std::string reference::engine_sql(const std::string& sql, bool pg) const
+// the name the engine knows it under; text inside quotes is left alone. For
+// DuckDB, which reads '\x30' in a BLOB literal as one byte and the rest as
+// characters, a PostgreSQL bytea in hex ('\x3042'::bytea) becomes from_hex('3042').
+std::string reference::engine_sql(const std::string& sql, engine in) const
 {
-    const auto& names = pg ? pg_name_ : sqlite_name_;
+    const auto& names = in == engine::pg       ? pg_name_
+                        : in == engine::duckdb ? duckdb_name_
+                                               : sqlite_name_;
     std::string out;
     size_t i = 0;
     while (i < sql.size()) {
@@ -209,6 +225,13 @@ std::string reference::engine_sql(const std::string& sql, bool pg) const
         if (c == '\'') {
             size_t end = sql.find('\'', i + 1);
             if (end == std::string::npos) fail("an unclosed quote in the example " + sql);
+            const std::string bytea = "::bytea";
+            if (in == engine::duckdb && sql.compare(i + 1, 2, "\\x") == 0 &&
+                sql.compare(end + 1, bytea.size(), bytea) == 0) {
+                out += "from_hex('" + sql.substr(i + 3, end - i - 3) + "')";
+                i = end + 1 + bytea.size();
+                continue;
+            }
             out += sql.substr(i, end - i + 1);
             i = end + 1;
             continue;
@@ -235,7 +258,7 @@ std::string reference::engine_sql(const std::string& sql, bool pg) const
 }
 
 void reference::write(std::ostream& page, std::ostream& sqlite_examples, std::ostream& pg_script,
-                      std::ostream& pg_expected)
+                      std::ostream& pg_expected, std::ostream& duckdb_examples)
 {
     const section* head = find("page", "");
     if (!head || !head->fields.count("title") || !head->fields.count("intro"))
@@ -252,7 +275,7 @@ void reference::write(std::ostream& page, std::ostream& sqlite_examples, std::os
             "include/sqafn_functions.txt; edit those and run cmake --build build/default "
             "--target update_reference. -->\n\n"
          << head->fields.at("intro") << "\n\n";
-    for (const char* key : {"conventions", "about sqlite", "about postgres"})
+    for (const char* key : {"conventions", "about sqlite", "about postgres", "about duckdb"})
         if (head->fields.count(key)) page << head->fields.at(key) << "\n\n";
 
     page << "## Contents\n\n";
@@ -287,6 +310,11 @@ void reference::write(std::ostream& page, std::ostream& sqlite_examples, std::os
                  "SET client_min_messages = warning;\n"
               << pg_rows_.str();
     pg_expected << pg_out_.str();
+    // Every DuckDB name, for the test to find among the extension's functions.
+    std::set<std::string> duckdb_functions;
+    for (const auto& [upper_name, name] : duckdb_name_) duckdb_functions.insert(name);
+    for (const std::string& name : duckdb_functions) duckdb_examples << "function\t" << name << '\n';
+    duckdb_examples << duckdb_rows_.str();
 }
 
 // The argument names of the form with nargs arguments, from the "args:" lines.
@@ -419,8 +447,9 @@ void reference::write_reporting(std::ostream& out, const section& s,
         if (overflowing.size() == forms.size() && forms.size() > 1) which = "every form";
         out << "**Overflow** (" << which << "). " << overflow
             << " By default an overflow is an error, `Overflow error in function " << s.name
-            << "`; with `sqafn_config('overflow', 'null')` (SQLite) or `SET sqafn.overflow = "
-               "'null'` (PostgreSQL) the result is NULL instead and no error is raised.\n\n";
+            << "`; with `sqafn_config('overflow', 'null')` (SQLite, DuckDB) or `SET "
+               "sqafn.overflow = 'null'` (PostgreSQL) the result is NULL instead and no error is "
+               "raised.\n\n";
     }
     if (!s.errors.empty()) {
         out << "| message | when |\n|---|---|\n";
@@ -431,8 +460,9 @@ void reference::write_reporting(std::ostream& out, const section& s,
                 fail("[" + s.name + "] error '" + message + "' names another function");
             out << "| " << code(message) << " | " << cell(err.substr(bar + 3)) << " |\n";
         }
-        out << "\nA failure is an SQLite error whose text is the message, and a PostgreSQL "
-               "ERROR with SQLSTATE 38000 and the message.\n\n";
+        out << "\nA failure is an SQLite error whose text is the message, a PostgreSQL "
+               "ERROR with SQLSTATE 38000 and the message, and a DuckDB Invalid Input Error "
+               "with the message.\n\n";
     }
     if (!field(s, "note", false).empty()) out << field(s, "note", false) << "\n\n";
 }
@@ -444,10 +474,12 @@ void reference::write_examples(std::ostream& out, const section& s)
         in_sqlite += e.in_sqlite;
         in_pg += e.in_pg;
         if (e.sql.find('\t') != std::string::npos) fail("a tab in an example of " + s.name);
-        if ((e.in_sqlite && e.sqlite.empty()) || (e.in_pg && e.pg.empty()))
-            fail("line " + std::to_string(e.line) + ": an example without its result");
-        if (e.in_pg && e.pg.find("'") == 0)
-            fail("line " + std::to_string(e.line) + ": psql prints text unquoted; (empty) is ''");
+        if ((e.in_sqlite && e.sqlite.empty()) || (e.in_pg && (e.pg.empty() || e.duckdb.empty())))
+            fail("line " + std::to_string(e.line) + ": an example without its result (sqlite:, " +
+                 "pg: and duckdb: for an example run in PostgreSQL)");
+        if (e.in_pg && (e.pg.find("'") == 0 || e.duckdb.find("'") == 0))
+            fail("line " + std::to_string(e.line) +
+                 ": psql and DuckDB print text unquoted; (empty) is ''");
         for (const std::string& w : e.with)
             if (!settings().count(w) || (e.in_pg && settings().at(w).pg_on.empty()))
                 fail("line " + std::to_string(e.line) + ": unknown setting " + w);
@@ -455,19 +487,27 @@ void reference::write_examples(std::ostream& out, const section& s)
     if (in_sqlite < 2 || in_pg < 2) fail("[" + s.name + "] needs two examples in each engine");
 
     out << "**Examples**\n\n";
-    for (bool pg : {false, true}) {
-        out << "| " << (pg ? "PostgreSQL" : "SQLite") << " | result |\n|---|---|\n";
+    for (engine in : {engine::sqlite, engine::pg, engine::duckdb}) {
+        bool pg = in == engine::pg;
+        out << "| "
+            << (pg ? "PostgreSQL" : in == engine::duckdb ? "DuckDB" : "SQLite")
+            << " | result |\n|---|---|\n";
         for (const example& e : s.examples) {
-            if (!(pg ? e.in_pg : e.in_sqlite)) continue;
+            if (!(in == engine::sqlite ? e.in_sqlite : e.in_pg)) continue;
             std::string prefix, suffix;
             for (const std::string& w : e.with) {
                 prefix += (pg ? settings().at(w).pg_on : settings().at(w).sqlite_on) + " ";
                 suffix += (pg ? settings().at(w).pg_off : settings().at(w).sqlite_off) + " ";
             }
-            std::string sql = engine_sql(e.sql, pg);
-            std::string shown = pg ? e.pg : e.sqlite;
+            std::string sql = engine_sql(e.sql, in);
+            std::string shown = pg ? e.pg : in == engine::duckdb ? e.duckdb : e.sqlite;
             out << "| " << code(prefix + "SELECT " + sql + ";") << " | " << code(shown) << " |\n";
-            if (pg) {
+            if (in == engine::duckdb) {
+                std::string with;
+                for (const std::string& w : e.with) with += (with.empty() ? "" : ",") + w;
+                duckdb_rows_ << "example\t" << s.name << ':' << e.line << '\t' << with << '\t'
+                             << sql << '\t' << shown << '\n';
+            } else if (pg) {
                 ++pg_count_;
                 std::string label = "-- example " + std::to_string(pg_count_) + " (" + s.name +
                                     ", line " + std::to_string(e.line) + ")";
@@ -558,7 +598,7 @@ void reference::write_man(std::ostream& man) const
             for (const example& e : s.examples) {
                 if (shown == 3) break;
                 if (!e.in_sqlite || !e.with.empty()) continue;
-                man << roff("SELECT " + engine_sql(e.sql, false) + ";") << "\n    \\(-> "
+                man << roff("SELECT " + engine_sql(e.sql, engine::sqlite) + ";") << "\n    \\(-> "
                     << roff(e.sqlite) << "\n";
                 ++shown;
             }
@@ -635,22 +675,23 @@ std::string sqlite_determinism_table()
 
 int main(int argc, char** argv)
 {
-    if (argc != 8) {
+    if (argc != 9) {
         std::fprintf(stderr, "usage: gen_reference NOTES PAGE MAN_PAGE SQLITE_EXAMPLES PG_SCRIPT "
-                             "PG_EXPECTED SQLITE_DETERMINISM\n");
+                             "PG_EXPECTED DUCKDB_EXAMPLES SQLITE_DETERMINISM\n");
         return 2;
     }
     try {
         reference ref(read_notes(argv[1]), sqlite_builtin_names());
-        std::ostringstream page, man, sqlite_examples, pg_script, pg_expected;
-        ref.write(page, sqlite_examples, pg_script, pg_expected);
+        std::ostringstream page, man, sqlite_examples, pg_script, pg_expected, duckdb_examples;
+        ref.write(page, sqlite_examples, pg_script, pg_expected, duckdb_examples);
         ref.write_man(man);
         const std::pair<const char*, std::string> files[] = {{argv[2], page.str()},
                                                              {argv[3], man.str()},
                                                              {argv[4], sqlite_examples.str()},
                                                              {argv[5], pg_script.str()},
                                                              {argv[6], pg_expected.str()},
-                                                             {argv[7], sqlite_determinism_table()}};
+                                                             {argv[7], duckdb_examples.str()},
+                                                             {argv[8], sqlite_determinism_table()}};
         for (const auto& [path, text] : files) {
             std::ofstream out(path, std::ios::binary);
             out << text;

@@ -21,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "example_lines.hpp"
+
 namespace {
+
+using sqafn_docs::fields;
+using sqafn_docs::setting_calls;
 
 std::string shown(sqlite3_stmt* st)
 {
@@ -99,30 +104,6 @@ std::string registration(sqlite3* db, const std::string& name, const std::string
     if (flags.empty()) return "not registered";
     if (flags.rfind("error: ", 0) == 0) return flags;
     return std::stoll(flags) & SQLITE_DETERMINISTIC ? "deterministic" : "reads settings";
-}
-
-std::vector<std::string> fields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string f;
-    while (std::getline(in, f, '\t')) out.push_back(f);
-    if (!line.empty() && line.back() == '\t') out.push_back("");
-    return out;
-}
-
-// "overflow=null,leap_seconds=on" as sqafn_config calls.
-std::vector<std::string> setting_calls(const std::string& with)
-{
-    std::vector<std::string> out;
-    std::stringstream in(with);
-    std::string one;
-    while (std::getline(in, one, ',')) {
-        size_t eq = one.find('=');
-        out.push_back("SELECT sqafn_config('" + one.substr(0, eq) + "', '" + one.substr(eq + 1) +
-                      "')");
-    }
-    return out;
 }
 
 // Runs one example on a connection of its own, so that no setting leaks into

@@ -223,6 +223,11 @@ TEST(DuckDB, TypicalCallsOfEachFamily)
         {"sqafn_greatest(DATE '2024-01-01', DATE '2023-06-30')", "2024-01-01"},
         {"sqafn_least(TIME '12:00:00', TIME '08:30:00')", "08:30:00"},
         {"hex(sqafn_greatest('ab'::BLOB, 'b'::BLOB))", "62"},
+        // VARCHAR too, compared byte by byte: by code point.
+        {"sqafn_greatest('ab', 'ab ') || '|'", "ab |"},
+        {"sqafn_least('é', 'z', 'a')", "a"},
+        {"sqafn_greatest('é', 'z')", "é"},
+        {"typeof(sqafn_least('a', 'b'))", "VARCHAR"},
         // Calendar fields on DATE and TIME.
         {"sqafn_dayname(DATE '2024-03-09')", "Saturday"},
         {"sqafn_last_day(DATE '2024-02-10')", "2024-02-29"},
@@ -389,11 +394,67 @@ TEST(DuckDB, SettingsOfTheDatabase)
     EXPECT_TRUE(contains(db.value("SELECT sqafn_config('leap_seconds', 'off'), "
                                   "interval_datetimes('2016-12-31 23:59:60', '2016-12-31 23:59:59')"),
                          "error"));
-    // Another connection of the database has the same settings.
-    duckdb_connection other;
-    duckdb_connect(db.handle(), &other);
-    EXPECT_EQ(database::value(other, "SELECT sqafn_config('charset')"), "sjis");
-    duckdb_disconnect(&other);
+}
+
+// Keys and values in any case of their letters, by their full length, as the
+// SQLite extension takes them; what is not a word is refused with a short,
+// printable prefix of it.
+TEST(DuckDB, SettingWordsInAnyCase)
+{
+    database db;
+    const std::string refused = "error: Invalid Input Error: sqafn_config: ";
+    check_calls(db, {
+        {"sqafn_config('OVERFLOW', 'Null')", "null"},
+        {"sqafn_config('Overflow')", "null"},
+        {"sqafn_exp(1000.0::DOUBLE)", "NULL"},
+        {"sqafn_config('overflow', 'ERROR')", "error"},
+        {"sqafn_config('Leap_Seconds', 'ON')", "on"},
+        {"sqafn_config('CHARSET', 'EucJP')", "eucjp"},
+        {"sqafn_config()", "overflow=error, leap_seconds=on, charset=eucjp"},
+        {"sqafn_config('charset', 'Utf8')", "utf8"},
+        {"sqafn_config('leap_seconds', 'Off')", "off"},
+    });
+    struct refusal_case {
+        const char* call;
+        std::string message;
+    };
+    const refusal_case cases[] = {
+        {"sqafn_config('charset', 'UTF-8')", refused + "charset is 'utf8', 'sjis' or 'eucjp'"},
+        {"sqafn_config('leap_seconds', 'yes')", refused + "leap_seconds is 'on' or 'off'"},
+        {"sqafn_config('overflow', 'null' || chr(0))", refused + "overflow is 'error' or 'null'"},
+        {"sqafn_config('overflo')", refused + "unknown setting 'overflo' (overflow, leap_seconds, charset)"},
+        {"sqafn_config('overflow' || chr(10))",
+         refused + "unknown setting 'overflow?' (overflow, leap_seconds, charset)"},
+        {"sqafn_config(repeat('k', 40) || 'é')",
+         refused + "unknown setting '" + std::string(32, 'k') + "'... (overflow, leap_seconds, charset)"},
+        {"sqafn_config(repeat('k', 31) || 'é')",
+         refused + "unknown setting '" + std::string(31, 'k') + "'... (overflow, leap_seconds, charset)"},
+    };
+    for (const refusal_case& c : cases) EXPECT_EQ(db.value(std::string("SELECT ") + c.call), c.message) << c.call;
+    EXPECT_EQ(db.value("SELECT sqafn_config()"), "overflow=error, leap_seconds=off, charset=utf8");
+}
+
+// The settings belong to the database: one set on either of two connections
+// of it decides the calls on both, and a second database keeps its own.
+TEST(DuckDB, TwoConnectionsOfOneDatabaseShareTheSettings)
+{
+    database db, elsewhere;
+    duckdb_connection first = db.connection(), second;
+    ASSERT_EQ(duckdb_connect(db.handle(), &second), DuckDBSuccess);
+    const char* overflow = "SELECT sqafn_exp(1000.0::DOUBLE) IS NULL";
+    EXPECT_TRUE(contains(database::value(first, overflow), "Overflow error in function EXP"));
+    EXPECT_EQ(database::value(second, "SELECT sqafn_config('overflow', 'null')"), "null");
+    EXPECT_EQ(database::value(first, overflow), "true");
+    EXPECT_EQ(database::value(second, overflow), "true");
+    EXPECT_TRUE(contains(elsewhere.value(overflow), "Overflow error in function EXP"));
+    EXPECT_EQ(database::value(first, "SELECT sqafn_config('charset', 'sjis')"), "sjis");
+    EXPECT_EQ(database::value(second, "SELECT hex(leftstr_m(from_hex('82A082A2'), 1))"), "82A0");
+    EXPECT_EQ(elsewhere.value("SELECT hex(leftstr_m(from_hex('82A082A2'), 1))"), "82");
+    EXPECT_EQ(database::value(first, "SELECT sqafn_config('overflow', 'error')"), "error");
+    EXPECT_TRUE(contains(database::value(second, overflow), "Overflow error in function EXP"));
+    EXPECT_EQ(database::value(second, "SELECT sqafn_config()"),
+              "overflow=error, leap_seconds=off, charset=sjis");
+    duckdb_disconnect(&second);
 }
 
 // Two databases with different settings run at once, each on all its

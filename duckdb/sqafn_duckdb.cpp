@@ -40,6 +40,7 @@ DUCKDB_EXTENSION_EXTERN
 #include "call_builder.hpp"
 #include "duckdb_types.hpp"
 #include "entry_registry.hpp"
+#include "setting_words.hpp"
 #include "sqahost_control.h"
 
 #ifndef SQAFN_VERSION
@@ -692,61 +693,13 @@ void call_chunk(duckdb_function_info info, duckdb_data_chunk input, duckdb_vecto
 
 // ---- The extension's own functions ------------------------------------------------
 
-struct choice {
-    std::string_view name;
-    int value;
-};
-const choice overflow_choices[] = {{"error", 1}, {"null", 0}};
-const choice leap_choices[] = {{"off", 0}, {"on", 1}};
-const choice charset_choices[] = {{"utf8", SQA_CHARSET_UTF8}, {"sjis", SQA_CHARSET_SJIS}, {"eucjp", 3}};
-
-std::string_view name_of(const choice* choices, int count, int value)
-{
-    for (int i = 0; i < count; ++i)
-        if (choices[i].value == value) return choices[i].name;
-    return choices[count - 1].name; // any other character set code is EUC-JP
-}
-
-std::string describe(const settings& s)
-{
-    return "overflow=" + std::string(name_of(overflow_choices, 2, s.overflow_error ? 1 : 0)) +
-           ", leap_seconds=" + std::string(name_of(leap_choices, 2, s.leap_seconds ? 1 : 0)) +
-           ", charset=" + std::string(name_of(charset_choices, 3, s.charset));
-}
-
 // sqafn_config(key [, value]) reads or sets a setting of the database;
-// sqafn_config() shows them all.
+// sqafn_config() shows them all. Keys and values in any case, as in SQLite.
 std::string configure(settings& s, int argc, std::string_view key, std::string_view value)
 {
-    if (argc == 0) return describe(s);
-    struct known {
-        std::string_view key;
-        const choice* choices;
-        int count;
-        const char* expected;
-    };
-    const known keys[] = {
-        {"overflow", overflow_choices, 2, "overflow is 'error' or 'null'"},
-        {"leap_seconds", leap_choices, 2, "leap_seconds is 'on' or 'off'"},
-        {"charset", charset_choices, 3, "charset is 'utf8', 'sjis' or 'eucjp'"},
-    };
-    int which = 0;
-    while (which < 3 && keys[which].key != key) ++which;
-    if (which == 3)
-        throw refusal{"sqafn_config: unknown setting '" + std::string(key.substr(0, 32)) +
-                      "' (overflow, leap_seconds, charset)"};
-    const known& k = keys[which];
-    if (argc > 1) {
-        int c = 0;
-        while (c < k.count && k.choices[c].name != value) ++c;
-        if (c == k.count) throw refusal{std::string("sqafn_config: ") + k.expected};
-        int v = k.choices[c].value;
-        if (which == 0) s.overflow_error = v != 0;
-        if (which == 1) s.leap_seconds = v != 0;
-        if (which == 2) s.charset = v;
-    }
-    int now = which == 0 ? int(s.overflow_error) : which == 1 ? int(s.leap_seconds) : s.charset.load();
-    return std::string(name_of(k.choices, k.count, now));
+    std::string text;
+    if (!configure_setting(s, argc, key, value, text)) throw refusal{text};
+    return text;
 }
 
 void config_chunk(duckdb_function_info info, duckdb_data_chunk input, duckdb_vector result) noexcept
@@ -889,6 +842,16 @@ void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out
         if (integers) out.push_back(o);
     };
     with_bigint(base);
+    if (!suffixed && e.suffix == variant::c && e.rule == result_rule::WIDEST) {
+        // GREATEST and LEAST: the result is one of the arguments, compared byte
+        // by byte (for UTF-8, by code point), so VARCHAR as well as BLOB, as
+        // SQLite's TEXT reaches the single-byte form where there is no multibyte one.
+        overload o = base;
+        for (int i = 0; i < e.nargs; ++i)
+            if (o.args[i].type == ddb_type::BLOB) o.args[i] = {ddb_type::VARCHAR};
+        if (o.result.type == ddb_type::BLOB) o.result = {ddb_type::VARCHAR};
+        out.push_back(o);
+    }
     if (suffixed && e.suffix == variant::m) {
         overload o = base;
         o.bytes = true;

@@ -26,11 +26,14 @@
 #include <vector>
 
 #include "entry_registry.hpp"
+#include "fuzz_input.hpp"
 #include "error_texts.hpp"
 
 namespace {
 
 using namespace sqafn_registry;
+using sqafn_fuzz::digits;
+using sqafn_fuzz::reader;
 
 sqlite3* open_with(const char* entry_point)
 {
@@ -128,44 +131,6 @@ struct state {
 state& the_state()
 {
     static state s;
-    return s;
-}
-
-// Reads the input a byte or a run of bytes at a time; zeros once it is used up.
-class reader {
-public:
-    reader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
-    bool empty() const { return p_ == end_; }
-    unsigned byte() { return p_ < end_ ? *p_++ : 0; }
-    uint64_t word()
-    {
-        uint64_t w = 0;
-        for (int i = 0; i < 8; ++i) w = w << 8 | byte();
-        return w;
-    }
-    std::string bytes(size_t n)
-    {
-        n = n < size_t(end_ - p_) ? n : size_t(end_ - p_);
-        std::string s(reinterpret_cast<const char*>(p_), n);
-        p_ += n;
-        return s;
-    }
-    size_t length()
-    {
-        unsigned b = byte();
-        // Mostly short, sometimes past the widest column of 32767 bytes.
-        return b < 250 ? b % 64 : (b == 255 ? 33000 : 200 * (b - 249));
-    }
-
-private:
-    const uint8_t* p_;
-    const uint8_t* end_;
-};
-
-std::string digits(reader& in, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += char('0' + in.byte() % 10);
     return s;
 }
 

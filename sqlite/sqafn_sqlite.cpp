@@ -71,6 +71,7 @@ SQLITE_EXTENSION_INIT1
 #include "sqahost_control.h"
 #include "call_builder.hpp"
 #include "name_forms.hpp"
+#include "setting_words.hpp"
 #include "sqlite_values.hpp"
 
 #ifndef SQAFN_VERSION
@@ -1166,109 +1167,19 @@ std::string_view text_of(sqlite3_value* v)
     return {p ? p : "", size_t(sqlite3_value_bytes(v))};
 }
 
-struct choice {
-    std::string_view name;
-    int value;
-};
-
-// The host reads every server character set code but UTF-8's and Shift_JIS's
-// as EUC-JP; this one is shown as it.
-constexpr int charset_eucjp = 3;
-
-const choice overflow_choices[] = {{"error", 1}, {"null", 0}};
-const choice leap_choices[] = {{"off", 0}, {"on", 1}};
-const choice charset_choices[] = {
-    {"utf8", SQA_CHARSET_UTF8}, {"sjis", SQA_CHARSET_SJIS}, {"eucjp", charset_eucjp}};
-
-std::string_view name_of(const choice* choices, int count, int value)
-{
-    for (int i = 0; i < count; ++i)
-        if (choices[i].value == value) return choices[i].name;
-    return choices[count - 1].name;
-}
-
-// The connection's settings as text: overflow=error, leap_seconds=off, charset=utf8.
-std::string describe(const settings& s)
-{
-    std::string t = "overflow=";
-    t += name_of(overflow_choices, 2, s.overflow_error ? 1 : 0);
-    t += ", leap_seconds=";
-    t += name_of(leap_choices, 2, s.leap_seconds ? 1 : 0);
-    t += ", charset=";
-    t += name_of(charset_choices, 3, s.charset); // any other code is EUC-JP
-    return t;
-}
-
-// At most a short prefix of a text the user gave, cut between UTF-8 characters
-// and with control characters shown as '?', for an error message.
-std::string quoted_prefix(std::string_view t)
-{
-    constexpr size_t most = 32;
-    std::string out = "'";
-    size_t n = t.size() <= most ? t.size() : most;
-    while (n < t.size() && n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
-    for (size_t i = 0; i < n; ++i) out += static_cast<unsigned char>(t[i]) < 0x20 ? '?' : t[i];
-    out += n < t.size() ? "'..." : "'";
-    return out;
-}
-
-// Whether two texts are the same but for the case of ASCII letters, as
-// SQLite compares the names and values of PRAGMAs.
-bool same_words(std::string_view a, std::string_view b)
-{
-    // ASCII only, whatever locale the program has set.
-    auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i])) return false;
-    return true;
-}
-
 // sqafn_config(key [, value]) reads or sets a setting of this connection;
 // sqafn_config() shows them all. Keys and values compare by their full
-// length, in any case ('OVERFLOW', 'Null').
+// length, in any case ('OVERFLOW', 'Null'), as in the DuckDB extension.
 void config_function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     settings& s = static_cast<registration*>(sqlite3_user_data(ctx))->conn->config;
-    auto bad = [&](const std::string& what) {
-        std::string t = "sqafn_config: " + what;
-        sqlite3_result_error(ctx, t.data(), int(t.size()));
-    };
-    if (argc == 0) {
-        std::string t = describe(s);
+    std::string t;
+    bool ok = sqafn_registry::configure_setting(s, argc, argc > 0 ? text_of(argv[0]) : "",
+                                                argc > 1 ? text_of(argv[1]) : "", t);
+    if (ok)
         sqlite3_result_text(ctx, t.data(), int(t.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    std::string_view key = text_of(argv[0]);
-    std::string_view value = argc > 1 ? text_of(argv[1]) : std::string_view();
-    struct known {
-        std::string_view key;
-        const choice* choices;
-        int count;
-        const char* expected;
-    };
-    const known keys[] = {
-        {"overflow", overflow_choices, 2, "overflow is 'error' or 'null'"},
-        {"leap_seconds", leap_choices, 2, "leap_seconds is 'on' or 'off'"},
-        {"charset", charset_choices, 3, "charset is 'utf8', 'sjis' or 'eucjp'"},
-    };
-    int which = 0;
-    while (which < 3 && !same_words(keys[which].key, key)) ++which;
-    if (which == 3)
-        return bad("unknown setting " + quoted_prefix(key) + " (overflow, leap_seconds, charset)");
-    const known& k = keys[which];
-    if (argc > 1) {
-        int c = 0;
-        while (c < k.count && !same_words(k.choices[c].name, value)) ++c;
-        if (c == k.count) return bad(k.expected);
-        int v = k.choices[c].value;
-        if (which == 0) s.overflow_error = v != 0;
-        if (which == 1) s.leap_seconds = v != 0;
-        if (which == 2) s.charset = static_cast<unsigned short>(v);
-    }
-    int current = which == 0 ? int(s.overflow_error) : which == 1 ? int(s.leap_seconds) : s.charset;
-    std::string_view name = name_of(k.choices, k.count, current);
-    sqlite3_result_text(ctx, name.data(), int(name.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_error(ctx, t.data(), int(t.size()));
 }
 
 // sqafn_version(): the version of libsqafn this extension was built with.
