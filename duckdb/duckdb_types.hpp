@@ -218,6 +218,31 @@ inline int64_t days_from_civil(int year, int month, int day)
     return era * 146097 + doe - 719468;
 }
 
+// The packed DATE of a DuckDB DATE (days since 1970-01-01) as civil_from_days
+// and sqa_date_from_fields give it, in 32-bit unsigned arithmetic and one table
+// load a byte; false outside the years 0000-9999.
+inline bool packed_date_of_days(int32_t days, unsigned char out[4])
+{
+    constexpr int32_t first = -719528, last = 2932896; // 0000-01-01, 9999-12-31
+    if (days < first || days > last) return false;
+    // Days since 0000-03-01 less one 400-year era, so that January and
+    // February of the year 0 count from zero too.
+    uint32_t z = uint32_t(days + 719468 + 146097);
+    uint32_t era = z / 146097;
+    uint32_t doe = z - era * 146097;
+    uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    uint32_t mp = (5 * doy + 2) / 153;
+    uint32_t day = doy - (153 * mp + 2) / 5 + 1;
+    uint32_t month = mp < 10 ? mp + 3 : mp - 9;
+    uint32_t year = yoe + era * 400 - 400 + (month <= 2);
+    out[0] = packed_bytes.byte[year / 100];
+    out[1] = packed_bytes.byte[year % 100];
+    out[2] = packed_bytes.byte[month];
+    out[3] = packed_bytes.byte[day];
+    return true;
+}
+
 inline constexpr int64_t micros_per_second = 1000000;
 inline constexpr int64_t micros_per_day = 86400 * micros_per_second;
 

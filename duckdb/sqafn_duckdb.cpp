@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <memory>
 #include <shared_mutex>
@@ -218,10 +219,39 @@ inline void put_string(duckdb_vector vector, void* data, idx_t row, std::string_
     }
 }
 
+// A string result of the straight path into row `row`: as put_string, where
+// the 12 bytes from t's start lie inside the area t is in. A short result is
+// gathered in two words, the bytes behind it zero, and stored as DuckDB's
+// 16-byte string_t without a pass through memory of another width.
+inline void put_string_from_area(duckdb_vector vector, void* data, idx_t row, std::string_view t)
+{
+    if constexpr (std::endian::native == std::endian::little && sizeof(duckdb_string_t) == 16) {
+        if (t.size() <= 12) {
+            uint64_t a;
+            uint32_t b;
+            std::memcpy(&a, t.data(), 8);
+            std::memcpy(&b, t.data() + 8, 4);
+            size_t n = t.size();
+            if (n < 8) {
+                a &= (uint64_t(1) << (8 * n)) - 1;
+                b = 0;
+            } else if (n < 12) {
+                b &= (uint32_t(1) << (8 * (n - 8))) - 1;
+            }
+            const uint64_t words[2] = {uint64_t(n) | a << 32, a >> 32 | uint64_t(b) << 32};
+            std::memcpy(static_cast<duckdb_string_t*>(data) + row, words, 16);
+            return;
+        }
+    }
+    put_string(vector, data, row, t);
+}
+
 // Whether the string value of a type argument names FLOAT: FLOAT, DOUBLE or
 // REAL in any case, blanks around them allowed.
 bool names_float(std::string_view t)
 {
+    // The usual spellings first, without a call per letter.
+    if (t == "FLOAT" || t == "float" || t == "DOUBLE" || t == "double") return true;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     auto same = [&](std::string_view name) {
@@ -532,10 +562,7 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             }
             return a.bytes;
         } else if constexpr (T == vtype::DATE) {
-            int y, m, day;
-            civil_from_days(static_cast<const int32_t*>(d)[row], y, m, day);
-            if (y < 0 || y > 9999) return nullptr;
-            sqa_date_from_fields(y, m, day, reinterpret_cast<sqa_date*>(fixed));
+            if (!packed_date_of_days(static_cast<const int32_t*>(d)[row], fixed)) return nullptr;
             return fixed;
         } else {
             // A type argument: its value is not read; a name must name FLOAT.
@@ -566,8 +593,11 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             sqa_store16(text, int16_t(string_capacity));
             size = 4 + size_t(string_capacity);
         }
+        // DuckDB gives no validity mask for a vector without NULLs.
+        bool nulls = false;
+        for (size_t i = 0; i < n; ++i) nulls |= cols.valid[i] != nullptr;
         for (idx_t row = 0; row < rows; ++row) {
-            if (cols.any_null(row)) {
+            if (nulls && cols.any_null(row)) {
                 out.set_null(row);
                 continue;
             }
@@ -592,7 +622,9 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             if (ind < 0) {
                 out.set_null(row);
             } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
-                put_string(out.vector, out.data, row, character_bytes(R, text, size));
+                // The thread's result area reaches far beyond any 12 bytes of it.
+                static_assert(call_workspace::area::size >= 16 + 12);
+                put_string_from_area(out.vector, out.data, row, character_bytes(R, text, size));
             }
         }
     }
