@@ -171,6 +171,17 @@ call_workspace& thread_workspace()
     return *ws;
 }
 
+// A second result area of this thread's straight path, made at its first use.
+// Both result areas reach far beyond any 12 bytes of them (put_string_from_area).
+call_workspace::area& second_result_area()
+{
+    static_assert(call_workspace::area::size >= 16 + 12);
+    thread_local std::unique_ptr<call_workspace::area> a;
+    if (!a) [[unlikely]]
+        a.reset(new call_workspace::area);
+    return *a;
+}
+
 // The columns of a chunk: each argument's data and validity (null: all valid).
 struct columns {
     const void* data[4] = {};
@@ -586,13 +597,17 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         sqa_message message;
         message.length = 0;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
-        unsigned char* text = ws.result.bytes;
+        // Character results go to two areas in turn (see below).
+        [[maybe_unused]] unsigned char* texts[2] = {ws.result.bytes, nullptr};
+        if constexpr (R == vtype::STRING || R == vtype::VARCHAR) texts[1] = second_result_area().bytes;
         size_t size = 2 + varchar_result_capacity(Rule);
         if constexpr (R == vtype::STRING) {
             // The library never changes the defined length it was given.
-            sqa_store16(text, int16_t(string_capacity));
+            for (unsigned char* text : texts) sqa_store16(text, int16_t(string_capacity));
             size = 4 + size_t(string_capacity);
         }
+        [[maybe_unused]] idx_t pending = rows; // the row whose result waits in texts[k ^ 1]
+        [[maybe_unused]] int k = 0;
         // DuckDB gives no validity mask for a vector without NULLs.
         bool nulls = false;
         for (size_t i = 0; i < n; ++i) nulls |= cols.valid[i] != nullptr;
@@ -610,7 +625,7 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             else if constexpr (R == vtype::INTEGER)
                 result = static_cast<int32_t*>(out.data) + row;
             else
-                result = text;
+                result = texts[k];
             ind = 0;
             void* const p[] = {args[I]..., result, &inds[I]..., &ind, state, nullptr, nullptr, &message};
             fn(static_cast<P>(p[K])...);
@@ -622,10 +637,20 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             if (ind < 0) {
                 out.set_null(row);
             } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
-                // The thread's result area reaches far beyond any 12 bytes of it.
-                static_assert(call_workspace::area::size >= 16 + 12);
-                put_string_from_area(out.vector, out.data, row, character_bytes(R, text, size));
+                // The row before's result is stored now, from the other area:
+                // read right after the call, the bytes would wait on the
+                // library's narrower stores of them.
+                if (pending != rows)
+                    put_string_from_area(out.vector, out.data, pending,
+                                         character_bytes(R, texts[k ^ 1], size));
+                pending = row;
+                k ^= 1;
             }
+        }
+        if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
+            if (pending != rows)
+                put_string_from_area(out.vector, out.data, pending,
+                                     character_bytes(R, texts[k ^ 1], size));
         }
     }
 
