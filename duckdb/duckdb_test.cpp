@@ -464,6 +464,35 @@ TEST(DuckDB, CombinedCallsOnAllThreadsMatchSingleCalls)
 
 // A view over the functions in a database file works after the file is
 // opened again and the extension loaded, and names them when it is not.
+// Character results of chunks of many rows, NULLs among them, of lengths on
+// both sides of DuckDB's 12 inline bytes: each row's value is that of the same
+// call alone (a one-row chunk), so that no result lands on another row.
+TEST(DuckDB, CharacterResultsOfLongChunksStayOnTheirRows)
+{
+    database db;
+    ASSERT_EQ(db.exec("CREATE TABLE t AS SELECT i, "
+                      "CASE WHEN i % 7 = 3 THEN NULL ELSE repeat('ab', (i % 11)::INTEGER) || i::VARCHAR END AS s, "
+                      "(i % 19)::INTEGER AS n, "
+                      "CASE WHEN i % 5 = 1 THEN NULL ELSE DATE '1999-12-25' + (i * 37 % 4000)::INTEGER END AS day "
+                      "FROM range(2500) r(i)"),
+              "");
+    ASSERT_EQ(db.exec("SET threads = 1"), "");
+    auto rows = db.rows("SELECT s, n, day::VARCHAR, leftstr(s, n), sqafn_dayname(day), ltrims('  ' || s) "
+                        "FROM t ORDER BY i");
+    ASSERT_EQ(rows.size(), 2500u);
+    int compared = 0;
+    for (const auto& r : rows) {
+        ASSERT_EQ(r.size(), 6u);
+        std::string s = r[0] == "NULL" ? "NULL" : quoted(r[0]);
+        std::string day = r[2] == "NULL" ? "NULL" : "DATE " + quoted(r[2]);
+        EXPECT_EQ(db.value("SELECT leftstr(" + s + ", " + r[1] + ")"), r[3]) << s;
+        EXPECT_EQ(db.value("SELECT sqafn_dayname(" + day + ")"), r[4]) << day;
+        EXPECT_EQ(db.value("SELECT ltrims('  ' || " + s + ")"), r[5]) << s;
+        compared += r[3] != "NULL" && r[4] != "NULL";
+    }
+    EXPECT_GT(compared, 1000);
+}
+
 TEST(DuckDB, DatabaseFileWithAViewReopened)
 {
     auto dir = std::filesystem::temp_directory_path() /
