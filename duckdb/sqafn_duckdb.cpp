@@ -546,11 +546,19 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         }
     }
 
+    // The character value an argument's area holds from an earlier row of the
+    // chunk, as DuckDB's string_t: the same 16 bytes are the same value (its
+    // bytes inline, or its length, prefix and address in the chunk's data).
+    struct held {
+        duckdb_string_t raw;
+        bool valid = false;
+    };
+
     // Argument I of a row: its area, or null when it refuses the value.
     template <size_t I>
     __attribute__((always_inline)) static void* argument(const overload& o, const columns& cols,
                                                          idx_t row, call_workspace& ws,
-                                                         unsigned char* fixed)
+                                                         unsigned char* fixed, held& last)
     {
         constexpr vtype T = std::get<I>(std::tuple{A...});
         const void* d = cols.data[I];
@@ -559,9 +567,16 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         } else if constexpr (T == vtype::INTEGER) {
             return const_cast<int32_t*>(static_cast<const int32_t*>(d) + row);
         } else if constexpr (T == vtype::STRING || T == vtype::VARCHAR) {
+            // A value repeated from the row before (a constant search string,
+            // say) is in its area already: the library does not write there.
+            const auto* raw = static_cast<const duckdb_string_t*>(d) + row;
+            if (last.valid && std::memcmp(raw, &last.raw, sizeof last.raw) == 0)
+                return ws.args[I].bytes;
             std::string_view v = string_at(d, row);
             if (v.size() > size_t(string_capacity) || (in_byte_pairs(V) && v.size() % 2))
                 return nullptr;
+            std::memcpy(&last.raw, raw, sizeof last.raw);
+            last.valid = true;
             call_workspace::area& a = ws.args[I];
             if constexpr (T == vtype::STRING) {
                 a.fill(4, v.data(), v.size());
@@ -597,6 +612,7 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         sqa_message message;
         message.length = 0;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
+        held held_values[n + 1];
         // Character results go to two areas in turn (see below).
         [[maybe_unused]] unsigned char* texts[2] = {ws.result.bytes, nullptr};
         if constexpr (R == vtype::STRING || R == vtype::VARCHAR) texts[1] = second_result_area().bytes;
@@ -616,7 +632,7 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
                 out.set_null(row);
                 continue;
             }
-            void* args[n + 1] = {argument<I>(o, cols, row, ws, fixed[I])...};
+            void* args[n + 1] = {argument<I>(o, cols, row, ws, fixed[I], held_values[I])...};
             for (size_t i = 0; i < n; ++i)
                 if (!args[i]) return refuse_row(o, cols, row, ws);
             void* result;
