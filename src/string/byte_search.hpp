@@ -116,6 +116,20 @@ inline const void* find_byte(const char* p, char c, int n) noexcept
 inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
 {
     const int m = t.length;
+    if (m >= 4 && m <= 8) {
+        // Two words of four that may overlap, each inside the m bytes.
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, s, 4);
+        std::memcpy(&a1, s + m - 4, 4);
+        std::memcpy(&b0, t.data, 4);
+        std::memcpy(&b1, t.data + m - 4, 4);
+        cost += m;
+        return a0 == b0 && a1 == b1;
+    }
+    if (m < 4) {
+        cost += m;
+        return s[0] == t.data[0] && s[m / 2] == t.data[m / 2] && s[m - 1] == t.data[m - 1];
+    }
     if (m > 8) {
         uint64_t a, b;
         std::memcpy(&a, s, 8);
