@@ -6,7 +6,8 @@
 //
 // ROUND and TRUNC on FLOAT at two places through the entry points, side by side
 // with rounding in binary by a power of ten and fmod, and with the round trip
-// through snprintf("%.*f") and strtod, on values as people store them.
+// through snprintf("%.*f") and strtod, on values as people store them; ROUND
+// without places beside the C library's round.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -247,6 +248,45 @@ void float_reference(benchmark::State& state, double (*fn)(double, int32_t),
     }
 }
 
+// ROUND on FLOAT without places, beside the C library's round (half away from
+// zero in binary, the same values).
+using float1 = void (*)(const double*, double*, const sqa_ind*, sqa_ind*, char*, void*, void*,
+                        sqa_message*);
+
+void float_entry_units(benchmark::State& state, float1 fn,
+                       std::vector<double> (*value_set)() = stored_doubles)
+{
+    std::vector<double> values = value_set();
+    sqa_ind x_ind = 0, ind;
+    char sqlstate[5];
+    sqa_message message;
+    double result;
+    size_t i = 0;
+    for (auto _ : state) {
+        fn(&values[i], &result, &x_ind, &ind, sqlstate, nullptr, nullptr, &message);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) & (value_count - 1);
+    }
+}
+
+void float_reference_units(benchmark::State& state,
+                           std::vector<double> (*value_set)() = stored_doubles)
+{
+    std::vector<double> values = value_set();
+    size_t i = 0;
+    for (auto _ : state) {
+        double x = values[i];
+        benchmark::DoNotOptimize(x);
+        double result = std::round(x);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) & (value_count - 1);
+    }
+}
+
+BENCHMARK_CAPTURE(float_entry_units, round0_f, p_f_sqa_fround0_f);
+BENCHMARK_CAPTURE(float_reference_units, round0_std_round, stored_doubles);
+BENCHMARK_CAPTURE(float_entry_units, round0_f_computed, p_f_sqa_fround0_f, computed_doubles);
+BENCHMARK_CAPTURE(float_reference_units, round0_std_round_computed, computed_doubles);
 BENCHMARK_CAPTURE(float_entry, round_f, p_f_sqa_fround_f);
 BENCHMARK_CAPTURE(float_reference, round_binary, binary_round);
 BENCHMARK_CAPTURE(float_reference, round_snprintf_strtod, text_round);

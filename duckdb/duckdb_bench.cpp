@@ -2,7 +2,11 @@
 // one table, at one thread and at eight: both sides of a pair run in turns
 // in the same process, and each side's time is the median of its runs.
 //
-//   duckdb_bench [ROWS] [RUNS]       (10,000,000 rows, 5 runs; SQAFN_BENCH_ROWS)
+//   duckdb_bench [ROWS] [RUNS] [PAIR]   (10,000,000 rows, 5 runs; SQAFN_BENCH_ROWS)
+//
+// PAIR runs only the pairs whose name contains it. SQAFN_BENCH_EXTENSION
+// names another build of the extension to load (to set two builds side by
+// side under the same conditions).
 //
 // Each query takes the minimum of the function's results over the table, so
 // that every row is computed and nothing is printed. Prints one line a pair
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,7 +56,8 @@ struct pair {
 };
 
 // s: 24 ASCII characters, 'ab' at 3; p: the same with 4 leading blanks;
-// x: a number as text; d: a DOUBLE; day: a DATE.
+// x: a number as text; d: a DOUBLE; m: a DECIMAL(12,2); h: a DOUBLE with
+// halves and large values; day: a DATE.
 const pair pairs[] = {
     {"LEFTSTR / left", "leftstr(s, 8)", "left(s, 8)"},
     {"RIGHTSTR / right", "rightstr(s, 8)", "right(s, 8)"},
@@ -62,6 +68,9 @@ const pair pairs[] = {
     {"REPLACE / replace", "sqafn_replace(s, 'ab', 'XY')", "replace(s, 'ab', 'XY')"},
     {"SIGN / sign (DOUBLE)", "sqafn_sign(d)", "sign(d)::DOUBLE"},
     {"CEIL / ceil (DOUBLE)", "sqafn_ceil(d)", "ceil(d)"},
+    {"CEIL / ceil (DECIMAL(12,2))", "sqafn_ceil(m)", "ceil(m)"},
+    {"ROUND / round (DOUBLE)", "sqafn_round(d)", "round(d)"},
+    {"ROUND / round (DOUBLE, halves, large)", "sqafn_round(h)", "round(h)"},
     {"ROUND / round (DOUBLE, 2)", "sqafn_round(d, 2)", "round(d, 2)"},
     {"STRTONUM 'FLOAT' / CAST AS DOUBLE", "strtonum(x, 'FLOAT')", "CAST(x AS DOUBLE)"},
     {"NUMEDIT / printf", "numedit(d, '9,999.99')", "printf('%8.2f', d)"},
@@ -76,8 +85,11 @@ int main(int argc, char** argv)
     if (const char* r = std::getenv("SQAFN_BENCH_ROWS")) rows = std::atol(r);
     if (argc > 1) rows = std::atol(argv[1]);
     int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const char* only = argc > 3 ? argv[3] : "";
+    const char* extension = SQAFN_DUCKDB_EXTENSION;
+    if (const char* e = std::getenv("SQAFN_BENCH_EXTENSION")) extension = e;
     if (rows < 1 || runs < 1) {
-        std::fprintf(stderr, "usage: duckdb_bench [ROWS] [RUNS]\n");
+        std::fprintf(stderr, "usage: duckdb_bench [ROWS] [RUNS] [PAIR]\n");
         return 2;
     }
 
@@ -93,13 +105,16 @@ int main(int argc, char** argv)
     duckdb_destroy_config(&config);
     duckdb_connection con;
     duckdb_connect(db, &con);
-    if (!run(con, std::string("LOAD '") + SQAFN_DUCKDB_EXTENSION + "'")) return 1;
+    if (!run(con, std::string("LOAD '") + extension + "'")) return 1;
     std::fprintf(stderr, "duckdb_bench: making a table of %ld rows\n", rows);
     if (!run(con, "CREATE TABLE t AS SELECT "
                   "'xyab' || lpad((i % 100000)::VARCHAR, 6, '0') || 'klmnopqrstzz' AS s, "
                   "'    ' || lpad((i % 100000)::VARCHAR, 6, '0') || 'klmnopqrst' AS p, "
                   "((i % 20000) - 10000) / 7.0 AS d, "
                   "(((i % 20000) - 10000) / 8.0)::VARCHAR AS x, "
+                  "(((i % 2000000) - 1000000) / 100)::DECIMAL(12,2) AS m, "
+                  "CASE i % 4 WHEN 0 THEN (i % 20000) - 9999.5 WHEN 1 THEN (i % 20000) * 1e12 / 3 "
+                  "WHEN 2 THEN -(i % 20000) / 3 ELSE ((i % 20000) - 10000) / 7.0 END::DOUBLE AS h, "
                   "DATE '2000-01-01' + (i % 9000)::INTEGER AS day "
                   "FROM range(" + std::to_string(rows) + ") r(i)"))
         return 1;
@@ -108,6 +123,7 @@ int main(int argc, char** argv)
     for (int threads : {1, 8}) {
         run(con, "SET threads = " + std::to_string(threads));
         for (const pair& p : pairs) {
+            if (!std::strstr(p.name, only)) continue;
             std::string ext = std::string("SELECT min(") + p.extension + ") FROM t";
             std::string own = std::string("SELECT min(") + p.duckdb + ") FROM t";
             std::vector<double> a, b;

@@ -12,13 +12,16 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "call_builder.hpp"
+#include "duckdb_types.hpp"
 #include "entry_registry.hpp"
 
 namespace {
@@ -525,6 +528,35 @@ TEST(DuckDB, CombinedCallsOnAllThreadsMatchSingleCalls)
 
 // A view over the functions in a database file works after the file is
 // opened again and the extension loaded, and names them when it is not.
+// Character results of chunks of many rows, NULLs among them, of lengths on
+// both sides of DuckDB's 12 inline bytes: each row's value is that of the same
+// call alone (a one-row chunk), so that no result lands on another row.
+TEST(DuckDB, CharacterResultsOfLongChunksStayOnTheirRows)
+{
+    database db;
+    ASSERT_EQ(db.exec("CREATE TABLE t AS SELECT i, "
+                      "CASE WHEN i % 7 = 3 THEN NULL ELSE repeat('ab', (i % 11)::INTEGER) || i::VARCHAR END AS s, "
+                      "(i % 19)::INTEGER AS n, "
+                      "CASE WHEN i % 5 = 1 THEN NULL ELSE DATE '1999-12-25' + (i * 37 % 4000)::INTEGER END AS day "
+                      "FROM range(2500) r(i)"),
+              "");
+    ASSERT_EQ(db.exec("SET threads = 1"), "");
+    auto rows = db.rows("SELECT s, n, day::VARCHAR, leftstr(s, n), sqafn_dayname(day), ltrims('  ' || s) "
+                        "FROM t ORDER BY i");
+    ASSERT_EQ(rows.size(), 2500u);
+    int compared = 0;
+    for (const auto& r : rows) {
+        ASSERT_EQ(r.size(), 6u);
+        std::string s = r[0] == "NULL" ? "NULL" : quoted(r[0]);
+        std::string day = r[2] == "NULL" ? "NULL" : "DATE " + quoted(r[2]);
+        EXPECT_EQ(db.value("SELECT leftstr(" + s + ", " + r[1] + ")"), r[3]) << s;
+        EXPECT_EQ(db.value("SELECT sqafn_dayname(" + day + ")"), r[4]) << day;
+        EXPECT_EQ(db.value("SELECT ltrims('  ' || " + s + ")"), r[5]) << s;
+        compared += r[3] != "NULL" && r[4] != "NULL";
+    }
+    EXPECT_GT(compared, 1000);
+}
+
 TEST(DuckDB, DatabaseFileWithAViewReopened)
 {
     auto dir = std::filesystem::temp_directory_path() /
@@ -770,6 +802,84 @@ TEST(DuckDB, AgreesWithTheEntryPoints)
         }
     }
     EXPECT_GT(compared, 1000);
+}
+
+// The conversions of the extension's straight path against the plain ones
+// they stand for: every DuckDB DATE of the years 0000-9999 and the days just
+// outside, and packed DECIMALs of every precision both ways, malformed bytes
+// included.
+TEST(DuckDBConversions, PackedDateOfEveryDay)
+{
+    using namespace sqafn_duckdb;
+    const int32_t first = int32_t(days_from_civil(0, 1, 1)), last = int32_t(days_from_civil(9999, 12, 31));
+    long mismatches = 0;
+    for (int32_t days = first - 400; days <= last + 400; ++days) {
+        int y, m, d;
+        civil_from_days(days, y, m, d);
+        bool inside = y >= 0 && y <= 9999;
+        sqa_date want{}, got{};
+        if (inside) sqa_date_from_fields(y, m, d, &want);
+        bool ok = packed_date_of_days(days, got.bytes);
+        if ((ok != inside || (ok && std::memcmp(got.bytes, want.bytes, 4))) && ++mismatches <= 5)
+            ADD_FAILURE() << "day " << days << " (" << y << "-" << m << "-" << d << ")";
+    }
+    EXPECT_EQ(mismatches, 0);
+    unsigned char bytes[4];
+    EXPECT_FALSE(packed_date_of_days(INT32_MIN, bytes));
+    EXPECT_FALSE(packed_date_of_days(INT32_MAX, bytes));
+}
+
+TEST(DuckDBConversions, PackedDecimalsBothWays)
+{
+    using namespace sqafn_duckdb;
+    using u128 = unsigned __int128;
+    // The digit-by-digit forms: one digit at a time through the codec.
+    auto pack_by_digits = [](__int128 v, int p, int s, unsigned char* out) {
+        u128 m = v < 0 ? 0 - u128(v) : u128(v);
+        uint8_t digits[SQA_DECIMAL_MAX_DIGITS];
+        for (int k = p - 1; k >= 0; --k, m /= 10) digits[k] = uint8_t(m % 10);
+        if (m) return false;
+        sqa_decimal_pack(out, p, s, digits, v < 0 ? 0xDu : 0xCu);
+        return true;
+    };
+    auto unpack_by_digits = [](const unsigned char* packed, __int128& v) {
+        u128 m = 0;
+        for (int k = 0; k < packed[0]; ++k) {
+            unsigned d = sqa_decimal_digit(packed, k);
+            if (d > 9) return false;
+            m = m * 10 + d;
+        }
+        v = sqa_decimal_sign(packed) == 0xD ? -__int128(m) : __int128(m);
+        return true;
+    };
+    std::mt19937_64 rng(38);
+    long mismatches = 0;
+    for (int round = 0; round < 400000; ++round) {
+        int p = int(rng() % 38) + 1, s = int(rng() % uint64_t(p + 1));
+        // Up to one digit more than p holds; runs of nines and zeros.
+        int digits = int(rng() % uint64_t(p + 2));
+        u128 m = 0;
+        for (int k = 0; k < digits; ++k) m = m * 10 + (rng() % 4 == 0 ? (rng() & 1) * 9 : rng() % 10);
+        __int128 v = rng() & 1 ? -__int128(m) : __int128(m);
+        unsigned char want[SQA_DECIMAL_MAX_SIZE + 4], got[sizeof want];
+        std::memset(want, 0xAA, sizeof want);
+        std::memset(got, 0xAA, sizeof got);
+        bool w = pack_by_digits(v, p, s, want), g = pack_decimal(v, p, s, got);
+        if ((w != g || std::memcmp(want, got, sizeof want)) && ++mismatches <= 5)
+            ADD_FAILURE() << "pack: precision " << p << ", " << digits << " digits";
+        // Unpacked: well-formed bytes, and any bytes at all.
+        unsigned char packed[SQA_DECIMAL_MAX_SIZE];
+        for (unsigned char& b : packed) b = uint8_t(rng());
+        if (round % 2)
+            for (unsigned char& b : packed) b = uint8_t((b >> 4) % 10 << 4 | (b & 15) % 10);
+        packed[0] = uint8_t(p);
+        if (round % 4 == 1) packed[2 + p / 2] = uint8_t((packed[2 + p / 2] & 0xF0) | 0xD);
+        __int128 a = 0, b = 0;
+        bool x = unpack_by_digits(packed, a), y = unpack_decimal(packed, b);
+        if ((x != y || (x && a != b)) && ++mismatches <= 5)
+            ADD_FAILURE() << "unpack: precision " << p;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -82,33 +82,113 @@ inline void store_decimal(void* data, size_t i, int precision, __int128 v)
     }
 }
 
+// Packed bytes and their values, one load a byte: the packed byte of each
+// value 0 to 99, and the value of each byte (0xFF for a nibble above 9).
+struct packed_pairs {
+    uint8_t byte[100];
+    uint8_t value[256];
+    constexpr packed_pairs() : byte(), value()
+    {
+        for (int v = 0; v < 100; ++v) byte[v] = uint8_t((v / 10) << 4 | v % 10);
+        for (int b = 0; b < 256; ++b)
+            value[b] = (b >> 4) > 9 || (b & 15) > 9 ? 0xFF : uint8_t((b >> 4) * 10 + (b & 15));
+    }
+};
+inline constexpr packed_pairs packed_bytes{};
+
+inline constexpr uint64_t ten_to_18 = 1000000000000000000u;
+
+// 10^k for k = 0 to 38.
+inline unsigned __int128 ten_to(int k)
+{
+    unsigned __int128 v = 1;
+    static constexpr uint64_t small[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u,
+                                         10000000u, 100000000u, 1000000000u};
+    for (; k >= 9; k -= 9) v *= small[9];
+    return v * small[k];
+}
+
 // A packed DECIMAL(p, s) with head from an unscaled value; false when the value
-// has more than p digits.
+// has more than p digits. Two digits a byte from the last one up, by 64-bit
+// divisions (a 128-bit one only for a value beyond 64 bits).
 inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* out)
 {
     unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
                                 : static_cast<unsigned __int128>(v);
-    uint8_t digits[SQA_DECIMAL_MAX_DIGITS];
-    for (int k = precision - 1; k >= 0; --k) {
-        digits[k] = uint8_t(m % 10);
+    if (m >= ten_to(precision)) return false;
+    out[0] = uint8_t(precision);
+    out[1] = uint8_t(scale);
+    // The last byte holds the last digit and the sign; the p / 2 bytes before
+    // it two digits each (the first, of an even precision, the filler 0).
+    int last = 2 + precision / 2;
+    // The other digits in chunks of 18, nine bytes each.
+    unsigned digit;
+    uint64_t chunks[3] = {0, 0, 0};
+    if (m >> 64 == 0) {
+        uint64_t x = uint64_t(m);
+        digit = unsigned(x % 10);
+        x /= 10;
+        chunks[0] = x % ten_to_18;
+        chunks[1] = x / ten_to_18;
+    } else {
+        digit = unsigned(m % 10);
         m /= 10;
+        chunks[0] = uint64_t(m % ten_to_18);
+        m /= ten_to_18;
+        chunks[1] = uint64_t(m % ten_to_18);
+        chunks[2] = uint64_t(m / ten_to_18);
     }
-    if (m) return false;
-    sqa_decimal_pack(out, precision, scale, digits, v < 0 ? 0xDu : 0xCu);
+    out[last] = uint8_t(digit << 4 | (v < 0 ? 0xDu : 0xCu));
+    unsigned char* b = out + last - 1;
+    int bytes = precision / 2, k = 0;
+    int top = chunks[2] ? 3 : chunks[1] ? 2 : chunks[0] ? 1 : 0;
+    for (int c = 0; c < top; ++c) {
+        uint64_t x = chunks[c];
+        // Every byte of a chunk below the top one; the top one up to its last digit.
+        for (int i = 0; i < 9 && k < bytes && (x || c + 1 < top); ++i, ++k) {
+            b[-k] = packed_bytes.byte[x % 100];
+            x /= 100;
+        }
+    }
+    if (k < bytes) std::memset(out + 2, 0, size_t(bytes - k));
     return true;
 }
 
-// The unscaled value of a packed DECIMAL; false for a digit above 9.
+// The unscaled value of a packed DECIMAL; false for a digit above 9 or a
+// precision beyond 38. The filler nibble of an even precision is not read.
 inline bool unpack_decimal(const unsigned char* packed, __int128& v)
 {
     int precision = packed[0];
+    if (precision > SQA_DECIMAL_MAX_DIGITS) return false;
+    int last = 2 + precision / 2;
     unsigned __int128 m = 0;
-    for (int k = 0; k < precision; ++k) {
-        unsigned d = sqa_decimal_digit(packed, k);
-        if (d > 9) return false;
-        m = m * 10 + d;
+    uint64_t acc = 0;
+    unsigned bad = 0;
+    int n = 0;
+    static constexpr uint64_t hundred_to[] = {1u,         100u,         10000u,
+                                              1000000u,   100000000u,   10000000000u,
+                                              1000000000000u, 100000000000000u,
+                                              10000000000000000u};
+    // Leading zero bytes, eight at a time, add nothing.
+    int i = 2;
+    for (uint64_t word; i + 8 <= last && (std::memcpy(&word, packed + i, 8), word == 0);) i += 8;
+    for (; i < last; ++i) {
+        unsigned byte = packed[i];
+        if (i == 2 && !(precision & 1)) byte &= 0x0F;
+        unsigned d = packed_bytes.value[byte];
+        bad |= d;
+        acc = acc * 100 + (d & 0x7F);
+        if (++n == 9) {
+            m = m * ten_to_18 + acc;
+            acc = 0;
+            n = 0;
+        }
     }
-    v = sqa_decimal_sign(packed) == 0xD ? -static_cast<__int128>(m) : static_cast<__int128>(m);
+    unsigned d = precision ? packed[last] >> 4 : 0;
+    if ((bad & 0x80) || d > 9) return false;
+    m = m * hundred_to[n] + acc;
+    m = m * 10 + d;
+    v = (packed[last] & 0xF) == 0xD ? -static_cast<__int128>(m) : static_cast<__int128>(m);
     return true;
 }
 
@@ -136,6 +216,31 @@ inline int64_t days_from_civil(int year, int month, int day)
     int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+// The packed DATE of a DuckDB DATE (days since 1970-01-01) as civil_from_days
+// and sqa_date_from_fields give it, in 32-bit unsigned arithmetic and one table
+// load a byte; false outside the years 0000-9999.
+inline bool packed_date_of_days(int32_t days, unsigned char out[4])
+{
+    constexpr int32_t first = -719528, last = 2932896; // 0000-01-01, 9999-12-31
+    if (days < first || days > last) return false;
+    // Days since 0000-03-01 less one 400-year era, so that January and
+    // February of the year 0 count from zero too.
+    uint32_t z = uint32_t(days + 719468 + 146097);
+    uint32_t era = z / 146097;
+    uint32_t doe = z - era * 146097;
+    uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    uint32_t mp = (5 * doy + 2) / 153;
+    uint32_t day = doy - (153 * mp + 2) / 5 + 1;
+    uint32_t month = mp < 10 ? mp + 3 : mp - 9;
+    uint32_t year = yoe + era * 400 - 400 + (month <= 2);
+    out[0] = packed_bytes.byte[year / 100];
+    out[1] = packed_bytes.byte[year % 100];
+    out[2] = packed_bytes.byte[month];
+    out[3] = packed_bytes.byte[day];
+    return true;
 }
 
 inline constexpr int64_t micros_per_second = 1000000;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <memory>
 #include <shared_mutex>
@@ -171,6 +172,17 @@ call_workspace& thread_workspace()
     return *ws;
 }
 
+// A second result area of this thread's straight path, made at its first use.
+// Both result areas reach far beyond any 12 bytes of them (put_string_from_area).
+call_workspace::area& second_result_area()
+{
+    static_assert(call_workspace::area::size >= 16 + 12);
+    thread_local std::unique_ptr<call_workspace::area> a;
+    if (!a) [[unlikely]]
+        a.reset(new call_workspace::area);
+    return *a;
+}
+
 // The columns of a chunk: each argument's data and validity (null: all valid).
 struct columns {
     const void* data[4] = {};
@@ -219,10 +231,39 @@ inline void put_string(duckdb_vector vector, void* data, idx_t row, std::string_
     }
 }
 
+// A string result of the straight path into row `row`: as put_string, where
+// the 12 bytes from t's start lie inside the area t is in. A short result is
+// gathered in two words, the bytes behind it zero, and stored as DuckDB's
+// 16-byte string_t without a pass through memory of another width.
+inline void put_string_from_area(duckdb_vector vector, void* data, idx_t row, std::string_view t)
+{
+    if constexpr (std::endian::native == std::endian::little && sizeof(duckdb_string_t) == 16) {
+        if (t.size() <= 12) {
+            uint64_t a;
+            uint32_t b;
+            std::memcpy(&a, t.data(), 8);
+            std::memcpy(&b, t.data() + 8, 4);
+            size_t n = t.size();
+            if (n < 8) {
+                a &= (uint64_t(1) << (8 * n)) - 1;
+                b = 0;
+            } else if (n < 12) {
+                b &= (uint32_t(1) << (8 * (n - 8))) - 1;
+            }
+            const uint64_t words[2] = {uint64_t(n) | a << 32, a >> 32 | uint64_t(b) << 32};
+            std::memcpy(static_cast<duckdb_string_t*>(data) + row, words, 16);
+            return;
+        }
+    }
+    put_string(vector, data, row, t);
+}
+
 // Whether the string value of a type argument names FLOAT: FLOAT, DOUBLE or
 // REAL in any case, blanks around them allowed.
 bool names_float(std::string_view t)
 {
+    // The usual spellings first, without a call per letter.
+    if (t == "FLOAT" || t == "float" || t == "DOUBLE" || t == "double") return true;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     auto same = [&](std::string_view name) {
@@ -506,11 +547,19 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         }
     }
 
+    // The character value an argument's area holds from an earlier row of the
+    // chunk, as DuckDB's string_t: the same 16 bytes are the same value (its
+    // bytes inline, or its length, prefix and address in the chunk's data).
+    struct held {
+        duckdb_string_t raw;
+        bool valid = false;
+    };
+
     // Argument I of a row: its area, or null when it refuses the value.
     template <size_t I>
     __attribute__((always_inline)) static void* argument(const overload& o, const columns& cols,
                                                          idx_t row, call_workspace& ws,
-                                                         unsigned char* fixed)
+                                                         unsigned char* fixed, held& last)
     {
         constexpr vtype T = std::get<I>(std::tuple{A...});
         const void* d = cols.data[I];
@@ -519,9 +568,16 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         } else if constexpr (T == vtype::INTEGER) {
             return const_cast<int32_t*>(static_cast<const int32_t*>(d) + row);
         } else if constexpr (T == vtype::STRING || T == vtype::VARCHAR) {
+            // A value repeated from the row before (a constant search string,
+            // say) is in its area already: the library does not write there.
+            const auto* raw = static_cast<const duckdb_string_t*>(d) + row;
+            if (last.valid && std::memcmp(raw, &last.raw, sizeof last.raw) == 0)
+                return ws.args[I].bytes;
             std::string_view v = string_at(d, row);
             if (v.size() > size_t(string_capacity) || (in_byte_pairs(V) && v.size() % 2))
                 return nullptr;
+            std::memcpy(&last.raw, raw, sizeof last.raw);
+            last.valid = true;
             call_workspace::area& a = ws.args[I];
             if constexpr (T == vtype::STRING) {
                 a.fill(4, v.data(), v.size());
@@ -533,10 +589,7 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             }
             return a.bytes;
         } else if constexpr (T == vtype::DATE) {
-            int y, m, day;
-            civil_from_days(static_cast<const int32_t*>(d)[row], y, m, day);
-            if (y < 0 || y > 9999) return nullptr;
-            sqa_date_from_fields(y, m, day, reinterpret_cast<sqa_date*>(fixed));
+            if (!packed_date_of_days(static_cast<const int32_t*>(d)[row], fixed)) return nullptr;
             return fixed;
         } else {
             // A type argument: its value is not read; a name must name FLOAT.
@@ -560,19 +613,27 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         sqa_message message;
         message.length = 0;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
-        unsigned char* text = ws.result.bytes;
+        held held_values[n + 1];
+        // Character results go to two areas in turn (see below).
+        [[maybe_unused]] unsigned char* texts[2] = {ws.result.bytes, nullptr};
+        if constexpr (R == vtype::STRING || R == vtype::VARCHAR) texts[1] = second_result_area().bytes;
         size_t size = 2 + varchar_result_capacity(Rule);
         if constexpr (R == vtype::STRING) {
             // The library never changes the defined length it was given.
-            sqa_store16(text, int16_t(string_capacity));
+            for (unsigned char* text : texts) sqa_store16(text, int16_t(string_capacity));
             size = 4 + size_t(string_capacity);
         }
+        [[maybe_unused]] idx_t pending = rows; // the row whose result waits in texts[k ^ 1]
+        [[maybe_unused]] int k = 0;
+        // DuckDB gives no validity mask for a vector without NULLs.
+        bool nulls = false;
+        for (size_t i = 0; i < n; ++i) nulls |= cols.valid[i] != nullptr;
         for (idx_t row = 0; row < rows; ++row) {
-            if (cols.any_null(row)) {
+            if (nulls && cols.any_null(row)) {
                 out.set_null(row);
                 continue;
             }
-            void* args[n + 1] = {argument<I>(o, cols, row, ws, fixed[I])...};
+            void* args[n + 1] = {argument<I>(o, cols, row, ws, fixed[I], held_values[I])...};
             for (size_t i = 0; i < n; ++i)
                 if (!args[i]) return refuse_row(o, cols, row, ws);
             void* result;
@@ -581,7 +642,7 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             else if constexpr (R == vtype::INTEGER)
                 result = static_cast<int32_t*>(out.data) + row;
             else
-                result = text;
+                result = texts[k];
             ind = 0;
             void* const p[] = {args[I]..., result, &inds[I]..., &ind, state, nullptr, nullptr, &message};
             fn(static_cast<P>(p[K])...);
@@ -593,8 +654,20 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             if (ind < 0) {
                 out.set_null(row);
             } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
-                put_string(out.vector, out.data, row, character_bytes(R, text, size));
+                // The row before's result is stored now, from the other area:
+                // read right after the call, the bytes would wait on the
+                // library's narrower stores of them.
+                if (pending != rows)
+                    put_string_from_area(out.vector, out.data, pending,
+                                         character_bytes(R, texts[k ^ 1], size));
+                pending = row;
+                k ^= 1;
             }
+        }
+        if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
+            if (pending != rows)
+                put_string_from_area(out.vector, out.data, pending,
+                                     character_bytes(R, texts[k ^ 1], size));
         }
     }
 

@@ -157,6 +157,7 @@ const pair pairs[] = {
     {"SIGN", "SIGN(x)", "sign", "sign(x)"},
     {"CEIL", "CEIL(x)", "ceil", "ceil(x)"},
     {"ROUND_real", "ROUND(x, 2)", "round", "round(x, 2)"},
+    {"ROUND0_real", "ROUND(x)", "round0", "round(x)"},
     {"NUMEDIT", "NUMEDIT(x, '9,999,999.99')", "printf", "printf('%,.2f', x)"},
     {"STRTONUM_float", "STRTONUM(n, 'FLOAT')", "cast_real", "CAST(n AS REAL)"},
     {"DAYOFWEEK", "DAYOFWEEK(d)", "strftime_w", "strftime('%w', d)"},

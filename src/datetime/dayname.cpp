@@ -17,9 +17,18 @@ SQA_EXPORT void p_f_sqa_fdayname(const sqa_date* date, sqa_varchar* result, cons
 {
     sqafn::call_frame call(ind, state, message, "DAYNAME");
     if (call.any_null(date_ind)) return;
-    sqafn::civil_date d;
-    if (!sqafn::read_date(date, d)) return call.invalid_argument(1);
-    std::string_view name = day_names[sqafn::weekday_number(d)];
+    // The weekday straight from the packed bytes: the sum of the century's,
+    // the year's and the month's terms and the day, modulo 7.
+    namespace packed_date = sqafn::packed_date;
+    const uint8_t* b = date->bytes;
+    packed_date::year_entry year = packed_date::year_of(b);
+    packed_date::month_entry month = packed_date::month_of(year, b[2]);
+    int day = packed_date::table.day[b[3]];
+    if (year.none || !packed_date::day_in_month(day, month.length)) [[unlikely]]
+        return call.invalid_argument(1);
+    std::string_view name = day_names[(year.term + month.term + day) % 7];
     sqafn::set_varchar_length(result, static_cast<int>(name.size()));
-    std::memcpy(result->data, name.data(), name.size());
+    // Every name has 6 to 9 letters: its first five and its last five cover it.
+    std::memcpy(result->data, name.data(), 5);
+    std::memcpy(result->data + name.size() - 5, name.data() + name.size() - 5, 5);
 }

@@ -116,11 +116,31 @@ inline double nearest_double(bool negative, uint64_t units, int32_t n) noexcept
     return negative ? -v : v;
 }
 
-// Rounds away from zero when the first dropped digit is m or more (m = 5 for
-// the forms without a threshold). A zero result is +0.0; an infinite result,
-// also that of an infinite x, is an overflow that makes the result null. A NaN
-// stays NaN.
-inline void round_at(call_frame& call, double x, int32_t n, int32_t m, double* result) noexcept
+// Half away from zero at the units place, straight on the binary value, for a
+// finite x; false for an infinity or a NaN. It is the decimal rule's answer:
+// below 2^52, x's decimal D reads as x, and no integer nor any k + 0.5 (all
+// doubles there) can lie between D and x without being x, so D and x have the
+// same integer part and fall on the same side of its half; from 2^52 on every
+// double is whole and so is its decimal. A zero result is +0.0, as there.
+inline bool round_units_binary(double x, double& r) noexcept
+{
+    double ax = std::fabs(x);
+    if (!(ax < 0x1p52)) {
+        if (!std::isfinite(x)) return false;
+        r = x;
+        return true;
+    }
+    // Exact: the integer part below 2^52, and what remains of ax beyond it.
+    // No branch on the half, which random data would mispredict.
+    double t = double(int64_t(ax));
+    t += double(ax - t >= 0.5);
+    r = std::copysign(t, x) + 0.0;
+    return true;
+}
+
+// The decimal rule of round_at, for any place and threshold.
+inline void round_decimal_at(call_frame& call, double x, int32_t n, int32_t m,
+                             double* result) noexcept
 {
     if (x == 0.0) {
         *result = 0.0;
@@ -135,6 +155,17 @@ inline void round_at(call_frame& call, double x, int32_t n, int32_t m, double* r
     }
     if (first >= m) ++kept;
     store_checked(call, result, nearest_double(x < 0.0, kept, n), true);
+}
+
+// Rounds away from zero when the first dropped digit is m or more (m = 5 for
+// the forms without a threshold). A zero result is +0.0; an infinite result,
+// also that of an infinite x, is an overflow that makes the result null. A NaN
+// stays NaN. At the units place with threshold 5, the binary rounding gives
+// the same answer without reading x's decimal digits.
+inline void round_at(call_frame& call, double x, int32_t n, int32_t m, double* result) noexcept
+{
+    if (n == 0 && m == 5 && round_units_binary(x, *result)) return;
+    round_decimal_at(call, x, n, m, result);
 }
 
 // Cuts toward zero. An infinity or a NaN stays as it is; never overflows.

@@ -7,6 +7,7 @@
 // over from where the search stands.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -83,12 +84,52 @@ template <int MaxNeedle, class Visit>
     }
 }
 
+// The first of the n bytes at p that equals c, or nullptr: memchr, or across a
+// few bytes eight at a time in a word, which costs less than memchr's start.
+// A byte of x = word ^ c...c is zero where the word holds c; the lowest bit of
+// (x - 1...1) & ~x & 8...8 marks the first such byte (a borrow reaches only
+// the bytes above a zero one).
+inline const void* find_byte(const char* p, char c, int n) noexcept
+{
+    constexpr int few = 32;
+    if (n >= few) return std::memchr(p, static_cast<unsigned char>(c), static_cast<size_t>(n));
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        const uint64_t pattern = ones * static_cast<unsigned char>(c);
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + k, 8);
+            uint64_t x = w ^ pattern;
+            uint64_t z = (x - ones) & ~x & highs;
+            if (z) return p + k + __builtin_ctzll(z) / 8;
+        }
+    }
+    for (; k < n; ++k)
+        if (p[k] == c) return p + k;
+    return nullptr;
+}
+
 // Whether t occurs at s (t.length bytes available there) and what comparing
 // cost, counted in bytes: up to eight bytes as one word first, the rest only
 // when they agree.
 inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
 {
     const int m = t.length;
+    if (m >= 4 && m <= 8) {
+        // Two words of four that may overlap, each inside the m bytes.
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, s, 4);
+        std::memcpy(&a1, s + m - 4, 4);
+        std::memcpy(&b0, t.data, 4);
+        std::memcpy(&b1, t.data + m - 4, 4);
+        cost += m;
+        return a0 == b0 && a1 == b1;
+    }
+    if (m < 4) {
+        cost += m;
+        return s[0] == t.data[0] && s[m / 2] == t.data[m / 2] && s[m - 1] == t.data[m - 1];
+    }
     if (m > 8) {
         uint64_t a, b;
         std::memcpy(&a, s, 8);
@@ -121,8 +162,9 @@ inline int rarest_byte(byte_span t) noexcept
 
 // Every occurrence of t (1 to MaxNeedle bytes) in s from offset `from` on, as
 // for prefix_table_scan. Across a wide stretch the C library's memmem finds
-// the next one (it costs a little to start); across short ones memchr finds
-// the places of t's rarest byte and t is compared there. A search string of
+// the next one (it costs a little to start); across short ones, also a short
+// value's first, memchr finds the places of t's rarest byte and t is compared
+// there. A search string of
 // 16 bytes or more is found by its rarest byte alone: memmem's steps shrink
 // to a byte where the value's pairs of bytes recur near the end of such a
 // string (as every pair of a...a does in a...ab). The bytes compared
@@ -142,7 +184,7 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
         int64_t cost = 0;
         const int64_t budget = 4 * int64_t{s.length} + 1024;
 #if defined(__GLIBC__)
-        bool by_memmem = m < long_needle;
+        bool by_memmem = m < long_needle && s.length - from >= wide;
 #else
         constexpr bool by_memmem = false;
 #endif
@@ -154,9 +196,7 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                 h = static_cast<int>(hit - s.data);
                 cost += m;
             } else {
-                const void* hit =
-                    std::memchr(s.data + from + r, static_cast<unsigned char>(t.data[r]),
-                                static_cast<size_t>(s.length - m - from + 1));
+                const void* hit = find_byte(s.data + from + r, t.data[r], s.length - m - from + 1);
                 if (!hit) return;
                 h = static_cast<int>(static_cast<const char*>(hit) - s.data) - r;
                 if (!occurs_at(s.data + h, t, cost)) {

@@ -1,6 +1,7 @@
-// NEXT_DAY and LAST_DAY against the routines they replaced, kept here as the
-// reference: the date decoded field by field, checked, its weekday from the
-// day of the year, and every byte of the result packed again. Both are called
+// NEXT_DAY, LAST_DAY and DAYNAME against the routines they replaced, kept here
+// as the reference: the date decoded field by field, checked, its weekday from
+// the day of the year, and every byte of the result packed again (for DAYNAME
+// the whole result area, so that nothing is written past the name). All are called
 // with the same frame on every date of the years 1 to 9999 (and days 29 to 31
 // of every month, which do not all exist), on every weekday argument 0 to 8,
 // and on every pair of month and day bytes and of year bytes, malformed
@@ -87,6 +88,21 @@ void last_day(const sqa_date* in, sqa_date* result, const sqa_ind* date_ind, sqa
                                (days_in_month(d.month, d.year) % 10));
 }
 
+void day_name(const sqa_date* in, sqa_varchar* result, const sqa_ind* date_ind, sqa_ind* ind,
+              char* state, sqa_message* message)
+{
+    static const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    call_frame call(ind, state, message, "DAYNAME");
+    if (call.any_null(date_ind)) return;
+    date d;
+    if (!decode(*in, d)) return call.invalid_argument(1);
+    const char* name = names[weekday(d)];
+    uint16_t n = uint16_t(std::strlen(name));
+    std::memcpy(&result->length, &n, 2);
+    std::memcpy(result->data, name, n);
+}
+
 } // namespace reference
 
 namespace {
@@ -142,6 +158,19 @@ protected:
                          &got.message);
         reference::last_day(&d, &want.result, &zero, &want.ind, want.state, &want.message);
         if (!(got == want) && ++failures_ <= 5) ADD_FAILURE() << "LAST_DAY " << show(d, 0);
+
+        // DAYNAME: the result area of a VARCHAR(9) and four bytes beyond, marked alike.
+        alignas(sqa_varchar) unsigned char got_name[2 + 9 + 4], want_name[sizeof got_name];
+        std::memset(got_name, 0xEE, sizeof got_name);
+        std::memset(want_name, 0xEE, sizeof want_name);
+        outcome got_frame, want_frame;
+        p_f_sqa_fdayname(&d, reinterpret_cast<sqa_varchar*>(got_name), &zero, &got_frame.ind,
+                         got_frame.state, nullptr, nullptr, &got_frame.message);
+        reference::day_name(&d, reinterpret_cast<sqa_varchar*>(want_name), &zero, &want_frame.ind,
+                            want_frame.state, &want_frame.message);
+        if ((!(got_frame == want_frame) || std::memcmp(got_name, want_name, sizeof got_name)) &&
+            ++failures_ <= 5)
+            ADD_FAILURE() << "DAYNAME " << show(d, 0);
     }
 
     long failures_ = 0;

@@ -4,6 +4,7 @@
 // and by the prefix table, and the even-offset rule of the national form.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +146,31 @@ TEST(position_scan, dense_hits_hand_over_without_losing_or_repeating_one)
         ASSERT_EQ(int(found.size()), 5000 - m + 1);
         for (int k = 0; k < int(found.size()); ++k) ASSERT_EQ(found[size_t(k)], k);
     }
+}
+
+// The byte finder of short stretches against memchr: every length up to past
+// the word loop's reach, the byte at every place or absent, bytes above 0x7F
+// and zero bytes around it (which a borrow between the word's bytes would
+// confuse), and the value just below and above the byte sought.
+TEST(position_scan, find_byte_agrees_with_memchr)
+{
+    std::mt19937 rng(3);
+    const unsigned char sought[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 'a', 'z'};
+    for (unsigned char c : sought)
+        for (int n = 0; n <= 40; ++n)
+            for (int at = -1; at < n; ++at)
+                for (int fill = 0; fill < 4; ++fill) {
+                    std::vector<char> bytes(size_t(n) + 1);
+                    for (char& b : bytes) {
+                        unsigned v = fill == 0 ? 0u : fill == 1 ? 0xFFu : fill == 2 ? c ^ 1u : rng() & 0xFFu;
+                        b = char(v == c ? c ^ 0x80u : v);
+                    }
+                    if (at >= 0) bytes[size_t(at)] = char(c);
+                    if (at + 1 < n && fill == 3) bytes[size_t(at + 1)] = char(c); // a second one
+                    const void* want = std::memchr(bytes.data(), c, size_t(n));
+                    ASSERT_EQ(sqafn::find_byte(bytes.data(), char(c), n), want)
+                        << "byte " << int(c) << ", length " << n << ", at " << at << ", fill " << fill;
+                }
 }
 
 } // namespace
