@@ -8,8 +8,10 @@ SQA_EXPORT void p_f_sqa_finsertstr_m(const sqa_string* s, const int32_t* start, 
                                      const sqa_ind* t_ind, sqa_ind* ind, char* state, void*, void*,
                                      sqa_message* message)
 {
-    sqafn::insertstr<sqafn::multibyte, sqafn::column_result>(
-        s, start, n, t, result, s_ind, start_ind, n_ind, t_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::insertstr<V, sqafn::column_result>(s, start, n, t, result, s_ind, start_ind, n_ind,
+                                                  t_ind, ind, state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_finsertstr_c_utf16(const sqa_string* s, const int32_t* start,
@@ -19,6 +21,8 @@ SQA_EXPORT void p_f_sqa_finsertstr_c_utf16(const sqa_string* s, const int32_t* s
                                            const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
                                            void*, sqa_message* message)
 {
-    sqafn::insertstr<sqafn::utf16, sqafn::column_result>(s, start, n, t, result, s_ind, start_ind,
-                                                         n_ind, t_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::insertstr<V, sqafn::column_result>(s, start, n, t, result, s_ind, start_ind, n_ind,
+                                                  t_ind, ind, state, message);
+    });
 }

@@ -9,8 +9,10 @@ SQA_EXPORT void p_f_sqa_finsertstrlong_m(const sqa_string* s, const int32_t* sta
                                          const sqa_ind* t_ind, sqa_ind* ind, char* state, void*,
                                          void*, sqa_message* message)
 {
-    sqafn::insertstr<sqafn::multibyte, sqafn::long_result>(s, start, n, t, result, s_ind, start_ind,
-                                                           n_ind, t_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::insertstr<V, sqafn::long_result>(s, start, n, t, result, s_ind, start_ind, n_ind,
+                                                t_ind, ind, state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_finsertstrlong_c_utf16(const sqa_string* s, const int32_t* start,
@@ -20,6 +22,8 @@ SQA_EXPORT void p_f_sqa_finsertstrlong_c_utf16(const sqa_string* s, const int32_
                                                const sqa_ind* t_ind, sqa_ind* ind, char* state,
                                                void*, void*, sqa_message* message)
 {
-    sqafn::insertstr<sqafn::utf16, sqafn::long_result>(s, start, n, t, result, s_ind, start_ind,
-                                                       n_ind, t_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::insertstr<V, sqafn::long_result>(s, start, n, t, result, s_ind, start_ind, n_ind,
+                                                t_ind, ind, state, message);
+    });
 }

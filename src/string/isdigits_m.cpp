@@ -8,5 +8,6 @@
 SQA_EXPORT void p_f_sqa_fisdigits_m(const sqa_varchar* s, int32_t* result, const sqa_ind* s_ind,
                                     sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
-    sqafn::isdigits<sqafn::multibyte>(s, result, s_ind, ind, state, message);
+    sqafn::with_multibyte(
+        [&]<class V>() { sqafn::isdigits<V>(s, result, s_ind, ind, state, message); });
 }

@@ -6,12 +6,14 @@ SQA_EXPORT void p_f_sqa_fleftstr_m(const sqa_string* s, const int32_t* n, sqa_st
                                    const sqa_ind* s_ind, const sqa_ind* n_ind, sqa_ind* ind,
                                    char* state, void*, void*, sqa_message* message)
 {
-    sqafn::leftstr<sqafn::multibyte>(s, n, result, s_ind, n_ind, ind, state, message);
+    sqafn::with_multibyte(
+        [&]<class V>() { sqafn::leftstr<V>(s, n, result, s_ind, n_ind, ind, state, message); });
 }
 
 SQA_EXPORT void p_f_sqa_fleftstr_c_utf16(const sqa_string* s, const int32_t* n, sqa_string* result,
                                          const sqa_ind* s_ind, const sqa_ind* n_ind, sqa_ind* ind,
                                          char* state, void*, void*, sqa_message* message)
 {
-    sqafn::leftstr<sqafn::utf16>(s, n, result, s_ind, n_ind, ind, state, message);
+    sqafn::with_utf16(
+        [&]<class V>() { sqafn::leftstr<V>(s, n, result, s_ind, n_ind, ind, state, message); });
 }

@@ -7,7 +7,8 @@ SQA_EXPORT void p_f_sqa_fltrim_m(const sqa_string* s, const sqa_varchar* set, sq
                                  const sqa_ind* s_ind, const sqa_ind* set_ind, sqa_ind* ind,
                                  char* state, void*, void*, sqa_message* message)
 {
-    sqafn::ltrim<sqafn::multibyte>(s, set, result, s_ind, set_ind, ind, state, message);
+    sqafn::with_multibyte(
+        [&]<class V>() { sqafn::ltrim<V>(s, set, result, s_ind, set_ind, ind, state, message); });
 }
 
 SQA_EXPORT void p_f_sqa_fltrim_c_utf16(const sqa_string* s, const sqa_varchar* set,
@@ -15,5 +16,6 @@ SQA_EXPORT void p_f_sqa_fltrim_c_utf16(const sqa_string* s, const sqa_varchar* s
                                        const sqa_ind* set_ind, sqa_ind* ind, char* state, void*,
                                        void*, sqa_message* message)
 {
-    sqafn::ltrim<sqafn::utf16>(s, set, result, s_ind, set_ind, ind, state, message);
+    sqafn::with_utf16(
+        [&]<class V>() { sqafn::ltrim<V>(s, set, result, s_ind, set_ind, ind, state, message); });
 }

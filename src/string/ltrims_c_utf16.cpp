@@ -6,5 +6,5 @@ SQA_EXPORT void p_f_sqa_fltrims_c_utf16(const sqa_string* s, sqa_string* result,
                                         const sqa_ind* s_ind, sqa_ind* ind, char* state, void*,
                                         void*, sqa_message* message)
 {
-    sqafn::ltrims<sqafn::utf16>(s, result, s_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() { sqafn::ltrims<V>(s, result, s_ind, ind, state, message); });
 }

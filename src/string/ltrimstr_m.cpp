@@ -8,5 +8,6 @@ SQA_EXPORT void p_f_sqa_fltrimstr_m(const sqa_string* s, const sqa_varchar* t, s
                                     const sqa_ind* s_ind, const sqa_ind* t_ind, sqa_ind* ind,
                                     char* state, void*, void*, sqa_message* message)
 {
-    sqafn::ltrimstr<sqafn::multibyte>(s, t, result, s_ind, t_ind, ind, state, message);
+    sqafn::with_multibyte(
+        [&]<class V>() { sqafn::ltrimstr<V>(s, t, result, s_ind, t_ind, ind, state, message); });
 }

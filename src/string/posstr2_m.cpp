@@ -8,8 +8,9 @@ SQA_EXPORT void p_f_sqa_fposstr2_m(const sqa_string* s, const sqa_varchar* t, co
                                    const sqa_ind* start_ind, sqa_ind* ind, char* state, void*,
                                    void*, sqa_message* message)
 {
-    sqafn::posstr2<sqafn::multibyte>(s, t, start, result, s_ind, t_ind, start_ind, ind, state,
-                                     message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::posstr2<V>(s, t, start, result, s_ind, t_ind, start_ind, ind, state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_fposstr2_c_utf16(const sqa_string* s, const sqa_varchar* t,
@@ -18,5 +19,7 @@ SQA_EXPORT void p_f_sqa_fposstr2_c_utf16(const sqa_string* s, const sqa_varchar*
                                          const sqa_ind* start_ind, sqa_ind* ind, char* state, void*,
                                          void*, sqa_message* message)
 {
-    sqafn::posstr2<sqafn::utf16>(s, t, start, result, s_ind, t_ind, start_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::posstr2<V>(s, t, start, result, s_ind, t_ind, start_ind, ind, state, message);
+    });
 }

@@ -9,8 +9,10 @@ SQA_EXPORT void p_f_sqa_fposstr3_m(const sqa_string* s, const sqa_varchar* t, co
                                    const sqa_ind* occurrence_ind, sqa_ind* ind, char* state, void*,
                                    void*, sqa_message* message)
 {
-    sqafn::posstr3<sqafn::multibyte>(s, t, start, occurrence, result, s_ind, t_ind, start_ind,
-                                     occurrence_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::posstr3<V>(s, t, start, occurrence, result, s_ind, t_ind, start_ind, occurrence_ind,
+                          ind, state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_fposstr3_c_utf16(const sqa_string* s, const sqa_varchar* t,
@@ -20,6 +22,8 @@ SQA_EXPORT void p_f_sqa_fposstr3_c_utf16(const sqa_string* s, const sqa_varchar*
                                          const sqa_ind* occurrence_ind, sqa_ind* ind, char* state,
                                          void*, void*, sqa_message* message)
 {
-    sqafn::posstr3<sqafn::utf16>(s, t, start, occurrence, result, s_ind, t_ind, start_ind,
-                                 occurrence_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::posstr3<V>(s, t, start, occurrence, result, s_ind, t_ind, start_ind, occurrence_ind,
+                          ind, state, message);
+    });
 }

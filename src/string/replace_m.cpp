@@ -7,8 +7,10 @@ SQA_EXPORT void p_f_sqa_freplace_m(const sqa_string* s, const sqa_varchar* from,
                                    const sqa_ind* from_ind, const sqa_ind* to_ind, sqa_ind* ind,
                                    char* state, void*, void*, sqa_message* message)
 {
-    sqafn::replace<sqafn::multibyte, sqafn::column_result>(s, from, to, result, s_ind, from_ind,
-                                                           to_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::replace<V, sqafn::column_result>(s, from, to, result, s_ind, from_ind, to_ind, ind,
+                                                state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_freplace_c_utf16(const sqa_string* s, const sqa_varchar* from,
@@ -17,6 +19,8 @@ SQA_EXPORT void p_f_sqa_freplace_c_utf16(const sqa_string* s, const sqa_varchar*
                                          const sqa_ind* to_ind, sqa_ind* ind, char* state, void*,
                                          void*, sqa_message* message)
 {
-    sqafn::replace<sqafn::utf16, sqafn::column_result>(s, from, to, result, s_ind, from_ind, to_ind,
-                                                       ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::replace<V, sqafn::column_result>(s, from, to, result, s_ind, from_ind, to_ind, ind,
+                                                state, message);
+    });
 }

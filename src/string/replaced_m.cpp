@@ -7,8 +7,9 @@ SQA_EXPORT void p_f_sqa_freplaced_m(const sqa_string* s, const sqa_varchar* from
                                     const sqa_ind* from_ind, sqa_ind* ind, char* state, void*,
                                     void*, sqa_message* message)
 {
-    sqafn::replace_dropping<sqafn::multibyte>(s, from, result, s_ind, from_ind, ind, state,
-                                              message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::replace_dropping<V>(s, from, result, s_ind, from_ind, ind, state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_freplaced_c_utf16(const sqa_string* s, const sqa_varchar* from,
@@ -16,5 +17,7 @@ SQA_EXPORT void p_f_sqa_freplaced_c_utf16(const sqa_string* s, const sqa_varchar
                                           const sqa_ind* from_ind, sqa_ind* ind, char* state, void*,
                                           void*, sqa_message* message)
 {
-    sqafn::replace_dropping<sqafn::utf16>(s, from, result, s_ind, from_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::replace_dropping<V>(s, from, result, s_ind, from_ind, ind, state, message);
+    });
 }

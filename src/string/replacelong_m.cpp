@@ -8,8 +8,10 @@ SQA_EXPORT void p_f_sqa_freplacelong_m(const sqa_string* s, const sqa_varchar* f
                                        const sqa_ind* to_ind, sqa_ind* ind, char* state, void*,
                                        void*, sqa_message* message)
 {
-    sqafn::replace<sqafn::multibyte, sqafn::long_result>(s, from, to, result, s_ind, from_ind,
-                                                         to_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::replace<V, sqafn::long_result>(s, from, to, result, s_ind, from_ind, to_ind, ind,
+                                              state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_freplacelong_c_utf16(const sqa_string* s, const sqa_varchar* from,
@@ -18,6 +20,8 @@ SQA_EXPORT void p_f_sqa_freplacelong_c_utf16(const sqa_string* s, const sqa_varc
                                              const sqa_ind* to_ind, sqa_ind* ind, char* state,
                                              void*, void*, sqa_message* message)
 {
-    sqafn::replace<sqafn::utf16, sqafn::long_result>(s, from, to, result, s_ind, from_ind, to_ind,
-                                                     ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::replace<V, sqafn::long_result>(s, from, to, result, s_ind, from_ind, to_ind, ind,
+                                              state, message);
+    });
 }

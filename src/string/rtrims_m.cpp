@@ -5,5 +5,6 @@
 SQA_EXPORT void p_f_sqa_frtrims_m(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind,
                                   sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
-    sqafn::rtrims<sqafn::multibyte>(s, result, s_ind, ind, state, message);
+    sqafn::with_multibyte(
+        [&]<class V>() { sqafn::rtrims<V>(s, result, s_ind, ind, state, message); });
 }

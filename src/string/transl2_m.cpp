@@ -9,8 +9,10 @@ SQA_EXPORT void p_f_sqa_ftransl2_m(const sqa_string* s, const sqa_varchar* from,
                                    const sqa_ind* pad_ind, sqa_ind* ind, char* state, void*, void*,
                                    sqa_message* message)
 {
-    sqafn::transl2<sqafn::multibyte, sqafn::column_result>(
-        s, from, to, pad, result, s_ind, from_ind, to_ind, pad_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::transl2<V, sqafn::column_result>(s, from, to, pad, result, s_ind, from_ind, to_ind,
+                                                pad_ind, ind, state, message);
+    });
 }
 
 SQA_EXPORT void p_f_sqa_ftransl2_c_utf16(const sqa_string* s, const sqa_varchar* from,
@@ -20,6 +22,8 @@ SQA_EXPORT void p_f_sqa_ftransl2_c_utf16(const sqa_string* s, const sqa_varchar*
                                          const sqa_ind* pad_ind, sqa_ind* ind, char* state, void*,
                                          void*, sqa_message* message)
 {
-    sqafn::transl2<sqafn::utf16, sqafn::column_result>(s, from, to, pad, result, s_ind, from_ind,
-                                                       to_ind, pad_ind, ind, state, message);
+    sqafn::with_utf16([&]<class V>() {
+        sqafn::transl2<V, sqafn::column_result>(s, from, to, pad, result, s_ind, from_ind, to_ind,
+                                                pad_ind, ind, state, message);
+    });
 }

@@ -10,6 +10,8 @@ SQA_EXPORT void p_f_sqa_ftransllong2_m(const sqa_string* s, const sqa_varchar* f
                                        const sqa_ind* pad_ind, sqa_ind* ind, char* state, void*,
                                        void*, sqa_message* message)
 {
-    sqafn::transl2<sqafn::multibyte, sqafn::long_result>(s, from, to, pad, result, s_ind, from_ind,
-                                                         to_ind, pad_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::transl2<V, sqafn::long_result>(s, from, to, pad, result, s_ind, from_ind, to_ind,
+                                              pad_ind, ind, state, message);
+    });
 }

@@ -8,6 +8,8 @@ SQA_EXPORT void p_f_sqa_ftransllong_m(const sqa_string* s, const sqa_varchar* fr
                                       const sqa_ind* to_ind, sqa_ind* ind, char* state, void*,
                                       void*, sqa_message* message)
 {
-    sqafn::transl<sqafn::multibyte, sqafn::long_result>(s, from, to, result, s_ind, from_ind,
-                                                        to_ind, ind, state, message);
+    sqafn::with_multibyte([&]<class V>() {
+        sqafn::transl<V, sqafn::long_result>(s, from, to, result, s_ind, from_ind, to_ind, ind,
+                                             state, message);
+    });
 }

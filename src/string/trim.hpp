@@ -129,10 +129,10 @@ private:
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
 inline pair_set members(pair_unit, byte_span set) noexcept { return {set}; }
-template <int32_t C, bool A>
-char_set<host_unit<C, A>> members(host_unit<C, A>, byte_span set) noexcept
+template <int32_t C, bool A, class M>
+char_set<host_unit<C, A, M>> members(host_unit<C, A, M>, byte_span set) noexcept
 {
-    return char_set<host_unit<C, A>>(set);
+    return char_set<host_unit<C, A, M>>(set);
 }
 
 // ---- LTRIMSTR and RTRIMSTR ------------------------------------------------------
@@ -262,11 +262,11 @@ void rtrim(const sqa_string* s, const sqa_varchar* set, sqa_string* result, cons
 template <class V, class Side>
 byte_span kept_of_blanks(byte_span v) noexcept
 {
-    if constexpr (std::is_same_v<V, multibyte> && std::is_same_v<Side, leading_side>) {
+    if constexpr (V::server_set && std::is_same_v<Side, leading_side>) {
         const char* p = byte_blank{ascii_blank.bytes[0]}.leading(v.begin(), v.end());
         v = {p, static_cast<int>(v.end() - p)};
         if (v.length == 0 || static_cast<unsigned char>(*p) < 0x80) return v;
-    } else if constexpr (std::is_same_v<V, multibyte>) {
+    } else if constexpr (V::server_set) {
         const auto blanks = V::trims_blanks();
         const char *p = v.begin(), *e = v.end(), *keep = p;
         while (p < e) {

@@ -1,0 +1,250 @@
+// How long a multibyte or UTF-16 character is: asked of the host's
+// rq_sfn_mblen (host_measure), or, where the host declares through
+// rq_sfn_mblen_standard that its lengths are the standard ones of an
+// encoding, measured here with the same answers, ill-formed bytes included
+// (utf8_measure, sjis_measure, eucjp_measure, utf16be_measure). Every length
+// is cut to the bytes left, so a walk over [p, e) stays inside it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "string/ascii_run.hpp"
+#include "sqafn_host.h"
+
+// A host need not provide the declaration: the reference is weak, so the
+// loader resolves it to the host's function or leaves it null.
+#pragma weak rq_sfn_mblen_standard
+
+namespace sqafn {
+
+// Byte length of the character at p as the host reports it, read as a 16-bit
+// count. The host is trusted for the length only as far as the text reaches: a
+// character that would run past e is cut at e, and a report below 1 counts as
+// 1, so every walk advances and stays inside [p, e). Requires p < e.
+inline int host_char_length(const char* p, const char* e, int32_t charset) noexcept
+{
+    int left = static_cast<int>(e - p);
+    int n = static_cast<uint16_t>(rq_sfn_mblen(p, left, charset));
+    if (n < 1) return 1;
+    return n < left ? n : left;
+}
+
+// What the host declares now for a charset: SQA_MBLEN_HOST when it has no
+// declaration service. Asked afresh by every call that measures characters.
+inline int declared_lengths(int32_t charset) noexcept
+{
+    return rq_sfn_mblen_standard ? rq_sfn_mblen_standard(charset) : SQA_MBLEN_HOST;
+}
+
+template <int32_t Charset>
+struct host_measure {
+    static int length(const char* p, const char* e) noexcept
+    {
+        return host_char_length(p, e, Charset);
+    }
+    // The raw report for a whole value of n bytes (n >= 1), as a 16-bit count.
+    static int reported(const char* p, int n) noexcept
+    {
+        return static_cast<uint16_t>(rq_sfn_mblen(p, n, Charset));
+    }
+};
+
+// The lengths that a declaring host promises, cut to the bytes left.
+template <class Derived>
+struct standard_measure {
+    static int reported(const char* p, int n) noexcept { return Derived::length(p, p + n); }
+};
+
+inline bool is_continuation(char c) noexcept
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+struct utf8_measure : standard_measure<utf8_measure> {
+    static constexpr int declared = SQA_MBLEN_UTF8;
+    // C0-DF announce 2, E0-EF 3, F0-F7 4, anything else 1; cut before the
+    // first byte that is no continuation byte.
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto lead = static_cast<unsigned char>(*p);
+        if (lead < 0xC0 || lead > 0xF7) return 1;
+        int n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (n > e - p) n = static_cast<int>(e - p);
+        for (int k = 1; k < n; ++k)
+            if (!is_continuation(p[k])) return k;
+        return n;
+    }
+    static const char* skip(const char* p, const char* e, int k) noexcept;
+    static const char* last(const char* p, const char* e, int k) noexcept;
+};
+
+struct sjis_measure : standard_measure<sjis_measure> {
+    static constexpr int declared = SQA_MBLEN_SJIS;
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto lead = static_cast<unsigned char>(*p);
+        const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        return pair && e - p >= 2 ? 2 : 1;
+    }
+};
+
+struct eucjp_measure : standard_measure<eucjp_measure> {
+    static constexpr int declared = SQA_MBLEN_EUCJP;
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto lead = static_cast<unsigned char>(*p);
+        int n = lead == 0x8F ? 3 : (lead == 0x8E || (lead >= 0xA1 && lead <= 0xFE)) ? 2 : 1;
+        return n < e - p ? n : static_cast<int>(e - p);
+    }
+};
+
+struct utf16be_measure : standard_measure<utf16be_measure> {
+    static constexpr int declared = SQA_MBLEN_UTF16BE;
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto high = static_cast<unsigned char>(*p);
+        const int n = high >= 0xD8 && high <= 0xDB ? 4 : 2;
+        return n < e - p ? n : static_cast<int>(e - p);
+    }
+};
+
+// ---- UTF-8 walks without a length per character --------------------------------
+//
+// In the measure above a byte that is no continuation byte always begins a
+// character (it cuts any character before it), and a continuation byte belongs
+// to the character of the nearest such byte within the three before it when
+// that lead announces enough bytes, else it stands alone. So characters can be
+// counted by blocks and found from the end.
+
+// From a character boundary q, the first boundary at or after q + d (d >= 0)
+// in text whose bytes [q, q + d) were all counted as character starts or
+// continuations of a counted lead: the character of the last lead before
+// q + d may reach past it.
+inline const char* utf8_boundary_after(const char* q, const char* at, const char* e) noexcept
+{
+    const char* j = at;
+    while (j > q && at - j < 4) {
+        --j;
+        if (!is_continuation(*j)) {
+            const char* end = j + utf8_measure::length(j, e);
+            return end > at ? end : at;
+        }
+    }
+    return at;
+}
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// The state of a count of well-formed UTF-8 by vectors: lanes where a byte was
+// out of place, the largest byte seen, and continuation bytes per lane.
+struct utf8_count_avx2 {
+    __m256i bad, highest, conts;
+};
+
+// One block of 32 bytes at x; x[-3] to x[-1] are the bytes before it.
+[[gnu::target("avx2")]] inline void utf8_count_block_avx2(utf8_count_avx2& c,
+                                                          const char* x) noexcept
+{
+    const __m256i b = load_avx2(x);
+    // Nonzero where a lead 1, 2 or 3 bytes back announces this byte.
+    const __m256i announced = or_avx2(
+        _mm256_subs_epu8(load_avx2(x - 1), _mm256_set1_epi8(static_cast<char>(0xBF))),
+        or_avx2(_mm256_subs_epu8(load_avx2(x - 2), _mm256_set1_epi8(static_cast<char>(0xDF))),
+                _mm256_subs_epu8(load_avx2(x - 3), _mm256_set1_epi8(static_cast<char>(0xEF)))));
+    const __m256i unannounced = _mm256_cmpeq_epi8(announced, _mm256_setzero_si256());
+    // 80-BF: the signed bytes below C0.
+    const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), b);
+    c.bad = or_avx2(c.bad, _mm256_cmpeq_epi8(cont, unannounced));
+    c.highest = _mm256_max_epu8(c.highest, b);
+    c.conts = _mm256_sub_epi8(c.conts, cont);
+}
+
+[[gnu::target("avx2")]] inline int64_t utf8_count_fold_avx2(utf8_count_avx2& c) noexcept
+{
+    const __m256i sums = _mm256_sad_epu8(c.conts, _mm256_setzero_si256());
+    c.conts = _mm256_setzero_si256();
+    return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+           _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+}
+
+// The characters that begin in [q, q + n) (n a multiple of 32, at least 32),
+// where q is a character boundary: -1 unless every continuation byte of the
+// range continues a lead that announces it, every lead gets all the bytes it
+// announces (those at the end of the range aside) and no byte is F8-FF. In
+// such text every byte that is no continuation byte begins a character, so
+// they are counted 32 a step.
+[[gnu::target("avx2")]] inline int utf8_count_well_formed_avx2(const char* q, int n) noexcept
+{
+    utf8_count_avx2 c{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    // The first block sees zeros before q: nothing before a boundary
+    // announces bytes after it.
+    alignas(32) char first[64] = {};
+    std::memcpy(first + 32, q, 32);
+    utf8_count_block_avx2(c, first + 32);
+    int64_t conts = 0;
+    for (int j = 32, steps = 1; j < n; j += 32, ++steps) {
+        if (steps == 250) { // before a lane's count could wrap
+            conts += utf8_count_fold_avx2(c);
+            steps = 0;
+        }
+        utf8_count_block_avx2(c, q + j);
+    }
+    conts += utf8_count_fold_avx2(c);
+    const __m256i high = _mm256_subs_epu8(c.highest, _mm256_set1_epi8(static_cast<char>(0xF7)));
+    if (_mm256_movemask_epi8(c.bad) != 0 || !_mm256_testz_si256(high, high)) return -1;
+    return n - static_cast<int>(conts);
+}
+#endif
+
+// The first byte after k characters from the boundary p (k <= 0: p), or e.
+// Long skips count whole blocks while the text is well formed, each block no
+// longer than the characters still to skip, so no block passes the place; the
+// rest (and text that is not well formed) goes a character at a time.
+inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (k >= 256 && e - p >= 256 && has_avx2()) {
+        const char* q = p;
+        while (k >= 256 && e - q >= 256) {
+            const int n = (k < e - q ? k : static_cast<int>(e - q)) & ~31;
+            const int counted = utf8_count_well_formed_avx2(q, n);
+            if (counted < 0) break;
+            k -= counted;
+            q = utf8_boundary_after(q, q + n, e);
+        }
+        p = q;
+    }
+#endif
+    while (k > 0 && p < e) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            int run = ascii_run(p, e - p > k ? p + k : e);
+            p += run;
+            k -= run;
+        } else {
+            p += length(p, e);
+            --k;
+        }
+    }
+    return p;
+}
+
+// Where the last k characters of [p, e) begin (all of it when it has fewer),
+// found from the end: e is a boundary, and so the character before any
+// boundary q is the one of the nearest lead within the four bytes before q
+// when that lead's character ends at q, else the byte before q alone.
+inline const char* utf8_measure::last(const char* p, const char* e, int k) noexcept
+{
+    const char* q = e;
+    for (; k > 0 && q > p; --k) {
+        const char* j = q - 1;
+        if (is_continuation(*j)) {
+            const char* lead = j;
+            while (lead > p && q - lead < 4 && is_continuation(*lead)) --lead;
+            if (!is_continuation(*lead) && lead + length(lead, e) == q) j = lead;
+        }
+        q = j;
+    }
+    return q;
+}
+
+} // namespace sqafn
