@@ -197,33 +197,39 @@ struct utf8_count_avx2 {
 #endif
 
 // The first byte after k characters from the boundary p (k <= 0: p), or e.
-// Long skips count whole blocks while the text is well formed, each block no
-// longer than the characters still to skip, so no block passes the place; the
-// rest (and text that is not well formed) goes a character at a time.
+// Runs of bytes below 0x80 go by ascii_run; a long skip through other text
+// counts whole blocks while the text is well formed, each block no longer
+// than the characters still to skip, so no block passes the place. The rest,
+// and a block that is not well formed, goes a character at a time (so no
+// byte is counted by vectors more than once).
 inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexcept
 {
-#if defined(SQAFN_ASCII_RUN_AVX2)
-    if (k >= 256 && e - p >= 256 && has_avx2()) {
-        const char* q = p;
-        while (k >= 256 && e - q >= 256) {
-            const int n = (k < e - q ? k : static_cast<int>(e - q)) & ~31;
-            const int counted = utf8_count_well_formed_avx2(q, n);
-            if (counted < 0) break;
-            k -= counted;
-            q = utf8_boundary_after(q, q + n, e);
-        }
-        p = q;
-    }
-#endif
+    [[maybe_unused]] const char* by_characters_to = p;
     while (k > 0 && p < e) {
         if (static_cast<unsigned char>(*p) < 0x80) {
             int run = ascii_run(p, e - p > k ? p + k : e);
             p += run;
             k -= run;
-        } else {
+            continue;
+        }
+#if defined(SQAFN_ASCII_RUN_AVX2)
+        if (p >= by_characters_to && k >= 128 && e - p >= 128 && has_avx2()) {
+            const int n = (k < e - p ? k : static_cast<int>(e - p)) & ~31;
+            if (const int counted = utf8_count_well_formed_avx2(p, n); counted >= 0) {
+                k -= counted;
+                p = utf8_boundary_after(p, p + n, e);
+                continue;
+            }
+            by_characters_to = p + n;
+        }
+#endif
+        // Characters up to the next byte below 0x80, or to where a block may
+        // be counted again.
+        do {
             p += length(p, e);
             --k;
-        }
+        } while (k > 0 && p < e && static_cast<unsigned char>(*p) >= 0x80 &&
+                 (p < by_characters_to || k < 128 || e - p < 128));
     }
     return p;
 }

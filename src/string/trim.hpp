@@ -77,6 +77,16 @@ class char_set {
 public:
     explicit char_set(byte_span set) noexcept : set_(set)
     {
+        // With declared lengths the set's characters are measured once, here.
+        if constexpr (standard) {
+            for (const char* q = set.begin(); q < set.end() && keys_.count < max_members;) {
+                int m = Unit::length(q, set.end());
+                // One-byte characters below 0x80 are in the table instead.
+                if (!Unit::ascii_single || m > 1 || static_cast<unsigned char>(*q) >= 0x80)
+                    keys_.key[keys_.count++] = char_key(q, m);
+                q += m;
+            }
+        }
         // Only whole characters count: a byte below 0x80 inside a longer
         // set character (after a lead byte) is no member. A set with no such
         // byte has no single-byte member: its table is neither cleared nor
@@ -98,6 +108,14 @@ public:
         if constexpr (Unit::ascii_single)
             if (static_cast<unsigned char>(*p) < 0x80)
                 return singles_ && ascii_[static_cast<unsigned char>(*p)];
+        if constexpr (standard) {
+            // Declared lengths are at most 4 bytes: one word names a character.
+            if (n > 4) return false;
+            const uint64_t key = char_key(p, n);
+            for (int k = 0; k < keys_.count; ++k)
+                if (keys_.key[k] == key) return true;
+            return false;
+        }
         const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
             int m = Unit::length(q, set.end());
@@ -122,7 +140,20 @@ public:
     }
 
 private:
+    static constexpr bool standard = requires { Unit::measure::declared; };
+    static constexpr int max_members = 60; // the longest trim set, in bytes
+    // A character of 1 to 4 bytes with its length, as one word.
+    static uint64_t char_key(const char* p, int n) noexcept
+    {
+        return short_bytes(p, n) | uint64_t(n) << 32;
+    }
+    struct member_keys {
+        int count = 0;
+        uint64_t key[standard ? max_members : 1];
+    };
+
     byte_span set_;
+    member_keys keys_;
     bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
     bool ascii_[256];      // true only for one-byte members, all below 0x80
 };
