@@ -9,7 +9,9 @@
 // alone that it needs (its floor), and with a 180-character full-width map
 // against a 26-letter one;
 // REPLACE with a 255-byte search string a...ab against a short
-// one; RIGHTSTR on ASCII with the result at other places in its page. Each
+// one; RIGHTSTR on ASCII with the result at other places in its page. The
+// _m forms run with the host's standard lengths declared (/m) and not
+// (/m_asked: rq_sfn_mblen for every character). Each
 // reports bytes per second of the value. For ratios, run the forms side by
 // side: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
@@ -114,9 +116,10 @@ const char* const function_names[] = {"LEFTSTR", "RIGHTSTR", "POSSTR", "REVERSES
 // keeps all but the last few characters, RIGHTSTR the last half; POSSTR
 // searches the whole value; LTRIM's set holds every character of the text.
 void entry_point(benchmark::State& state, function fn, text kind, int bytes, bool multibyte,
-                 int result_skew = 0)
+                 int result_skew = 0, bool declared = true)
 {
     sqa_host_reset();
+    sqa_host_set_standard_lengths(declared);
     const std::string s = make_text(kind, bytes);
     value_area v = string_value(s), result = string_value(std::string(s.size(), ' '), result_skew);
     std::string set = kind == ascii ? "abcdefghijklmnopqrstuvwxyz" : "";
@@ -157,7 +160,8 @@ void entry_point(benchmark::State& state, function fn, text kind, int bytes, boo
     }
     if (f.result_ind != 0) state.SkipWithError("the call failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
-    state.SetLabel(std::string(text_names[kind]) + (multibyte ? " _m" : " _c"));
+    state.SetLabel(std::string(text_names[kind]) + (multibyte ? " _m" : " _c") +
+                   (multibyte && !declared ? " asked" : ""));
 }
 
 // The same work by hand over the same text.
@@ -377,6 +381,10 @@ void register_all()
                 benchmark::RegisterBenchmark((name + "/m").c_str(), [=](benchmark::State& st) {
                     entry_point(st, f, k, bytes, true);
                 });
+                // The host declares no standard lengths: one call a character.
+                benchmark::RegisterBenchmark(
+                    (name + "/m_asked").c_str(),
+                    [=](benchmark::State& st) { entry_point(st, f, k, bytes, true, 0, false); });
                 if (kind == ascii)
                     benchmark::RegisterBenchmark((name + "/c").c_str(), [=](benchmark::State& st) {
                         entry_point(st, f, k, bytes, false);

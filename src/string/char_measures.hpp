@@ -77,6 +77,7 @@ struct utf8_measure : standard_measure<utf8_measure> {
     }
     static const char* skip(const char* p, const char* e, int k) noexcept;
     static const char* last(const char* p, const char* e, int k) noexcept;
+    static int reverse_prefix(char* out, const char* in, int n) noexcept;
 };
 
 struct sjis_measure : standard_measure<sjis_measure> {
@@ -234,21 +235,116 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
     return p;
 }
 
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// Bit i set where byte b + i of in (i < 32) begins a character of well-formed
+// text: it is no continuation byte, or lies at or past m (where the
+// characters being placed end). No byte at or past n is read.
+[[gnu::target("avx2")]] inline uint32_t utf8_start_bits(const char* in, int b, int m,
+                                                        int n) noexcept
+{
+    uint32_t bits;
+    if (n - b >= 32) {
+        const __m256i v = load_avx2(in + b);
+        bits = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(0xBF)))));
+    } else {
+        bits = 0;
+        for (int i = 0; i < n - b; ++i)
+            if (!is_continuation(in[b + i])) bits |= 1u << i;
+    }
+    if (m - b <= 0) return ~0u;
+    if (m - b < 32) bits |= ~0u << (m - b);
+    return bits;
+}
+
+// The characters beginning in [0, m) of well-formed text placed in reverse
+// order: a character at [s, t) goes to out + n - t, by one load and store of
+// four bytes ending at it where they fit in both (the bytes before it in out
+// belong to later characters, which are placed after it), else byte by byte.
+[[gnu::target("avx2")]] inline void utf8_reverse_starts(char* out, const char* in, int m,
+                                                        int n) noexcept
+{
+    uint64_t window = utf8_start_bits(in, 0, m, n) | uint64_t{utf8_start_bits(in, 32, m, n)} << 32;
+    for (int b = 0; b < m; b += 32) {
+        uint64_t rest = window;
+        while (static_cast<uint32_t>(rest) != 0) {
+            const int s = b + __builtin_ctzll(rest);
+            if (s >= m) break;
+            rest &= rest - 1;
+            const int t = b + __builtin_ctzll(rest); // the next start: at most 4 on
+            if (t >= 4 && n - s >= 4) {
+                uint32_t w;
+                std::memcpy(&w, in + t - 4, 4);
+                std::memcpy(out + n - s - 4, &w, 4);
+            } else {
+                for (int i = s; i < t; ++i) out[n - t + (i - s)] = in[i];
+            }
+        }
+        window = window >> 32 | uint64_t{utf8_start_bits(in, b + 64, m, n)} << 32;
+    }
+}
+#endif
+
+// REVERSESTR's first part: where the text is well formed from its start and
+// mostly of longer characters, the characters that begin before a boundary m
+// near its end are placed by their start bits; m is returned (0: nothing
+// placed), and the caller walks the rest.
+inline int utf8_measure::reverse_prefix(char* out, const char* in, int n) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 64 && has_avx2()) {
+        // Text mostly of one-byte characters goes faster by runs: its first
+        // 64 bytes tell it before the whole is counted.
+        const int head = utf8_count_well_formed_avx2(in, 64);
+        if (head < 0 || head > 32) return 0;
+        const int body = n & ~31;
+        const int chars = utf8_count_well_formed_avx2(in, body);
+        if (chars < 0 || chars > body / 2) return 0;
+        const int m = static_cast<int>(utf8_boundary_after(in, in + body, in + n) - in);
+        utf8_reverse_starts(out, in, m, n);
+        return m;
+    }
+#endif
+    (void)out;
+    (void)in;
+    (void)n;
+    return 0;
+}
+
+// The bytes a UTF-8 lead announces: 1 for any byte that is no lead.
+inline int utf8_announced(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 1;
+}
+
 // Where the last k characters of [p, e) begin (all of it when it has fewer),
-// found from the end: e is a boundary, and so the character before any
-// boundary q is the one of the nearest lead within the four bytes before q
-// when that lead's character ends at q, else the byte before q alone.
+// found from the end. e is a boundary, and the character before a boundary q
+// is the one of the nearest lead within the four bytes before q (only
+// continuation bytes between) when that lead announces at least the bytes up
+// to q (it cannot announce more and end before q: q would then be inside
+// it), else the byte before q alone. Runs of bytes below 0x80 go a word at a
+// time.
 inline const char* utf8_measure::last(const char* p, const char* e, int k) noexcept
 {
     const char* q = e;
-    for (; k > 0 && q > p; --k) {
+    while (k > 0 && q > p) {
+        if (static_cast<unsigned char>(q[-1]) < 0x80) {
+            for (uint64_t w; k >= 8 && q - p >= 8; q -= 8, k -= 8) {
+                std::memcpy(&w, q - 8, sizeof w);
+                if (w & 0x8080808080808080ull) break;
+            }
+            while (k > 0 && q > p && static_cast<unsigned char>(q[-1]) < 0x80) --q, --k;
+            continue;
+        }
         const char* j = q - 1;
         if (is_continuation(*j)) {
             const char* lead = j;
             while (lead > p && q - lead < 4 && is_continuation(*lead)) --lead;
-            if (!is_continuation(*lead) && lead + length(lead, e) == q) j = lead;
+            if (!is_continuation(*lead) && utf8_announced(*lead) >= q - lead) j = lead;
         }
         q = j;
+        --k;
     }
     return q;
 }

@@ -255,7 +255,11 @@ struct host_unit {
     static void reverse(char* out, byte_span v) noexcept
     {
         const int n = v.length;
-        for (int k = 0; k < n;) {
+        int k = 0;
+        // A measure that places a well-formed first part by itself.
+        if constexpr (requires { Measure::reverse_prefix(out, v.data, n); })
+            k = Measure::reverse_prefix(out, v.data, n);
+        while (k < n) {
             if (single(v.data + k)) {
                 const int run = ascii_run(v.data + k, v.end());
                 copy_reversed(out + n - k, v.data + k, run);
