@@ -111,10 +111,12 @@ public:
         if constexpr (standard) {
             // Declared lengths are at most 4 bytes: one word names a character.
             if (n > 4) return false;
+            // Every key is compared, without an early exit: the loop's trip
+            // count is the same for every character, so its branch is learnt.
             const uint64_t key = char_key(p, n);
-            for (int k = 0; k < keys_.count; ++k)
-                if (keys_.key[k] == key) return true;
-            return false;
+            bool found = false;
+            for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
+            return found;
         }
         const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
@@ -141,7 +143,9 @@ public:
 
 private:
     static constexpr bool standard = requires { Unit::measure::declared; };
-    static constexpr int max_members = 60; // the longest trim set, in bytes
+    // The longest trim sets: 30 bytes of the server's set, 60 of UTF-16 (of at
+    // least 2 bytes a character).
+    static constexpr int max_members = 30;
     // A character of 1 to 4 bytes with its length, as one word.
     static uint64_t char_key(const char* p, int n) noexcept
     {
@@ -153,9 +157,9 @@ private:
     };
 
     byte_span set_;
-    member_keys keys_;
     bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
-    bool ascii_[256];      // true only for one-byte members, all below 0x80
+    alignas(64) bool ascii_[256]; // true only for one-byte members, all below 0x80
+    member_keys keys_;
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
