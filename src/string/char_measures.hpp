@@ -214,7 +214,7 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
             continue;
         }
 #if defined(SQAFN_ASCII_RUN_AVX2)
-        if (p >= by_characters_to && k >= 128 && e - p >= 128 && has_avx2()) {
+        if (p >= by_characters_to && k >= 32 && e - p >= 32 && has_avx2()) {
             const int n = (k < e - p ? k : static_cast<int>(e - p)) & ~31;
             if (const int counted = utf8_count_well_formed_avx2(p, n); counted >= 0) {
                 k -= counted;
@@ -230,7 +230,7 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
             p += length(p, e);
             --k;
         } while (k > 0 && p < e && static_cast<unsigned char>(*p) >= 0x80 &&
-                 (p < by_characters_to || k < 128 || e - p < 128));
+                 (p < by_characters_to || k < 32 || e - p < 32));
     }
     return p;
 }
