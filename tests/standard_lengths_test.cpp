@@ -238,6 +238,41 @@ TEST_F(standard_lengths, declared_and_asked_lengths_give_the_same_calls)
     }
 }
 
+// Trim sets whose members are cut or stray UTF-8 against text where the same
+// bytes begin a longer, a shorter or a well-formed character: LTRIM and RTRIM
+// measure them alike both ways, character by character and by the four-byte
+// loads of long runs.
+TEST_F(standard_lengths, trim_sets_of_cut_characters_match_as_the_host_measures_them)
+{
+    struct row {
+        std::string set, text;
+    } rows[] = {
+        {"\xF0\x9F\x98", "\xF0\x9F\x98\x41\xF0\x9F\x98\x41"},
+        {"\xF0\x9F\x98" "A", "\xF0\x9F\x98\x41\xF0\x9F\x98\x80"},
+        {"\xE3\x81", "\xE3\x81\xE3\x81\x82\xE3\x81"},
+        {"\xE3\x81\x82\x80", "\xE3\x81\x82\x80\x80\xE3\x81\x82"},
+        {"\xC3", "\xC3\xC3\xA9\xC3"},
+        {"\xC3\xA9\xF8", "\xC3\xA9\xF8\x80\xC3\xA9"},
+        {"\x80\xBF", "\x80\xBF\x80\xBF\xBF\x80x"},
+    };
+    for (const auto& r : rows)
+        for (int repeat : {1, 9}) {
+            std::string text;
+            for (int k = 0; k < repeat; ++k) text += r.text;
+            SCOPED_TRACE(hex(to_bytes(r.set)) + " on " + hex(to_bytes(text)));
+            for (auto fn : {p_f_sqa_fltrim_m, p_f_sqa_frtrim_m}) {
+                std::string got[2];
+                for (int declared : {0, 1}) {
+                    sqa_host_set_standard_lengths(declared);
+                    area s = str(text), t = vc(r.set), res = str_result(int(text.size()) + 8);
+                    ASSERT_EQ(sqatest::call(fn, {&s, &t}, res).ind, 0);
+                    got[declared] = str_text(res);
+                }
+                EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+            }
+        }
+}
+
 // The declaration is read at every call: a host whose character set changes
 // between calls (here per thread, then in the block) is measured by the set
 // it has at the call, and turning the declaration off and on between calls

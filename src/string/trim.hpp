@@ -6,6 +6,7 @@
 // with varchar_value (a negative length as empty, so nothing is trimmed).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -125,6 +126,45 @@ public:
             q += m;
         }
         return false;
+    }
+    // With declared UTF-8 lengths, from a character boundary, the first
+    // character that is no member: while four bytes are left, one load
+    // decodes a character whose lead gets all the bytes it announces and
+    // names it as char_key does; any other goes by the measure.
+    const char* leading_utf8(const char* p, const char* e) const noexcept
+        requires(std::is_same_v<typename Unit::measure, utf8_measure>)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            for (uint32_t w; e - p >= 4;) {
+                std::memcpy(&w, p, sizeof w);
+                const unsigned lead = w & 0xFF;
+                if (lead < 0x80) {
+                    if (!(singles_ && ascii_[lead])) return p;
+                    ++p;
+                    continue;
+                }
+                uint64_t key;
+                int n;
+                if (lead >= 0xE0 && lead < 0xF0 && (w & 0xC0C000u) == 0x808000u) {
+                    n = 3;
+                    key = (w & 0xFFFFFFu) | uint64_t{3} << 32;
+                } else if (lead >= 0xC0 && lead < 0xE0 && (w & 0xC000u) == 0x8000u) {
+                    n = 2;
+                    key = (w & 0xFFFFu) | uint64_t{(w >> 8) & 0xFF} << 16 | uint64_t{2} << 32;
+                } else if (lead >= 0xF0 && lead < 0xF8 && (w & 0xC0C0C000u) == 0x80808000u) {
+                    n = 4;
+                    key = w | uint64_t{4} << 32;
+                } else {
+                    n = Unit::length(p, e);
+                    key = char_key(p, n);
+                }
+                bool found = false;
+                for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
+                if (!found) return p;
+                p += n;
+            }
+        }
+        return Unit::leading(p, e, [this](const char* c, int n) { return contains(c, n); });
     }
     // From a character boundary, the first byte that is not a one-byte member
     // (the table holds no byte of 0x80 or more), four table reads a step.
@@ -248,6 +288,7 @@ struct set_walk {
         if constexpr (requires { set.leading_single(p, e); }) {
             if constexpr (Unit::ascii_single) p = set.leading_single(p, e);
         }
+        if constexpr (requires { set.leading_utf8(p, e); }) return set.leading_utf8(p, e);
         return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
     const char* trailing(const char* p, const char* e) const noexcept
