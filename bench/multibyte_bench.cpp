@@ -91,6 +91,15 @@ std::string make_text(text kind, int n)
     return s;
 }
 
+// The characters of well-formed UTF-8: its bytes that are no continuation
+// bytes.
+int characters(const std::string& s)
+{
+    int n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 // The clamped host length of the hand loops: no call below 0x80.
 inline int char_length(const char* p, const char* e)
 {
@@ -125,7 +134,7 @@ void entry_point(benchmark::State& state, function fn, text kind, int bytes, boo
     std::string set = kind == ascii ? "abcdefghijklmnopqrstuvwxyz" : "";
     if (kind != ascii) set = "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
     value_area t = varchar_value(fn == ltrim ? set : needle);
-    const int32_t n = fn == leftstr ? int32_t(s.size()) - 3 : int32_t(s.size()) / 2;
+    const int32_t n = fn == leftstr ? int32_t(characters(s)) - 3 : int32_t(s.size()) / 2;
     int32_t position = -1;
     frame f;
     for (auto _ : state) {
@@ -173,7 +182,7 @@ void hand_loop(benchmark::State& state, function fn, text kind, int bytes)
     const std::string set = kind == ascii
                                 ? "abcdefghijklmnopqrstuvwxyz"
                                 : "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
-    const int n = fn == leftstr ? int(s.size()) - 3 : int(s.size()) / 2;
+    const int n = fn == leftstr ? characters(s) - 3 : int(s.size()) / 2;
     int position = -1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.data());

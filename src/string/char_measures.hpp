@@ -168,6 +168,25 @@ struct utf8_count_avx2 {
            _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
 }
 
+// In [q, q + n) (n a multiple of 32) of text that utf8_count_well_formed_avx2
+// found well formed and holding more than k characters: where character
+// k + 1 begins, the k-th start bit after those of the blocks before it.
+[[gnu::target("avx2")]] inline const char* utf8_locate_avx2(const char* q, int n, int k) noexcept
+{
+    for (int j = 0; j + 32 <= n; j += 32) {
+        const __m256i cont =
+            _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), load_avx2(q + j));
+        uint32_t starts = ~static_cast<uint32_t>(_mm256_movemask_epi8(cont));
+        const int c = __builtin_popcount(starts);
+        if (c > k) {
+            for (; k > 0; --k) starts &= starts - 1;
+            return q + j + __builtin_ctz(starts);
+        }
+        k -= c;
+    }
+    return q + n; // not reached: the range holds more than k characters
+}
+
 // The characters that begin in [q, q + n) (n a multiple of 32, at least 32),
 // where q is a character boundary: -1 unless every continuation byte of the
 // range continues a lead that announces it, every lead gets all the bytes it
@@ -206,6 +225,7 @@ struct utf8_count_avx2 {
 inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexcept
 {
     [[maybe_unused]] const char* by_characters_to = p;
+    [[maybe_unused]] int64_t by_density = 0; // bytes per 1024 characters counted last
     while (k > 0 && p < e) {
         if (static_cast<unsigned char>(*p) < 0x80) {
             int run = ascii_run(p, e - p > k ? p + k : e);
@@ -215,8 +235,15 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
         }
 #if defined(SQAFN_ASCII_RUN_AVX2)
         if (p >= by_characters_to && k >= 32 && e - p >= 32 && has_avx2()) {
-            const int n = (k < e - p ? k : static_cast<int>(e - p)) & ~31;
+            // The first block holds no more bytes than characters are left,
+            // so it cannot pass the place; the next is as long as the
+            // characters left need at the density seen (and may pass it:
+            // then the place is found inside it).
+            int64_t want = by_density > 0 ? int64_t{k} * by_density / 1024 + 32 : k;
+            const int n = static_cast<int>(want < e - p ? want : e - p) & ~31;
             if (const int counted = utf8_count_well_formed_avx2(p, n); counted >= 0) {
+                if (counted > k) return utf8_locate_avx2(p, n, k);
+                by_density = counted > 0 ? n * 1024 / counted : 0;
                 k -= counted;
                 p = utf8_boundary_after(p, p + n, e);
                 continue;

@@ -174,6 +174,10 @@ struct host_unit {
     }
     static const char* skip(const char* p, const char* e, int k) noexcept
     {
+        // With declared lengths a character has at least one byte, so k of
+        // them reach past a text of at most k bytes without being counted.
+        if constexpr (requires { Measure::declared; })
+            if (k >= e - p) return e;
         if constexpr (requires { Measure::skip(p, e, k); })
             if (k > 8) return Measure::skip(p, e, k);
         // A skip of up to 8 one-byte characters is answered by one word.
