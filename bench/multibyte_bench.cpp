@@ -9,7 +9,9 @@
 // alone that it needs (its floor), and with a 180-character full-width map
 // against a 26-letter one;
 // REPLACE with a 255-byte search string a...ab against a short
-// one; RIGHTSTR on ASCII with the result at other places in its page. Each
+// one; RIGHTSTR on ASCII with the result at other places in its page. The
+// _m forms run with the host's standard lengths declared (/m) and not
+// (/m_asked: rq_sfn_mblen for every character). Each
 // reports bytes per second of the value. For ratios, run the forms side by
 // side: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
@@ -89,6 +91,15 @@ std::string make_text(text kind, int n)
     return s;
 }
 
+// The characters of well-formed UTF-8: its bytes that are no continuation
+// bytes.
+int characters(const std::string& s)
+{
+    int n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 // The clamped host length of the hand loops: no call below 0x80.
 inline int char_length(const char* p, const char* e)
 {
@@ -114,15 +125,16 @@ const char* const function_names[] = {"LEFTSTR", "RIGHTSTR", "POSSTR", "REVERSES
 // keeps all but the last few characters, RIGHTSTR the last half; POSSTR
 // searches the whole value; LTRIM's set holds every character of the text.
 void entry_point(benchmark::State& state, function fn, text kind, int bytes, bool multibyte,
-                 int result_skew = 0)
+                 int result_skew = 0, bool declared = true)
 {
     sqa_host_reset();
+    sqa_host_set_standard_lengths(declared);
     const std::string s = make_text(kind, bytes);
     value_area v = string_value(s), result = string_value(std::string(s.size(), ' '), result_skew);
     std::string set = kind == ascii ? "abcdefghijklmnopqrstuvwxyz" : "";
     if (kind != ascii) set = "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
     value_area t = varchar_value(fn == ltrim ? set : needle);
-    const int32_t n = fn == leftstr ? int32_t(s.size()) - 3 : int32_t(s.size()) / 2;
+    const int32_t n = fn == leftstr ? int32_t(characters(s)) - 3 : int32_t(s.size()) / 2;
     int32_t position = -1;
     frame f;
     for (auto _ : state) {
@@ -157,7 +169,8 @@ void entry_point(benchmark::State& state, function fn, text kind, int bytes, boo
     }
     if (f.result_ind != 0) state.SkipWithError("the call failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
-    state.SetLabel(std::string(text_names[kind]) + (multibyte ? " _m" : " _c"));
+    state.SetLabel(std::string(text_names[kind]) + (multibyte ? " _m" : " _c") +
+                   (multibyte && !declared ? " asked" : ""));
 }
 
 // The same work by hand over the same text.
@@ -169,7 +182,7 @@ void hand_loop(benchmark::State& state, function fn, text kind, int bytes)
     const std::string set = kind == ascii
                                 ? "abcdefghijklmnopqrstuvwxyz"
                                 : "\xE3\x81\x82\xE3\x81\x84\xE4\xB8\x80\xE6\x97\xA5\xE6\x9C\xAC";
-    const int n = fn == leftstr ? int(s.size()) - 3 : int(s.size()) / 2;
+    const int n = fn == leftstr ? characters(s) - 3 : int(s.size()) / 2;
     int position = -1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.data());
@@ -377,6 +390,10 @@ void register_all()
                 benchmark::RegisterBenchmark((name + "/m").c_str(), [=](benchmark::State& st) {
                     entry_point(st, f, k, bytes, true);
                 });
+                // The host declares no standard lengths: one call a character.
+                benchmark::RegisterBenchmark(
+                    (name + "/m_asked").c_str(),
+                    [=](benchmark::State& st) { entry_point(st, f, k, bytes, true, 0, false); });
                 if (kind == ascii)
                     benchmark::RegisterBenchmark((name + "/c").c_str(), [=](benchmark::State& st) {
                         entry_point(st, f, k, bytes, false);

@@ -13,6 +13,7 @@ unsigned char config_block[SQA_CONFIG_SIZE];
 std::atomic<int> overflow_is_error{1};
 std::atomic<unsigned long> overflow_calls{0};
 std::atomic<unsigned long> mblen_calls{0};
+std::atomic<int> standard_lengths{1};
 // A calling thread's own overflow policy, -1 when it follows the process's,
 // and its own server character set for the character services, -1 when it
 // follows the configuration block. The character-length service runs once per
@@ -100,6 +101,20 @@ SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t charset)
     return n < count ? n : count;
 }
 
+// The lengths above are the standard ones rq_sfn_mblen_standard names, for
+// the character set this thread has now.
+SQA_HOST_API int rq_sfn_mblen_standard(int32_t charset)
+{
+    if (!standard_lengths.load(std::memory_order_relaxed)) return SQA_MBLEN_HOST;
+    if (charset == CS_UTF16) return SQA_MBLEN_UTF16BE;
+    if (charset != CS_SERVER) return SQA_MBLEN_HOST;
+    switch (server_charset()) {
+    case SQA_CHARSET_UTF8: return SQA_MBLEN_UTF8;
+    case SQA_CHARSET_SJIS: return SQA_MBLEN_SJIS;
+    default: return SQA_MBLEN_EUCJP;
+    }
+}
+
 SQA_HOST_API void rq_sfn_get_nchar_space(char* area, int16_t* length)
 {
     static const unsigned char sjis[2] = {0x81, 0x40};
@@ -158,6 +173,7 @@ SQA_HOST_API void sqa_host_reset(void)
     std::memset(config_block, 0, sizeof config_block);
     sqa_host_set_server_charset(SQA_CHARSET_UTF8);
     overflow_is_error.store(1);
+    standard_lengths.store(1);
     this_thread.overflow_error = -1;
     this_thread.server_charset = -1;
     overflow_calls.store(0);
@@ -179,6 +195,11 @@ SQA_HOST_API void sqa_host_set_thread_server_charset(int code)
 }
 
 SQA_HOST_API const sqa_host_thread_settings* sqa_host_this_thread(void) { return &this_thread; }
+
+SQA_HOST_API void sqa_host_set_standard_lengths(int declare)
+{
+    standard_lengths.store(declare ? 1 : 0);
+}
 
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow)
 {

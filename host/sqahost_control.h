@@ -10,7 +10,8 @@ extern "C" {
 #endif
 
 /* Defaults: overflow is an error, no leap seconds, server character set 5 (UTF-8),
- * overflow-policy and character-length call counts 0. */
+ * standard character lengths declared, overflow-policy and character-length
+ * call counts 0. */
 SQA_HOST_API void sqa_host_reset(void);
 /* Nonzero: an overflow is an error; 0: it becomes a null result. */
 SQA_HOST_API void sqa_host_set_overflow_error(int error);
@@ -36,6 +37,10 @@ SQA_HOST_API const sqa_host_thread_settings* sqa_host_this_thread(void);
 SQA_HOST_API void sqa_host_set_leap_seconds(int allow);
 /* 5 = UTF-8, 1 = Shift_JIS, any other value = EUC-JP. */
 SQA_HOST_API void sqa_host_set_server_charset(unsigned short code);
+/* Nonzero (the default): rq_sfn_mblen_standard declares the standard lengths
+ * that rq_sfn_mblen gives for UTF-8, Shift_JIS, EUC-JP and UTF-16; 0: it
+ * declares nothing, so the library asks rq_sfn_mblen for every character. */
+SQA_HOST_API void sqa_host_set_standard_lengths(int declare);
 /* Calls of rq_sfn_overflow_error since the last reset. */
 SQA_HOST_API unsigned long sqa_host_overflow_calls(void);
 /* Calls of rq_sfn_mblen since the last reset. */

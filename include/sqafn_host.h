@@ -50,6 +50,34 @@ SQA_HOST_API int vfm_isinf(double value);
  * text, in charset CS_SERVER or CS_UTF16; at least 1. */
 SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t charset);
 
+/* Optional: whether rq_sfn_mblen, asked now by the calling thread for charset
+ * (CS_SERVER or CS_UTF16), gives the standard lengths of one encoding, so that
+ * the library may measure those characters itself instead of calling it once
+ * per character. A host need not define it; the library refers to it weakly and
+ * calls rq_sfn_mblen for every character where it is absent or answers
+ * SQA_MBLEN_HOST (also for a code it does not expect for that charset). It is
+ * asked once per call of an entry point, never remembered, so a host whose
+ * character set changes between calls (or per thread) answers for the present
+ * one. Declaring a code promises, for every p and count >= 1, exactly the
+ * length below, ill-formed bytes included, with every length cut to count:
+ *   UTF8     bytes C0-DF announce 2, E0-EF 3, F0-F7 4, every other byte 1;
+ *            the character ends before the first following byte that is not
+ *            80-BF (so a stray continuation byte, or an F8-FF byte, stands
+ *            alone; an overlong form or a surrogate is measured by its lead).
+ *   SJIS     bytes 81-9F and E0-FC announce 2, every other byte 1; the second
+ *            byte is not examined.
+ *   EUCJP    byte 8E announces 2, 8F 3, A1-FE 2, every other byte 1; the
+ *            following bytes are not examined.
+ *   UTF16BE  a high byte D8-DB (a high surrogate) announces 4, any other 2;
+ *            the bytes after it are not examined.
+ * A host that replaces rq_sfn_mblen must replace this service with it. */
+#define SQA_MBLEN_HOST 0
+#define SQA_MBLEN_UTF8 1
+#define SQA_MBLEN_SJIS 2
+#define SQA_MBLEN_EUCJP 3
+#define SQA_MBLEN_UTF16BE 4
+SQA_HOST_API int rq_sfn_mblen_standard(int32_t charset);
+
 /* The national blank's bytes into area (8 bytes or more), its count into *length. */
 SQA_HOST_API void rq_sfn_get_nchar_space(char* area, int16_t* length);
 

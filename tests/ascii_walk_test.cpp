@@ -11,7 +11,16 @@ using namespace sqatest;
 
 namespace {
 
-class ascii_walk : public host_test {};
+// The host's calls are what these tests count, so the host declares no
+// standard lengths, which would spare them all.
+class ascii_walk : public host_test {
+protected:
+    void SetUp() override
+    {
+        host_test::SetUp();
+        sqa_host_set_standard_lengths(0);
+    }
+};
 
 // Printable ASCII and control bytes, long enough for the vector and word
 // steps and their tails.
@@ -116,28 +125,30 @@ const same_result rows[] = {
 
 TEST_F(ascii_walk, pure_ascii_asks_the_host_nothing_and_matches_the_single_byte_form)
 {
-    for (unsigned short cs : {charset_utf8, charset_sjis, charset_eucjp})
-        for (int n : {0, 1, 7, 8, 15, 16, 17, 33, 100, 1000}) {
-            sqa_host_set_server_charset(cs);
-            const std::string v = ascii_value(n);
-            for (const auto& r : rows) {
-                SCOPED_TRACE(std::string(r.name) + " " + charset_name(cs) + " length " +
-                             std::to_string(n));
-                area m_res = r.integer ? area(4) : str_result(n + 64);
-                area c_res = r.integer ? area(4) : str_result(n + 64);
-                const unsigned long before = sqa_host_mblen_calls();
-                outcome m = r.multibyte(v, m_res);
-                EXPECT_EQ(sqa_host_mblen_calls(), before);
-                outcome c = r.single_byte(v, c_res);
-                ASSERT_TRUE(m.faults.empty() && c.faults.empty());
-                EXPECT_EQ(m.ind, c.ind);
-                EXPECT_EQ(m.state, c.state);
-                if (r.integer)
-                    EXPECT_EQ(as_int(m_res), as_int(c_res));
-                else
-                    EXPECT_EQ(str_text(m_res), str_text(c_res));
+    for (int declared : {0, 1})
+        for (unsigned short cs : {charset_utf8, charset_sjis, charset_eucjp})
+            for (int n : {0, 1, 7, 8, 15, 16, 17, 33, 100, 1000}) {
+                sqa_host_set_standard_lengths(declared);
+                sqa_host_set_server_charset(cs);
+                const std::string v = ascii_value(n);
+                for (const auto& r : rows) {
+                    SCOPED_TRACE(std::string(r.name) + " " + charset_name(cs) + " length " +
+                                 std::to_string(n));
+                    area m_res = r.integer ? area(4) : str_result(n + 64);
+                    area c_res = r.integer ? area(4) : str_result(n + 64);
+                    const unsigned long before = sqa_host_mblen_calls();
+                    outcome m = r.multibyte(v, m_res);
+                    EXPECT_EQ(sqa_host_mblen_calls(), before);
+                    outcome c = r.single_byte(v, c_res);
+                    ASSERT_TRUE(m.faults.empty() && c.faults.empty());
+                    EXPECT_EQ(m.ind, c.ind);
+                    EXPECT_EQ(m.state, c.state);
+                    if (r.integer)
+                        EXPECT_EQ(as_int(m_res), as_int(c_res));
+                    else
+                        EXPECT_EQ(str_text(m_res), str_text(c_res));
+                }
             }
-        }
 }
 
 // A walk over mixed text asks the host for the characters that start with a

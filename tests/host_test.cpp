@@ -69,6 +69,38 @@ TEST_F(host, character_length_calls_are_counted_until_a_reset)
     EXPECT_EQ(sqa_host_mblen_calls(), 0u);
 }
 
+// The declaration of standard lengths names the encoding of the character set
+// the calling thread has at the call, UTF-16 for CS_UTF16, nothing for a code
+// it does not measure, and nothing at all once switched off, until a reset.
+TEST_F(host, standard_lengths_follow_the_set_the_thread_has)
+{
+    struct row {
+        unsigned short block;
+        int thread;
+        int server, utf16;
+    } rows[] = {
+        {charset_utf8, -1, SQA_MBLEN_UTF8, SQA_MBLEN_UTF16BE},
+        {charset_sjis, -1, SQA_MBLEN_SJIS, SQA_MBLEN_UTF16BE},
+        {charset_eucjp, -1, SQA_MBLEN_EUCJP, SQA_MBLEN_UTF16BE},
+        {7, -1, SQA_MBLEN_EUCJP, SQA_MBLEN_UTF16BE},
+        {charset_utf8, charset_sjis, SQA_MBLEN_SJIS, SQA_MBLEN_UTF16BE},
+        {charset_sjis, charset_utf8, SQA_MBLEN_UTF8, SQA_MBLEN_UTF16BE},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.block) + " thread " + std::to_string(r.thread));
+        sqa_host_set_server_charset(r.block);
+        sqa_host_set_thread_server_charset(r.thread);
+        EXPECT_EQ(rq_sfn_mblen_standard(CS_SERVER), r.server);
+        EXPECT_EQ(rq_sfn_mblen_standard(CS_UTF16), r.utf16);
+        EXPECT_EQ(rq_sfn_mblen_standard(CS_EBCDIK), SQA_MBLEN_HOST);
+        sqa_host_set_standard_lengths(0);
+        EXPECT_EQ(rq_sfn_mblen_standard(CS_SERVER), SQA_MBLEN_HOST);
+        EXPECT_EQ(rq_sfn_mblen_standard(CS_UTF16), SQA_MBLEN_HOST);
+        sqa_host_reset();
+    }
+    EXPECT_EQ(rq_sfn_mblen_standard(CS_SERVER), SQA_MBLEN_UTF8);
+}
+
 TEST_F(host, isinf)
 {
     EXPECT_NE(vfm_isinf(HUGE_VAL), 0);

@@ -84,6 +84,7 @@ struct probe {
     replay_result expected; // on the test's own stack
     replay_result got;      // on the small stack
     size_t depth = 0;
+    bool asked = false; // the host declares no standard lengths: every one is asked
 };
 
 // The name of the entry point being called, for a crash on the guard page.
@@ -154,6 +155,7 @@ const entry nothing{"",
     c.set_unread(nullptr, reinterpret_cast<void*>(uintptr_t{0x10}));
     c.lay_out_result();
     r.settings.apply();
+    sqa_host_set_standard_lengths(!pr.asked);
 
     current_stem = e.stem;
     fill_below(j.low);
@@ -420,9 +422,17 @@ TEST(stack_budget, every_entry_point_keeps_within_16_kb_of_stack)
                        [&](const probe& p) { return !address[size_t(p.record.entry_no)]; }),
         probes.end());
     ASSERT_FALSE(probes.empty());
+    // The forms that measure characters, also with the host asked for each.
+    for (size_t k = 0, n = probes.size(); k < n; ++k) {
+        const variant v = entries[probes[k].record.entry_no].suffix;
+        if (v != variant::m && v != variant::c_utf16) continue;
+        probes.push_back(probes[k]);
+        probes.back().asked = true;
+    }
     for (probe& p : probes) {
         sqa_host_reset();
         p.record.settings.apply();
+        sqa_host_set_standard_lengths(!p.asked);
         p.expected = replay(p.record, address[size_t(p.record.entry_no)]);
         ASSERT_EQ(p.expected.fault, "");
     }

@@ -60,6 +60,10 @@ extern "C" SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t c
     }
 }
 
+// A host that replaces the lengths replaces their declaration with them: it
+// promises no standard lengths, so every character is asked here.
+extern "C" SQA_HOST_API int rq_sfn_mblen_standard(int32_t) { return SQA_MBLEN_HOST; }
+
 extern "C" SQA_HOST_API int p_f_sqa_pncint_cs(int32_t charset, sqa_csinfo* info, void* further)
 {
     using fn = int (*)(int32_t, sqa_csinfo*, void*);

@@ -49,6 +49,10 @@ extern "C" SQA_HOST_API int rq_sfn_mblen(const char* p, int32_t count, int32_t c
     }
 }
 
+// A host that replaces the lengths replaces their declaration with them: it
+// promises no standard lengths, so every character is asked here.
+extern "C" SQA_HOST_API int rq_sfn_mblen_standard(int32_t) { return SQA_MBLEN_HOST; }
+
 namespace {
 
 using str_int_fn = void (*)(const sqa_string*, const int32_t*, sqa_string*, const sqa_ind*,

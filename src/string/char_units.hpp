@@ -5,10 +5,11 @@
 //                     pair_unit (_n). A lone last byte of a value whose length
 //                     is no multiple of W is a character of its own, so
 //                     nothing is read or written past the value.
-//   host_unit<C, A>   the host's rq_sfn_mblen measures each character in
-//                     charset C (_m: CS_SERVER, _c_utf16: CS_UTF16), clamped
-//                     to [1, e - p]. A says whether a byte below 0x80 is always
-//                     a character of its own in that set.
+//   host_unit<C, A, M> characters of charset C (_m: CS_SERVER, _c_utf16:
+//                     CS_UTF16) measured by M: the host's rq_sfn_mblen, clamped
+//                     to [1, e - p], or the standard lengths the host declared
+//                     (char_measures.hpp). A says whether a byte below 0x80 is
+//                     always a character of its own in that set.
 // Every member takes the range [p, e) it may look at and stays inside it.
 // Blanks and result writing, which every variant shares, follow the units.
 #pragma once
@@ -20,6 +21,7 @@
 #include "frame/call_frame.hpp"
 #include "frame/text_views.hpp"
 #include "string/ascii_run.hpp"
+#include "string/char_measures.hpp"
 #include "sqafn_host.h"
 #include "sqafn_layouts.h"
 
@@ -68,18 +70,6 @@ inline void move_bytes(char* out, const char* p, int n) noexcept
 }
 
 // ---- Character units ---------------------------------------------------------
-
-// Byte length of the character at p as the host reports it, read as a 16-bit
-// count. The host is trusted for the length only as far as the text reaches: a
-// character that would run past e is cut at e, and a report below 1 counts as
-// 1, so every walk advances and stays inside [p, e). Requires p < e.
-inline int host_char_length(const char* p, const char* e, int32_t charset) noexcept
-{
-    int left = static_cast<int>(e - p);
-    int n = static_cast<uint16_t>(rq_sfn_mblen(p, left, charset));
-    if (n < 1) return 1;
-    return n < left ? n : left;
-}
 
 template <int W>
 struct fixed_unit {
@@ -159,17 +149,18 @@ struct fixed_unit {
 using byte_unit = fixed_unit<1>;
 using pair_unit = fixed_unit<2>;
 
-template <int32_t Charset, bool AsciiSingle>
+template <int32_t Charset, bool AsciiSingle, class Measure = host_measure<Charset>>
 struct host_unit {
     static constexpr int32_t charset = Charset;
     static constexpr bool ascii_single = AsciiSingle;
+    using measure = Measure;
 
     // A byte below 0x80 needs no host call where it is always one character.
     static int length(const char* p, const char* e) noexcept
     {
         if constexpr (AsciiSingle)
             if (static_cast<unsigned char>(*p) < 0x80) return 1;
-        return host_char_length(p, e, Charset);
+        return Measure::length(p, e);
     }
     // Whether the character at p is one byte without asking: a byte below
     // 0x80 where that is always one character. Walks then pass the whole run
@@ -183,6 +174,12 @@ struct host_unit {
     }
     static const char* skip(const char* p, const char* e, int k) noexcept
     {
+        // With declared lengths a character has at least one byte, so k of
+        // them reach past a text of at most k bytes without being counted.
+        if constexpr (requires { Measure::declared; })
+            if (k >= e - p) return e;
+        if constexpr (requires { Measure::skip(p, e, k); })
+            if (k > 8) return Measure::skip(p, e, k);
         // A skip of up to 8 one-byte characters is answered by one word.
         if constexpr (AsciiSingle)
             if (k > 0 && k <= 8 && e - p >= 8) {
@@ -196,7 +193,7 @@ struct host_unit {
                 p += run;
                 k -= run;
             } else {
-                p += host_char_length(p, e, Charset);
+                p += Measure::length(p, e);
                 --k;
             }
         }
@@ -208,6 +205,8 @@ struct host_unit {
     // boundaries skips the others.
     static const char* last(const char* p, const char* e, int k) noexcept
     {
+        // Measures that can find characters from the end read only the tail.
+        if constexpr (requires { Measure::last(p, e, k); }) return Measure::last(p, e, k);
         int n = 0;
         const char* singles = p; // the run of one-byte characters up to e begins here
         for (const char* q = p; q < e;) {
@@ -216,7 +215,7 @@ struct host_unit {
                 q += run;
                 n += run;
             } else {
-                q += host_char_length(q, e, Charset);
+                q += Measure::length(q, e);
                 ++n;
                 singles = q;
             }
@@ -260,13 +259,17 @@ struct host_unit {
     static void reverse(char* out, byte_span v) noexcept
     {
         const int n = v.length;
-        for (int k = 0; k < n;) {
+        int k = 0;
+        // A measure that places a well-formed first part by itself.
+        if constexpr (requires { Measure::reverse_prefix(out, v.data, n); })
+            k = Measure::reverse_prefix(out, v.data, n);
+        while (k < n) {
             if (single(v.data + k)) {
                 const int run = ascii_run(v.data + k, v.end());
                 copy_reversed(out + n - k, v.data + k, run);
                 k += run;
             } else {
-                int len = host_char_length(v.data + k, v.end(), Charset);
+                int len = Measure::length(v.data + k, v.end());
                 std::memcpy(out + n - k - len, v.data + k, static_cast<size_t>(len));
                 k += len;
             }
@@ -287,7 +290,7 @@ struct host_unit {
                     walked_ += run;
                     passed_ += run;
                 } else {
-                    walked_ += host_char_length(q, v_.end(), Charset);
+                    walked_ += Measure::length(q, v_.end());
                     ++passed_;
                 }
             }
@@ -309,8 +312,7 @@ struct host_unit {
     // An empty value is no character; the host is not asked.
     static bool is_one_char(byte_span v) noexcept
     {
-        return v.length > 0 &&
-               static_cast<uint16_t>(rq_sfn_mblen(v.data, v.length, Charset)) == v.length;
+        return v.length > 0 && Measure::reported(v.data, v.length) == v.length;
     }
 };
 

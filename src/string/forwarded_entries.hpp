@@ -2,6 +2,8 @@
 // unit, one binding a function, for the rows of the list.
 #pragma once
 
+#include <type_traits>
+
 #include "string/char_tests.hpp"
 #include "string/insertion.hpp"
 #include "string/position_scan.hpp"
@@ -28,30 +30,54 @@ struct unit_of<variant::n> : std::type_identity<national> {};
 template <class V>
 using unit = typename unit_of<V>::type;
 
+// Runs body.template operator()<U>() with the character unit of variant V; for
+// multibyte and UTF-16 data, the one whose lengths the host declares now.
+template <class V, class Body>
+inline void with_unit(Body&& body) noexcept
+{
+    if constexpr (std::is_same_v<V, variant::m>)
+        with_multibyte(body);
+    else if constexpr (std::is_same_v<V, variant::c_utf16>)
+        with_utf16(body);
+    else
+        body.template operator()<unit<V>>();
+}
+
 } // namespace sqafn
 
-SQA_BODY("LEFTSTR", 2, sqafn::leftstr<sqafn::unit<V>>)
-SQA_BODY("RIGHTSTR", 2, sqafn::rightstr<sqafn::unit<V>>)
-SQA_BODY("REVERSESTR", 1, sqafn::reversestr<sqafn::unit<V>>)
-SQA_BODY("POSSTR", 2, sqafn::posstr<sqafn::unit<V>>)
-SQA_BODY("POSSTR", 3, sqafn::posstr2<sqafn::unit<V>>)
-SQA_BODY("POSSTR", 4, sqafn::posstr3<sqafn::unit<V>>)
-SQA_BODY("LTRIM", 2, sqafn::ltrim<sqafn::unit<V>>)
-SQA_BODY("RTRIM", 2, sqafn::rtrim<sqafn::unit<V>>)
-SQA_BODY("LTRIMS", 1, sqafn::ltrims<sqafn::unit<V>>)
-SQA_BODY("RTRIMS", 1, sqafn::rtrims<sqafn::unit<V>>)
-SQA_BODY("LTRIMSTR", 2, sqafn::ltrimstr<sqafn::unit<V>>)
-SQA_BODY("RTRIMSTR", 2, sqafn::rtrimstr<sqafn::unit<V>>)
-SQA_BODY("INSERTSTR", 4, sqafn::insertstr<sqafn::unit<V>, sqafn::column_result>)
-SQA_BODY("INSERTSTR_LONG", 4, sqafn::insertstr<sqafn::unit<V>, sqafn::long_result>)
-SQA_BODY("REPLACE", 2, sqafn::replace_dropping<sqafn::unit<V>>)
-SQA_BODY("REPLACE", 3, sqafn::replace<sqafn::unit<V>, sqafn::column_result>)
-SQA_BODY("REPLACE_LONG", 3, sqafn::replace<sqafn::unit<V>, sqafn::long_result>)
-SQA_BODY("TRANSL", 3, sqafn::transl<sqafn::unit<V>, sqafn::column_result>)
-SQA_BODY("TRANSL", 4, sqafn::transl2<sqafn::unit<V>, sqafn::column_result>)
-SQA_BODY("TRANSL_LONG", 3, sqafn::transl<sqafn::unit<V>, sqafn::long_result>)
-SQA_BODY("TRANSL_LONG", 4, sqafn::transl2<sqafn::unit<V>, sqafn::long_result>)
-SQA_BODY("ISDIGITS", 1, sqafn::isdigits<sqafn::unit<V>>)
+// Binds a string function to its template over the character unit U.
+#define SQA_UNIT_BODY(sql, arity, ...)                                                             \
+  template <>                                                                                      \
+  struct sqafn::forwarding::body<sql, arity> {                                                     \
+    template <class V>                                                                             \
+    static void call(auto... p) noexcept                                                           \
+    {                                                                                              \
+      ::sqafn::with_unit<V>([&]<class U>() { __VA_ARGS__(p...); });                                \
+    }                                                                                              \
+  };
+
+SQA_UNIT_BODY("LEFTSTR", 2, sqafn::leftstr<U>)
+SQA_UNIT_BODY("RIGHTSTR", 2, sqafn::rightstr<U>)
+SQA_UNIT_BODY("REVERSESTR", 1, sqafn::reversestr<U>)
+SQA_UNIT_BODY("POSSTR", 2, sqafn::posstr<U>)
+SQA_UNIT_BODY("POSSTR", 3, sqafn::posstr2<U>)
+SQA_UNIT_BODY("POSSTR", 4, sqafn::posstr3<U>)
+SQA_UNIT_BODY("LTRIM", 2, sqafn::ltrim<U>)
+SQA_UNIT_BODY("RTRIM", 2, sqafn::rtrim<U>)
+SQA_UNIT_BODY("LTRIMS", 1, sqafn::ltrims<U>)
+SQA_UNIT_BODY("RTRIMS", 1, sqafn::rtrims<U>)
+SQA_UNIT_BODY("LTRIMSTR", 2, sqafn::ltrimstr<U>)
+SQA_UNIT_BODY("RTRIMSTR", 2, sqafn::rtrimstr<U>)
+SQA_UNIT_BODY("INSERTSTR", 4, sqafn::insertstr<U, sqafn::column_result>)
+SQA_UNIT_BODY("INSERTSTR_LONG", 4, sqafn::insertstr<U, sqafn::long_result>)
+SQA_UNIT_BODY("REPLACE", 2, sqafn::replace_dropping<U>)
+SQA_UNIT_BODY("REPLACE", 3, sqafn::replace<U, sqafn::column_result>)
+SQA_UNIT_BODY("REPLACE_LONG", 3, sqafn::replace<U, sqafn::long_result>)
+SQA_UNIT_BODY("TRANSL", 3, sqafn::transl<U, sqafn::column_result>)
+SQA_UNIT_BODY("TRANSL", 4, sqafn::transl2<U, sqafn::column_result>)
+SQA_UNIT_BODY("TRANSL_LONG", 3, sqafn::transl<U, sqafn::long_result>)
+SQA_UNIT_BODY("TRANSL_LONG", 4, sqafn::transl2<U, sqafn::long_result>)
+SQA_UNIT_BODY("ISDIGITS", 1, sqafn::isdigits<U>)
 
 #define SQA_FORWARDS_substring SQA_YES
 #define SQA_FORWARDS_trim SQA_YES

@@ -42,8 +42,8 @@ insertion_plan plan_insertion(fixed_unit<W>, byte_span s, int start, int n) noex
 
 // Host-measured data: the value is walked until character start + n begins
 // (or it ends), remembering where character start begins.
-template <int32_t C, bool A>
-insertion_plan plan_insertion(host_unit<C, A> unit, byte_span s, int start, int n) noexcept
+template <int32_t C, bool A, class M>
+insertion_plan plan_insertion(host_unit<C, A, M> unit, byte_span s, int start, int n) noexcept
 {
     const char* p = s.begin();
     const char* e = s.end();

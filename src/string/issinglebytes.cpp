@@ -8,14 +8,16 @@ SQA_EXPORT void p_f_sqa_fissinglebytes(const sqa_string* s, int32_t* result, con
 {
     sqafn::call_frame call(ind, state, message, "ISSINGLEBYTES");
     if (call.any_null(s_ind)) return;
-    auto v = sqafn::string_value(s);
-    for (const char* p = v.begin(); p < v.end();) {
-        int n = sqafn::multibyte::unit::length(p, v.end());
-        if (n != 1) {
-            *result = 0;
-            return;
+    const auto v = sqafn::string_value(s);
+    sqafn::with_multibyte([&]<class V>() {
+        for (const char* p = v.begin(); p < v.end();) {
+            int n = V::unit::length(p, v.end());
+            if (n != 1) {
+                *result = 0;
+                return;
+            }
+            p += n;
         }
-        p += n;
-    }
-    *result = 1;
+        *result = 1;
+    });
 }

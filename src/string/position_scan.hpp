@@ -47,13 +47,13 @@ int find_position(fixed_unit<W>, byte_span s, byte_span t, int start, int occurr
 // Host-measured text: the byte occurrences are found first, and one forward
 // walk of the character starts from the start-th character keeps those that
 // begin on one.
-template <int32_t C, bool A>
-int find_position(host_unit<C, A> unit, byte_span s, byte_span t, int start,
+template <int32_t C, bool A, class M>
+int find_position(host_unit<C, A, M> unit, byte_span s, byte_span t, int start,
                   int occurrence) noexcept
 {
     const int origin = static_cast<int>(unit.skip(s.begin(), s.end(), start - 1) - s.data);
     if (s.length - origin < t.length) return 0;
-    typename host_unit<C, A>::boundaries places(s, origin);
+    typename host_unit<C, A, M>::boundaries places(s, origin);
     int count = 0;
     int position = 0;
     for_each_occurrence<longest_search>(s, t, origin, [&](int h) {

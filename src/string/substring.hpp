@@ -44,6 +44,25 @@ inline bool copy_single_tail(byte_span v, int n, sqa_string* result) noexcept
     return true;
 }
 
+// RIGHTSTR where characters can be found from the end and a byte below 0x80
+// always begins one (declared UTF-8): a value of at most n bytes has at most n
+// characters, and when the last n bytes are all such bytes they are the last
+// n characters, checked in the loop that copies them; the head is not read.
+// False as for copy_single_tail.
+inline bool copy_ascii_tail(byte_span v, int n, sqa_string* result) noexcept
+{
+    char* out = result_area(result, v.length);
+    const int tail = v.length < n ? v.length : n;
+    const char* cut = v.end() - tail;
+    if (!out || (out < v.end() && cut < out + tail)) return false;
+    if (tail == v.length)
+        copy_bytes(out, cut, tail);
+    else if (!copy_ascii(out, cut, tail))
+        return false;
+    result->actual_length = static_cast<int16_t>(tail);
+    return true;
+}
+
 // RIGHTSTR: the bytes of the last n characters, all of s when it has fewer.
 template <class V>
 void rightstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sqa_ind* s_ind,
@@ -53,8 +72,11 @@ void rightstr(const sqa_string* s, const int32_t* n, sqa_string* result, const s
     if (call.any_null(s_ind, n_ind)) return;
     if (*n < 0 || *n > V::bound(defined_length(s))) return call.invalid_argument(2);
     byte_span v = string_value(s);
-    if constexpr (requires { V::unit::ascii_single; })
+    if constexpr (requires { V::unit::measure::last; }) {
+        if (copy_ascii_tail(v, *n, result)) return;
+    } else if constexpr (requires { V::unit::ascii_single; }) {
         if (V::unit::ascii_single && copy_single_tail(v, *n, result)) return;
+    }
     const char* from = V::unit::last(v.begin(), v.end(), *n);
     copy_result(call, result, from, static_cast<int>(v.end() - from));
 }

@@ -6,6 +6,7 @@
 // with varchar_value (a negative length as empty, so nothing is trimmed).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -77,6 +78,16 @@ class char_set {
 public:
     explicit char_set(byte_span set) noexcept : set_(set)
     {
+        // With declared lengths the set's characters are measured once, here.
+        if constexpr (standard) {
+            for (const char* q = set.begin(); q < set.end() && keys_.count < max_members;) {
+                int m = Unit::length(q, set.end());
+                // One-byte characters below 0x80 are in the table instead.
+                if (!Unit::ascii_single || m > 1 || static_cast<unsigned char>(*q) >= 0x80)
+                    keys_.key[keys_.count++] = char_key(q, m);
+                q += m;
+            }
+        }
         // Only whole characters count: a byte below 0x80 inside a longer
         // set character (after a lead byte) is no member. A set with no such
         // byte has no single-byte member: its table is neither cleared nor
@@ -98,6 +109,16 @@ public:
         if constexpr (Unit::ascii_single)
             if (static_cast<unsigned char>(*p) < 0x80)
                 return singles_ && ascii_[static_cast<unsigned char>(*p)];
+        if constexpr (standard) {
+            // Declared lengths are at most 4 bytes: one word names a character.
+            if (n > 4) return false;
+            // Every key is compared, without an early exit: the loop's trip
+            // count is the same for every character, so its branch is learnt.
+            const uint64_t key = char_key(p, n);
+            bool found = false;
+            for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
+            return found;
+        }
         const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
             int m = Unit::length(q, set.end());
@@ -105,6 +126,45 @@ public:
             q += m;
         }
         return false;
+    }
+    // With declared UTF-8 lengths, from a character boundary, the first
+    // character that is no member: while four bytes are left, one load
+    // decodes a character whose lead gets all the bytes it announces and
+    // names it as char_key does; any other goes by the measure.
+    const char* leading_utf8(const char* p, const char* e) const noexcept
+        requires(std::is_same_v<typename Unit::measure, utf8_measure>)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            for (uint32_t w; e - p >= 4;) {
+                std::memcpy(&w, p, sizeof w);
+                const unsigned lead = w & 0xFF;
+                if (lead < 0x80) {
+                    if (!(singles_ && ascii_[lead])) return p;
+                    ++p;
+                    continue;
+                }
+                uint64_t key;
+                int n;
+                if (lead >= 0xE0 && lead < 0xF0 && (w & 0xC0C000u) == 0x808000u) {
+                    n = 3;
+                    key = (w & 0xFFFFFFu) | uint64_t{3} << 32;
+                } else if (lead >= 0xC0 && lead < 0xE0 && (w & 0xC000u) == 0x8000u) {
+                    n = 2;
+                    key = (w & 0xFFFFu) | uint64_t{(w >> 8) & 0xFF} << 16 | uint64_t{2} << 32;
+                } else if (lead >= 0xF0 && lead < 0xF8 && (w & 0xC0C0C000u) == 0x80808000u) {
+                    n = 4;
+                    key = w | uint64_t{4} << 32;
+                } else {
+                    n = Unit::length(p, e);
+                    key = char_key(p, n);
+                }
+                bool found = false;
+                for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
+                if (!found) return p;
+                p += n;
+            }
+        }
+        return Unit::leading(p, e, [this](const char* c, int n) { return contains(c, n); });
     }
     // From a character boundary, the first byte that is not a one-byte member
     // (the table holds no byte of 0x80 or more), four table reads a step.
@@ -122,17 +182,32 @@ public:
     }
 
 private:
+    static constexpr bool standard = requires { Unit::measure::declared; };
+    // The longest trim sets: 30 bytes of the server's set, 60 of UTF-16 (of at
+    // least 2 bytes a character).
+    static constexpr int max_members = 30;
+    // A character of 1 to 4 bytes with its length, as one word.
+    static uint64_t char_key(const char* p, int n) noexcept
+    {
+        return short_bytes(p, n) | uint64_t(n) << 32;
+    }
+    struct member_keys {
+        int count = 0;
+        uint64_t key[standard ? max_members : 1];
+    };
+
     byte_span set_;
     bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
-    bool ascii_[256];      // true only for one-byte members, all below 0x80
+    alignas(64) bool ascii_[256]; // true only for one-byte members, all below 0x80
+    member_keys keys_;
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
 inline pair_set members(pair_unit, byte_span set) noexcept { return {set}; }
-template <int32_t C, bool A>
-char_set<host_unit<C, A>> members(host_unit<C, A>, byte_span set) noexcept
+template <int32_t C, bool A, class M>
+char_set<host_unit<C, A, M>> members(host_unit<C, A, M>, byte_span set) noexcept
 {
-    return char_set<host_unit<C, A>>(set);
+    return char_set<host_unit<C, A, M>>(set);
 }
 
 // ---- LTRIMSTR and RTRIMSTR ------------------------------------------------------
@@ -213,6 +288,7 @@ struct set_walk {
         if constexpr (requires { set.leading_single(p, e); }) {
             if constexpr (Unit::ascii_single) p = set.leading_single(p, e);
         }
+        if constexpr (requires { set.leading_utf8(p, e); }) return set.leading_utf8(p, e);
         return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
     const char* trailing(const char* p, const char* e) const noexcept
@@ -262,11 +338,11 @@ void rtrim(const sqa_string* s, const sqa_varchar* set, sqa_string* result, cons
 template <class V, class Side>
 byte_span kept_of_blanks(byte_span v) noexcept
 {
-    if constexpr (std::is_same_v<V, multibyte> && std::is_same_v<Side, leading_side>) {
+    if constexpr (V::server_set && std::is_same_v<Side, leading_side>) {
         const char* p = byte_blank{ascii_blank.bytes[0]}.leading(v.begin(), v.end());
         v = {p, static_cast<int>(v.end() - p)};
         if (v.length == 0 || static_cast<unsigned char>(*p) < 0x80) return v;
-    } else if constexpr (std::is_same_v<V, multibyte>) {
+    } else if constexpr (V::server_set) {
         const auto blanks = V::trims_blanks();
         const char *p = v.begin(), *e = v.end(), *keep = p;
         while (p < e) {

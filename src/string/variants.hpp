@@ -91,6 +91,7 @@ struct national_blanks {
 
 struct single_byte {
     using unit = byte_unit;
+    static constexpr bool server_set = false; // multibyte text of the server's set
     static int bound(int defined) noexcept { return defined; }
     // The start of three-argument POSSTR is bounded like every position.
     static int posstr_start_bound(int defined) noexcept { return bound(defined); }
@@ -115,6 +116,7 @@ struct ebcdik : single_byte {
 
 struct national {
     using unit = pair_unit;
+    static constexpr bool server_set = false;
     static int bound(int defined) noexcept { return defined / 2; }
     // Three-argument POSSTR accepts a start up to the defined length itself,
     // not its half; a start beyond the value then simply finds nothing.
@@ -126,10 +128,14 @@ struct national {
     static blank_char transl_pad() noexcept { return national_blank(); }
 };
 
-struct multibyte {
+// Multibyte text measured by M: the host's lengths (multibyte), or the
+// standard ones of the encoding the host declared (with_multibyte).
+template <class M = host_measure<CS_SERVER>>
+struct multibyte_in {
     // Every server character set served (UTF-8, Shift_JIS, EUC-JP) has the
     // bytes below 0x80 as characters of one byte.
-    using unit = host_unit<CS_SERVER, true>;
+    using unit = host_unit<CS_SERVER, true, M>;
+    static constexpr bool server_set = true;
     static int bound(int defined) noexcept { return defined; }
     static int posstr_start_bound(int defined) noexcept { return bound(defined); }
     static constexpr int trim_set_limit = 30;
@@ -147,8 +153,12 @@ struct multibyte {
     }
 };
 
-struct utf16 {
-    using unit = host_unit<CS_UTF16, false>;
+using multibyte = multibyte_in<>;
+
+template <class M = host_measure<CS_UTF16>>
+struct utf16_in {
+    using unit = host_unit<CS_UTF16, false, M>;
+    static constexpr bool server_set = false;
     static int bound(int defined) noexcept { return defined / 2; }
     static int posstr_start_bound(int defined) noexcept { return bound(defined); }
     static constexpr int trim_set_limit = 60;
@@ -160,6 +170,32 @@ struct utf16 {
     static blank_char insert_pad() noexcept { return charset_blank(CS_UTF16); }
     static blank_char transl_pad() noexcept { return charset_blank(CS_UTF16); }
 };
+
+using utf16 = utf16_in<>;
+
+// Runs body.template operator()<V>() with the multibyte variant whose lengths
+// are the host's own answers: the standard ones of the encoding the host
+// declares now for the server's set, else one call of rq_sfn_mblen a
+// character. Asked once per call, never kept.
+template <class Body>
+inline void with_multibyte(Body&& body) noexcept
+{
+    switch (declared_lengths(CS_SERVER)) {
+    case SQA_MBLEN_UTF8: return body.template operator()<multibyte_in<utf8_measure>>();
+    case SQA_MBLEN_SJIS: return body.template operator()<multibyte_in<sjis_measure>>();
+    case SQA_MBLEN_EUCJP: return body.template operator()<multibyte_in<eucjp_measure>>();
+    default: return body.template operator()<multibyte>();
+    }
+}
+
+// The same for UTF-16, high byte first.
+template <class Body>
+inline void with_utf16(Body&& body) noexcept
+{
+    if (declared_lengths(CS_UTF16) == SQA_MBLEN_UTF16BE)
+        return body.template operator()<utf16_in<utf16be_measure>>();
+    return body.template operator()<utf16>();
+}
 
 // A result as long as the result column's defined length.
 struct column_result {

@@ -1,0 +1,379 @@
+// How long a multibyte or UTF-16 character is: asked of the host's
+// rq_sfn_mblen (host_measure), or, where the host declares through
+// rq_sfn_mblen_standard that its lengths are the standard ones of an
+// encoding, measured here with the same answers, ill-formed bytes included
+// (utf8_measure, sjis_measure, eucjp_measure, utf16be_measure). Every length
+// is cut to the bytes left, so a walk over [p, e) stays inside it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "string/ascii_run.hpp"
+#include "sqafn_host.h"
+
+// A host need not provide the declaration: the reference is weak, so the
+// loader resolves it to the host's function or leaves it null.
+#pragma weak rq_sfn_mblen_standard
+
+namespace sqafn {
+
+// Byte length of the character at p as the host reports it, read as a 16-bit
+// count. The host is trusted for the length only as far as the text reaches: a
+// character that would run past e is cut at e, and a report below 1 counts as
+// 1, so every walk advances and stays inside [p, e). Requires p < e.
+inline int host_char_length(const char* p, const char* e, int32_t charset) noexcept
+{
+    int left = static_cast<int>(e - p);
+    int n = static_cast<uint16_t>(rq_sfn_mblen(p, left, charset));
+    if (n < 1) return 1;
+    return n < left ? n : left;
+}
+
+// What the host declares now for a charset: SQA_MBLEN_HOST when it has no
+// declaration service. Asked afresh by every call that measures characters.
+inline int declared_lengths(int32_t charset) noexcept
+{
+    return rq_sfn_mblen_standard ? rq_sfn_mblen_standard(charset) : SQA_MBLEN_HOST;
+}
+
+template <int32_t Charset>
+struct host_measure {
+    static int length(const char* p, const char* e) noexcept
+    {
+        return host_char_length(p, e, Charset);
+    }
+    // The raw report for a whole value of n bytes (n >= 1), as a 16-bit count.
+    static int reported(const char* p, int n) noexcept
+    {
+        return static_cast<uint16_t>(rq_sfn_mblen(p, n, Charset));
+    }
+};
+
+// The lengths that a declaring host promises, cut to the bytes left.
+template <class Derived>
+struct standard_measure {
+    static int reported(const char* p, int n) noexcept { return Derived::length(p, p + n); }
+};
+
+inline bool is_continuation(char c) noexcept
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+struct utf8_measure : standard_measure<utf8_measure> {
+    static constexpr int declared = SQA_MBLEN_UTF8;
+    // C0-DF announce 2, E0-EF 3, F0-F7 4, anything else 1; cut before the
+    // first byte that is no continuation byte.
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto lead = static_cast<unsigned char>(*p);
+        if (lead < 0xC0 || lead > 0xF7) return 1;
+        int n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (n > e - p) n = static_cast<int>(e - p);
+        for (int k = 1; k < n; ++k)
+            if (!is_continuation(p[k])) return k;
+        return n;
+    }
+    static const char* skip(const char* p, const char* e, int k) noexcept;
+    static const char* last(const char* p, const char* e, int k) noexcept;
+    static int reverse_prefix(char* out, const char* in, int n) noexcept;
+};
+
+struct sjis_measure : standard_measure<sjis_measure> {
+    static constexpr int declared = SQA_MBLEN_SJIS;
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto lead = static_cast<unsigned char>(*p);
+        const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        return pair && e - p >= 2 ? 2 : 1;
+    }
+};
+
+struct eucjp_measure : standard_measure<eucjp_measure> {
+    static constexpr int declared = SQA_MBLEN_EUCJP;
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto lead = static_cast<unsigned char>(*p);
+        int n = lead == 0x8F ? 3 : (lead == 0x8E || (lead >= 0xA1 && lead <= 0xFE)) ? 2 : 1;
+        return n < e - p ? n : static_cast<int>(e - p);
+    }
+};
+
+struct utf16be_measure : standard_measure<utf16be_measure> {
+    static constexpr int declared = SQA_MBLEN_UTF16BE;
+    static int length(const char* p, const char* e) noexcept
+    {
+        const auto high = static_cast<unsigned char>(*p);
+        const int n = high >= 0xD8 && high <= 0xDB ? 4 : 2;
+        return n < e - p ? n : static_cast<int>(e - p);
+    }
+};
+
+// ---- UTF-8 walks without a length per character --------------------------------
+//
+// In the measure above a byte that is no continuation byte always begins a
+// character (it cuts any character before it), and a continuation byte belongs
+// to the character of the nearest such byte within the three before it when
+// that lead announces enough bytes, else it stands alone. So characters can be
+// counted by blocks and found from the end.
+
+// From a character boundary q, the first boundary at or after q + d (d >= 0)
+// in text whose bytes [q, q + d) were all counted as character starts or
+// continuations of a counted lead: the character of the last lead before
+// q + d may reach past it.
+inline const char* utf8_boundary_after(const char* q, const char* at, const char* e) noexcept
+{
+    const char* j = at;
+    while (j > q && at - j < 4) {
+        --j;
+        if (!is_continuation(*j)) {
+            const char* end = j + utf8_measure::length(j, e);
+            return end > at ? end : at;
+        }
+    }
+    return at;
+}
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// The state of a count of well-formed UTF-8 by vectors: lanes where a byte was
+// out of place, the largest byte seen, and continuation bytes per lane.
+struct utf8_count_avx2 {
+    __m256i bad, highest, conts;
+};
+
+// One block of 32 bytes at x; x[-3] to x[-1] are the bytes before it.
+[[gnu::target("avx2")]] inline void utf8_count_block_avx2(utf8_count_avx2& c,
+                                                          const char* x) noexcept
+{
+    const __m256i b = load_avx2(x);
+    // Nonzero where a lead 1, 2 or 3 bytes back announces this byte.
+    const __m256i announced = or_avx2(
+        _mm256_subs_epu8(load_avx2(x - 1), _mm256_set1_epi8(static_cast<char>(0xBF))),
+        or_avx2(_mm256_subs_epu8(load_avx2(x - 2), _mm256_set1_epi8(static_cast<char>(0xDF))),
+                _mm256_subs_epu8(load_avx2(x - 3), _mm256_set1_epi8(static_cast<char>(0xEF)))));
+    const __m256i unannounced = _mm256_cmpeq_epi8(announced, _mm256_setzero_si256());
+    // 80-BF: the signed bytes below C0.
+    const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), b);
+    c.bad = or_avx2(c.bad, _mm256_cmpeq_epi8(cont, unannounced));
+    c.highest = _mm256_max_epu8(c.highest, b);
+    c.conts = _mm256_sub_epi8(c.conts, cont);
+}
+
+[[gnu::target("avx2")]] inline int64_t utf8_count_fold_avx2(utf8_count_avx2& c) noexcept
+{
+    const __m256i sums = _mm256_sad_epu8(c.conts, _mm256_setzero_si256());
+    c.conts = _mm256_setzero_si256();
+    return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+           _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+}
+
+// In [q, q + n) (n a multiple of 32) of text that utf8_count_well_formed_avx2
+// found well formed and holding more than k characters: where character
+// k + 1 begins, the k-th start bit after those of the blocks before it.
+[[gnu::target("avx2")]] inline const char* utf8_locate_avx2(const char* q, int n, int k) noexcept
+{
+    for (int j = 0; j + 32 <= n; j += 32) {
+        const __m256i cont =
+            _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), load_avx2(q + j));
+        uint32_t starts = ~static_cast<uint32_t>(_mm256_movemask_epi8(cont));
+        const int c = __builtin_popcount(starts);
+        if (c > k) {
+            for (; k > 0; --k) starts &= starts - 1;
+            return q + j + __builtin_ctz(starts);
+        }
+        k -= c;
+    }
+    return q + n; // not reached: the range holds more than k characters
+}
+
+// The characters that begin in [q, q + n) (n a multiple of 32, at least 32),
+// where q is a character boundary: -1 unless every continuation byte of the
+// range continues a lead that announces it, every lead gets all the bytes it
+// announces (those at the end of the range aside) and no byte is F8-FF. In
+// such text every byte that is no continuation byte begins a character, so
+// they are counted 32 a step.
+[[gnu::target("avx2")]] inline int utf8_count_well_formed_avx2(const char* q, int n) noexcept
+{
+    utf8_count_avx2 c{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    // The first block sees zeros before q: nothing before a boundary
+    // announces bytes after it.
+    alignas(32) char first[64] = {};
+    std::memcpy(first + 32, q, 32);
+    utf8_count_block_avx2(c, first + 32);
+    int64_t conts = 0;
+    for (int j = 32, steps = 1; j < n; j += 32, ++steps) {
+        if (steps == 250) { // before a lane's count could wrap
+            conts += utf8_count_fold_avx2(c);
+            steps = 0;
+        }
+        utf8_count_block_avx2(c, q + j);
+    }
+    conts += utf8_count_fold_avx2(c);
+    const __m256i high = _mm256_subs_epu8(c.highest, _mm256_set1_epi8(static_cast<char>(0xF7)));
+    if (_mm256_movemask_epi8(c.bad) != 0 || !_mm256_testz_si256(high, high)) return -1;
+    return n - static_cast<int>(conts);
+}
+#endif
+
+// The first byte after k characters from the boundary p (k <= 0: p), or e.
+// Runs of bytes below 0x80 go by ascii_run; a long skip through other text
+// counts whole blocks while the text is well formed, each block no longer
+// than the characters still to skip, so no block passes the place. The rest,
+// and a block that is not well formed, goes a character at a time (so no
+// byte is counted by vectors more than once).
+inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexcept
+{
+    [[maybe_unused]] const char* by_characters_to = p;
+    [[maybe_unused]] int64_t by_density = 0; // bytes per 1024 characters counted last
+    while (k > 0 && p < e) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            int run = ascii_run(p, e - p > k ? p + k : e);
+            p += run;
+            k -= run;
+            continue;
+        }
+#if defined(SQAFN_ASCII_RUN_AVX2)
+        if (p >= by_characters_to && k >= 32 && e - p >= 32 && has_avx2()) {
+            // The first block holds no more bytes than characters are left,
+            // so it cannot pass the place; the next is as long as the
+            // characters left need at the density seen (and may pass it:
+            // then the place is found inside it).
+            int64_t want = by_density > 0 ? int64_t{k} * by_density / 1024 + 32 : k;
+            const int n = static_cast<int>(want < e - p ? want : e - p) & ~31;
+            if (const int counted = utf8_count_well_formed_avx2(p, n); counted >= 0) {
+                if (counted > k) return utf8_locate_avx2(p, n, k);
+                by_density = counted > 0 ? n * 1024 / counted : 0;
+                k -= counted;
+                p = utf8_boundary_after(p, p + n, e);
+                continue;
+            }
+            by_characters_to = p + n;
+        }
+#endif
+        // Characters up to the next byte below 0x80, or to where a block may
+        // be counted again.
+        do {
+            p += length(p, e);
+            --k;
+        } while (k > 0 && p < e && static_cast<unsigned char>(*p) >= 0x80 &&
+                 (p < by_characters_to || k < 32 || e - p < 32));
+    }
+    return p;
+}
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// Bit i set where byte b + i of in (i < 32) begins a character of well-formed
+// text: it is no continuation byte, or lies at or past m (where the
+// characters being placed end). No byte at or past n is read.
+[[gnu::target("avx2")]] inline uint32_t utf8_start_bits(const char* in, int b, int m,
+                                                        int n) noexcept
+{
+    uint32_t bits;
+    if (n - b >= 32) {
+        const __m256i v = load_avx2(in + b);
+        bits = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(0xBF)))));
+    } else {
+        bits = 0;
+        for (int i = 0; i < n - b; ++i)
+            if (!is_continuation(in[b + i])) bits |= 1u << i;
+    }
+    if (m - b <= 0) return ~0u;
+    if (m - b < 32) bits |= ~0u << (m - b);
+    return bits;
+}
+
+// The characters beginning in [0, m) of well-formed text placed in reverse
+// order: a character at [s, t) goes to out + n - t, by one load and store of
+// four bytes ending at it where they fit in both (the bytes before it in out
+// belong to later characters, which are placed after it), else byte by byte.
+[[gnu::target("avx2")]] inline void utf8_reverse_starts(char* out, const char* in, int m,
+                                                        int n) noexcept
+{
+    uint64_t window = utf8_start_bits(in, 0, m, n) | uint64_t{utf8_start_bits(in, 32, m, n)} << 32;
+    for (int b = 0; b < m; b += 32) {
+        uint64_t rest = window;
+        while (static_cast<uint32_t>(rest) != 0) {
+            const int s = b + __builtin_ctzll(rest);
+            if (s >= m) break;
+            rest &= rest - 1;
+            const int t = b + __builtin_ctzll(rest); // the next start: at most 4 on
+            if (t >= 4 && n - s >= 4) {
+                uint32_t w;
+                std::memcpy(&w, in + t - 4, 4);
+                std::memcpy(out + n - s - 4, &w, 4);
+            } else {
+                for (int i = s; i < t; ++i) out[n - t + (i - s)] = in[i];
+            }
+        }
+        window = window >> 32 | uint64_t{utf8_start_bits(in, b + 64, m, n)} << 32;
+    }
+}
+#endif
+
+// REVERSESTR's first part: where the text is well formed from its start and
+// mostly of longer characters, the characters that begin before a boundary m
+// near its end are placed by their start bits; m is returned (0: nothing
+// placed), and the caller walks the rest.
+inline int utf8_measure::reverse_prefix(char* out, const char* in, int n) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 64 && has_avx2()) {
+        // Text mostly of one-byte characters goes faster by runs: its first
+        // 64 bytes tell it before the whole is counted.
+        const int head = utf8_count_well_formed_avx2(in, 64);
+        if (head < 0 || head > 32) return 0;
+        const int body = n & ~31;
+        const int chars = utf8_count_well_formed_avx2(in, body);
+        if (chars < 0 || chars > body / 2) return 0;
+        const int m = static_cast<int>(utf8_boundary_after(in, in + body, in + n) - in);
+        utf8_reverse_starts(out, in, m, n);
+        return m;
+    }
+#endif
+    (void)out;
+    (void)in;
+    (void)n;
+    return 0;
+}
+
+// The bytes a UTF-8 lead announces: 1 for any byte that is no lead.
+inline int utf8_announced(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 1;
+}
+
+// Where the last k characters of [p, e) begin (all of it when it has fewer),
+// found from the end. e is a boundary, and the character before a boundary q
+// is the one of the nearest lead within the four bytes before q (only
+// continuation bytes between) when that lead announces at least the bytes up
+// to q (it cannot announce more and end before q: q would then be inside
+// it), else the byte before q alone. Runs of bytes below 0x80 go a word at a
+// time.
+inline const char* utf8_measure::last(const char* p, const char* e, int k) noexcept
+{
+    const char* q = e;
+    while (k > 0 && q > p) {
+        if (static_cast<unsigned char>(q[-1]) < 0x80) {
+            for (uint64_t w; k >= 8 && q - p >= 8; q -= 8, k -= 8) {
+                std::memcpy(&w, q - 8, sizeof w);
+                if (w & 0x8080808080808080ull) break;
+            }
+            while (k > 0 && q > p && static_cast<unsigned char>(q[-1]) < 0x80) --q, --k;
+            continue;
+        }
+        const char* j = q - 1;
+        if (is_continuation(*j)) {
+            const char* lead = j;
+            while (lead > p && q - lead < 4 && is_continuation(*lead)) --lead;
+            if (!is_continuation(*lead) && utf8_announced(*lead) >= q - lead) j = lead;
+        }
+        q = j;
+        --k;
+    }
+    return q;
+}
+
+} // namespace sqafn

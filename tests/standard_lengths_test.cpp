@@ -1,0 +1,308 @@
+// The host's declared standard lengths against its own rq_sfn_mblen: every
+// entry point of the list that measures characters (the multibyte and UTF-16
+// forms, and every entry whose answer depends on the server character set) is
+// called with the same random arguments with the declaration off and on, in
+// each server character set, and must give the same result bytes, indicator,
+// SQLSTATE and message. The text is drawn to be ill-formed in every set:
+// truncated sequences, stray continuation bytes, overlong forms, surrogates,
+// bytes a set does not use, leads at the very end, long runs of well-formed
+// characters with one bad piece among them. Seeded and repeatable.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "call_record.hpp"
+#include "harness.hpp"
+#include "sqahost_control.h"
+
+using namespace sqatest;
+
+namespace {
+
+// Pieces of text, well-formed and not, of every character set the host serves.
+const std::vector<std::string>& pieces()
+{
+    using namespace std::string_literals;
+    static const std::vector<std::string> all = {
+        // ASCII, the blanks of every set
+        "a", "b", "Z", "1", " ", "  ", "\xE3\x80\x80", "\x81\x40", "\xA1\xA1", "\x30\x00"s,
+        "\x00\x20"s,
+        // UTF-8: well-formed, truncated, stray, overlong, surrogates, unused bytes
+        "\xC3\xA9", "\xE3\x81\x82", "\xE4\xB8\x80", "\xF0\x9F\x98\x80", "\xC3", "\xE3\x81",
+        "\xF0\x9F\x98", "\xF0\x9F", "\x80", "\xBF", "\x80\x80\x80\x80", "\xE3\x81\x82\x80",
+        "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xF0\x80\x80\x80", "\xED\xA0\x80", "\xED\xBF\xBF",
+        "\xF5\x80\x80\x80", "\xF7\xBF\xBF\xBF", "\xF8\x80\x80\x80\x80", "\xFE", "\xFF",
+        "\xE3\x41\x82",
+        // Shift_JIS: pairs, a lead before ASCII or another lead, unused bytes
+        "\x82\xA0", "\x88\x9F", "\xE0\x40", "\xFC\xFC", "\x81\x41", "\x81\x81", "\x9F", "\xA0",
+        "\xFD", "\xB1",
+        // EUC-JP: pairs, half-width katakana, JIS X 0212, cut ones, unused bytes
+        "\xA4\xA2", "\x8E\xB1", "\x8F\xA1\xA1", "\x8F", "\x8E", "\xA4\x41", "\x8D", "\xFE\xFE",
+        // UTF-16: characters, surrogate pairs, lone surrogates, an odd byte
+        "\x00\x41"s, "\x4E\x00"s, "\xD8\x3D\xDE\x00", "\xD8\x3D\x00\x41"s, "\xDC\x00"s, "\xDB",
+        "\x30"};
+    return all;
+}
+
+class text_maker {
+public:
+    explicit text_maker(uint32_t seed) : rng_(seed) {}
+    int pick(int n) { return int(rng_() % uint32_t(n)); }
+
+    // Mostly a few pieces; sometimes long well-formed runs of one kind, so
+    // that the vector counts and the walks from the end have work, with or
+    // without an ill-formed piece somewhere among them.
+    std::string text()
+    {
+        std::string s;
+        if (pick(2) == 0) {
+            static const char* const runs[] = {"\xE3\x81\x82",    "\xE4\xB8\x80", "a",
+                                               "\xC3\xA9",        "\x82\xA0",     "\xA4\xA2",
+                                               "\xF0\x9F\x98\x80"};
+            const int n = 40 + pick(pick(3) ? 1500 : 6000);
+            const int kinds = 1 + pick(3);
+            int kind[3] = {pick(7), pick(7), pick(7)};
+            // Bad pieces between characters, about one in every 100 to 1000,
+            // and now and then one that splits a character.
+            // One kind of bad piece a text, so that each is met alone.
+            const int rate = pick(2) ? 100 : 1000;
+            const std::string odd = bad();
+            while (int(s.size()) < n) s += pick(rate) ? runs[kind[pick(kinds)]] : odd;
+            if (pick(4) == 0) s.insert(size_t(pick(int(s.size()) + 1)), bad());
+            if (pick(3) == 0) s += piece();
+            return s;
+        }
+        for (int k = pick(14); k > 0; --k) s += piece();
+        return s;
+    }
+    std::string piece() { return pieces()[size_t(pick(int(pieces().size())))]; }
+    // A piece that is ill-formed in UTF-8, or a lead that takes what follows.
+    std::string bad()
+    {
+        static const char* const all[] = {"\x80",
+                                          "\xBF\x80",
+                                          "\xC3",
+                                          "\xE3\x81",
+                                          "\xF0\x9F\x98",
+                                          "\xC0\x80",
+                                          "\xE0\x80\x80",
+                                          "\xED\xA0\x80",
+                                          "\xF5\x80\x80\x80",
+                                          "\xF8\x80\x80\x80",
+                                          "\xFF\x80\x80",
+                                          "\xE3\x81\x82\x80",
+                                          "\x81",
+                                          "\x8F",
+                                          "\xD8",
+                                          "\xE3\x41\x82",
+                                          "\xF0\x9F\x41\x80"};
+        return all[pick(int(sizeof all / sizeof all[0]))];
+    }
+
+    // A search string, trim set or from-string: a part of the text (so that
+    // it is found), or a few pieces.
+    std::string part_of(const std::string& text)
+    {
+        if (!text.empty() && pick(2)) {
+            size_t at = size_t(pick(int(text.size()))), n = size_t(1 + pick(6));
+            return text.substr(at, n);
+        }
+        std::string s;
+        for (int k = pick(5); k > 0; --k) s += piece();
+        return s;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+template <class T>
+std::string raw(T v)
+{
+    std::string b(sizeof v, '\0');
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+}
+std::string head16(int n) { return raw(int16_t(n)); }
+
+bool measures_characters(const entry& e)
+{
+    return e.suffix == variant::m || e.suffix == variant::c_utf16 || (e.flags & F_CHARSET);
+}
+
+bool is_string_family(family f)
+{
+    return f == family::substring || f == family::trim || f == family::replacement ||
+           f == family::translation || f == family::chartest;
+}
+
+// A random call of entry e: string arguments from the text maker, counts and
+// positions around the text's length, any other value as the other tests
+// draw it; results mostly roomy, sometimes too short.
+call_record random_call(int entry_no, text_maker& texts, value_maker& values)
+{
+    const entry& e = entries[entry_no];
+    call_record r;
+    r.entry_no = entry_no;
+    std::string source;
+    for (int a = 0; a < e.nargs; ++a) {
+        const vtype t = e.args[a];
+        if (!is_string_family(e.fam)) {
+            r.areas.push_back(values.make(e, t, false));
+        } else if (t == vtype::STRING) {
+            source = texts.text();
+            const int defined = int(source.size()) + (texts.pick(3) ? texts.pick(8) : 0);
+            r.areas.push_back(head16(defined) + head16(int(source.size())) + source);
+        } else if (t == vtype::VARCHAR) {
+            const std::string s = texts.part_of(source);
+            r.areas.push_back(head16(int(s.size())) + s);
+        } else if (t == vtype::INTEGER) {
+            const int n = int(source.size());
+            // Mostly within the characters of the text (a third of its bytes
+            // or fewer), so that counts end inside it.
+            int32_t v = texts.pick(8) == 0   ? int32_t(texts.pick(3)) - 1
+                        : texts.pick(8) == 0 ? int32_t(n + 1 + texts.pick(5))
+                                             : int32_t(texts.pick(n / (1 + texts.pick(4)) + 3));
+            r.areas.push_back(raw(v));
+        } else {
+            r.areas.push_back(values.make(e, t, false));
+        }
+    }
+    if (e.result == vtype::STRING) {
+        const int room =
+            texts.pick(6) == 0 ? texts.pick(int(source.size()) + 2) : int(source.size()) * 2 + 600;
+        r.areas.push_back(head16(room > 32767 ? 32767 : room) + head16(0));
+    } else {
+        r.areas.push_back(values.make(e, e.result, true));
+    }
+    if (texts.pick(40) == 0) r.null_mask = uint8_t(1u << texts.pick(e.nargs > 0 ? e.nargs : 1));
+    return r;
+}
+
+std::string describe(const call_record& r)
+{
+    std::string s = entries[r.entry_no].stem;
+    for (const auto& a : r.areas) s += " [" + hex(to_bytes(a)) + "]";
+    return s;
+}
+
+class standard_lengths : public host_test {};
+
+TEST_F(standard_lengths, declared_and_asked_lengths_give_the_same_calls)
+{
+    std::vector<int> chosen;
+    for (int i = 0; i < entry_count; ++i)
+        if (measures_characters(entries[i])) chosen.push_back(i);
+    ASSERT_FALSE(chosen.empty());
+    for (int i : chosen) {
+        const entry& e = entries[i];
+        void* fn = entry_address(e);
+        ASSERT_NE(fn, nullptr) << e.stem;
+        text_maker texts(0x5EED0000u ^ uint32_t(i) * 2654435761u);
+        value_maker values(uint32_t(i) + 17u);
+        const bool measured = e.suffix == variant::m || e.suffix == variant::c_utf16;
+        for (unsigned short cs : {charset_utf8, charset_sjis, charset_eucjp}) {
+            sqa_host_set_server_charset(cs);
+            unsigned long asked_off = 0, asked_on = 0;
+            int mismatches = 0;
+            for (int k = 0; k < 600; ++k) {
+                const call_record r = random_call(i, texts, values);
+                sqa_host_set_standard_lengths(0);
+                unsigned long before = sqa_host_mblen_calls();
+                const replay_result off = replay(r, fn);
+                asked_off += sqa_host_mblen_calls() - before;
+                sqa_host_set_standard_lengths(1);
+                before = sqa_host_mblen_calls();
+                const replay_result on = replay(r, fn);
+                asked_on += sqa_host_mblen_calls() - before;
+                EXPECT_EQ(off.fault, "") << describe(r);
+                EXPECT_EQ(on.fault, "") << describe(r);
+                if (!(off.ind == on.ind && off.state == on.state && off.message == on.message &&
+                      off.message_written == on.message_written && off.result == on.result) &&
+                    ++mismatches <= 3)
+                    ADD_FAILURE() << charset_name(cs) << " " << describe(r)
+                                  << "\n  asked:    " << off.ind << " " << off.state << " "
+                                  << off.message << " [" << hex(to_bytes(off.result)).substr(0, 400)
+                                  << "]\n  declared: " << on.ind << " " << on.state << " "
+                                  << on.message << " [" << hex(to_bytes(on.result)).substr(0, 400)
+                                  << "]";
+            }
+            EXPECT_EQ(mismatches, 0) << e.stem << " in " << charset_name(cs);
+            // The declaration is what spares the calls: the multibyte and
+            // UTF-16 forms ask the host without it and never with it.
+            EXPECT_EQ(asked_on, 0u) << e.stem << " in " << charset_name(cs);
+            if (measured) {
+                EXPECT_GT(asked_off, 0u) << e.stem << " in " << charset_name(cs);
+            }
+        }
+    }
+}
+
+// Trim sets whose members are cut or stray UTF-8 against text where the same
+// bytes begin a longer, a shorter or a well-formed character: LTRIM and RTRIM
+// measure them alike both ways, character by character and by the four-byte
+// loads of long runs.
+TEST_F(standard_lengths, trim_sets_of_cut_characters_match_as_the_host_measures_them)
+{
+    struct row {
+        std::string set, text;
+    } rows[] = {
+        {"\xF0\x9F\x98", "\xF0\x9F\x98\x41\xF0\x9F\x98\x41"},
+        {"\xF0\x9F\x98" "A", "\xF0\x9F\x98\x41\xF0\x9F\x98\x80"},
+        {"\xE3\x81", "\xE3\x81\xE3\x81\x82\xE3\x81"},
+        {"\xE3\x81\x82\x80", "\xE3\x81\x82\x80\x80\xE3\x81\x82"},
+        {"\xC3", "\xC3\xC3\xA9\xC3"},
+        {"\xC3\xA9\xF8", "\xC3\xA9\xF8\x80\xC3\xA9"},
+        {"\x80\xBF", "\x80\xBF\x80\xBF\xBF\x80x"},
+    };
+    for (const auto& r : rows)
+        for (int repeat : {1, 9}) {
+            std::string text;
+            for (int k = 0; k < repeat; ++k) text += r.text;
+            SCOPED_TRACE(hex(to_bytes(r.set)) + " on " + hex(to_bytes(text)));
+            for (auto fn : {p_f_sqa_fltrim_m, p_f_sqa_frtrim_m}) {
+                std::string got[2];
+                for (int declared : {0, 1}) {
+                    sqa_host_set_standard_lengths(declared);
+                    area s = str(text), t = vc(r.set), res = str_result(int(text.size()) + 8);
+                    ASSERT_EQ(sqatest::call(fn, {&s, &t}, res).ind, 0);
+                    got[declared] = str_text(res);
+                }
+                EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+            }
+        }
+}
+
+// The declaration is read at every call: a host whose character set changes
+// between calls (here per thread, then in the block) is measured by the set
+// it has at the call, and turning the declaration off and on between calls
+// changes nothing but the host calls.
+TEST_F(standard_lengths, every_call_measures_by_the_set_and_declaration_it_has_then)
+{
+    // One character in UTF-8 (E3 81 82), two in Shift_JIS (E3 81, 82 ...)
+    // and EUC-JP (E3 81, 82 alone).
+    const std::string v = "\xE3\x81\x82\xE3\x81\x82";
+    struct row {
+        unsigned short block;
+        int thread; // -1: the thread follows the block
+        std::string expected;
+    } rows[] = {
+        {charset_utf8, -1, "\xE3\x81\x82"},       {charset_sjis, -1, "\xE3\x81"},
+        {charset_utf8, charset_sjis, "\xE3\x81"}, {charset_sjis, charset_utf8, "\xE3\x81\x82"},
+        {charset_eucjp, -1, "\xE3\x81"},          {charset_utf8, -1, "\xE3\x81\x82"},
+    };
+    for (int declared : {1, 0, 1})
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(charset_name(r.block)) + " thread " +
+                         std::to_string(r.thread) + " declared " + std::to_string(declared));
+            sqa_host_set_standard_lengths(declared);
+            sqa_host_set_server_charset(r.block);
+            sqa_host_set_thread_server_charset(r.thread);
+            area s = str(v), n = i32(1), res = str_result(16);
+            ASSERT_EQ(sqatest::call(p_f_sqa_fleftstr_m, {&s, &n}, res).ind, 0);
+            EXPECT_EQ(str_text(res), r.expected);
+        }
+    sqa_host_set_thread_server_charset(-1);
+}
+
+} // namespace
