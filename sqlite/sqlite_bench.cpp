@@ -3,15 +3,17 @@
 // have: short and long ASCII, CJK, ill-formed UTF-8, a search string early,
 // late or absent, leading blanks or none, number texts of several lengths.
 // Each shape is a table of SQAFN_BENCH_ROWS rows (1,000,000 by default; the
-// 2,000-byte one a tenth of that), all in one connection that has the
-// extension loaded, so that both sides read the same pages.
+// 2,000-byte one a tenth of that), made at its first use, all in one
+// connection that has the extension loaded, so that both sides read the same
+// pages.
 //
 //   sqlite_bench --table [ROUNDS]    interleaved rounds (7 by default) of
 //                                    every pair, then the table of ratios
 //   sqlite_bench [--benchmark_...]   the same queries under Google Benchmark
 //
 // The table takes the median of the rounds of each query; the two sides of a
-// pair run one after the other in each round, the first of them alternating.
+// pair run one after the other in each round, the first of them alternating,
+// and the ratio is the median of the rounds' ratios.
 // Pin it to one core for steadier numbers: taskset -c 3 sqlite_bench --table.
 // SQAFN_BENCH_EXTENSION names another build of the extension to measure;
 // SQAFN_BENCH_BASELINE names a second build that each library function also
@@ -161,9 +163,8 @@ void make_number_table(sqlite3* db, int n)
     sqlite3_finalize(ins);
 }
 
-// A connection with the tables, and with the extension in file loaded unless
-// file is null.
-sqlite3* open_with_data(const char* file)
+// A connection with the extension in file loaded unless file is null.
+sqlite3* open_connection(const char* file)
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
@@ -176,16 +177,34 @@ sqlite3* open_with_data(const char* file)
             std::exit(1);
         }
     }
-    int n = rows();
-    exec(db, "BEGIN");
-    make_text_table(db, "short", text_kind::short_ascii, n);
-    make_text_table(db, "long", text_kind::long_ascii, n);
-    make_text_table(db, "huge", text_kind::huge_ascii, std::max(1, n / 10));
-    make_text_table(db, "cjk", text_kind::cjk, n);
-    make_text_table(db, "ill", text_kind::ill_formed, n);
-    make_number_table(db, n);
-    exec(db, "COMMIT");
     return db;
+}
+
+// The rows of a table: a tenth for the 2000-byte texts.
+int rows_of(const std::string& table) { return table == "huge" ? std::max(1, rows() / 10) : rows(); }
+
+// The table of that name in db, made at its first use.
+void make_table(sqlite3* db, const std::string& table)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    bool exists = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (exists) return;
+    static const struct {
+        const char* name;
+        text_kind kind;
+    } texts[] = {{"short", text_kind::short_ascii},
+                 {"long", text_kind::long_ascii},
+                 {"huge", text_kind::huge_ascii},
+                 {"cjk", text_kind::cjk},
+                 {"ill", text_kind::ill_formed}};
+    exec(db, "BEGIN");
+    if (table == "num") make_number_table(db, rows());
+    for (const auto& t : texts)
+        if (table == t.name) make_text_table(db, t.name, t.kind, rows_of(table));
+    exec(db, "COMMIT");
 }
 
 enum class side { library, builtin, baseline };
@@ -197,12 +216,12 @@ sqlite3* db_of(side s)
     static sqlite3* library = nullptr;
     static sqlite3* baseline = nullptr;
     if (s == side::baseline) {
-        if (!baseline) baseline = open_with_data(std::getenv("SQAFN_BENCH_BASELINE"));
+        if (!baseline) baseline = open_connection(std::getenv("SQAFN_BENCH_BASELINE"));
         return baseline;
     }
     if (!library) {
         const char* file = std::getenv("SQAFN_BENCH_EXTENSION");
-        library = open_with_data(file ? file : SQAFN_SQLITE_EXTENSION);
+        library = open_connection(file ? file : SQAFN_SQLITE_EXTENSION);
     }
     return library;
 }
@@ -301,6 +320,7 @@ std::string benchmark_name(const char* function, const pair& p)
 sqlite3_stmt* prepare(side where, const pair& p, std::string& error)
 {
     sqlite3* db = db_of(where);
+    make_table(db, p.table);
     std::string call = where == side::builtin ? p.builtin : p.library;
     if (where != side::builtin) {
         size_t open = call.find('(');
@@ -340,8 +360,7 @@ void run_query(benchmark::State& state, side where, const pair* p)
     }
     run_steps(state, st);
     sqlite3_finalize(st);
-    int n = std::strcmp(p->table, "huge") == 0 ? std::max(1, rows() / 10) : rows();
-    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.SetItemsProcessed(int64_t(state.iterations()) * rows_of(p->table));
 }
 
 const bool registered = [] {
@@ -419,18 +438,22 @@ int print_table(int rounds)
     if (with_baseline) std::printf(" %11s %7s", "baseline ms", "ratio");
     std::printf("   SQLite's own\n");
     for (size_t i = 0; i < n; ++i) {
-        double a = median(ms[i][0]), b = median(ms[i][1]);
-        std::printf("%-10s %-24s %10.1f %10.1f %7.2f %7.2f", pairs[i].name, pairs[i].shape, a, b,
-                    a / b, best(ms[i][0]) / best(ms[i][1]));
-        if (with_baseline) {
-            double c = median(ms[i][2]);
-            std::printf(" %11.1f %7.2f", c, c / b);
-        }
+        // The ratio of each round's two runs, which ran side by side: its
+        // median is steadier than the ratio of the medians on a busy machine.
+        auto paired = [&](size_t j) {
+            std::vector<double> r;
+            for (int k = 0; k < rounds; ++k) r.push_back(ms[i][j][k] / ms[i][1][k]);
+            return median(r);
+        };
+        std::printf("%-10s %-24s %10.1f %10.1f %7.2f %7.2f", pairs[i].name, pairs[i].shape,
+                    median(ms[i][0]), median(ms[i][1]), paired(0), best(ms[i][0]) / best(ms[i][1]));
+        if (with_baseline) std::printf(" %11.1f %7.2f", median(ms[i][2]), paired(2));
         std::printf("   %s\n", pairs[i].builtin);
         for (sqlite3_stmt* s : st[i]) sqlite3_finalize(s);
     }
-    std::printf("(%d rows a table, 2000-byte ASCII %d; median of %d rounds; ratio: sqafn / SQLite)\n",
-                rows(), std::max(1, rows() / 10), rounds);
+    std::printf("(%d rows a table, 2000-byte ASCII %d; median of %d rounds; ratio: the median of "
+                "the rounds' sqafn / SQLite; best: the best times' ratio)\n",
+                rows(), rows_of("huge"), rounds);
     return 0;
 }
 
