@@ -420,6 +420,10 @@ constexpr bool in_byte_pairs(variant v) { return v == variant::n || v == variant
 struct argument_kinds {
     bool text_source = false; // the first string argument is TEXT, not a BLOB
     bool seen_string = false;
+    // Argument 1 where only a part of it was laid out (part_read): its bytes
+    // as SQLite holds them, and how many of them the area holds.
+    const char* whole = nullptr;
+    size_t whole_length = 0, laid_out = 0;
 };
 
 bool set_arguments(const call_context& site, call& c, const sql_value* a, argument_kinds& kinds)
@@ -707,15 +711,93 @@ constexpr size_t string_data = offsetof(sqa_string, data),
 // Whether the common case takes an argument of the list's type T at all.
 constexpr bool taken_straight(vtype t) { return taken_types(t) != 0; }
 
+// How much of argument 1 a call reads, by its entry point: its answer depends
+// only on a leading part of the value, so that a long value need not be
+// copied whole into its area.
+//   leading (LEFTSTR): the bytes of the first n characters and of the
+//     character after them, n being argument 2;
+//   search (POSSTR with two arguments): a first match in a leading part is
+//     the first match of the whole (accepted_part says where that holds);
+//   trim_leading (LTRIMS): the answer is the value from the first character
+//     that is no blank, which a leading part shows when it holds one.
+// The call is made on the first part_bytes of a value of at least
+// part_from bytes; where the part does not show the answer, again on the whole.
+// That second call costs a search that finds nothing in the part, so POSSTR
+// tries a part only where the value is 4 parts long or more; LTRIMS, which
+// fails in its part only for a value that begins with a part of blanks, from
+// 2 parts on.
+enum class part_read { whole, leading, search, trim_leading };
+
+constexpr part_read part_of(std::string_view stem)
+{
+    std::string_view base = stem.substr(0, stem.find('_'));
+    return base == "leftstr"  ? part_read::leading
+           : base == "posstr" ? part_read::search
+           : base == "ltrims" ? part_read::trim_leading
+                              : part_read::whole;
+}
+
+constexpr size_t part_bytes = 64;
+constexpr size_t part_from(part_read p) { return (p == part_read::search ? 4 : 2) * part_bytes; }
+static_assert(part_bytes % 2 == 0, "a part is whole 2-byte units for the national forms");
+
+// The most bytes the host's character-length service gives one character
+// (UTF-8 4, EUC-JP 3, Shift_JIS 2, UTF-16 4), and the most it reads to
+// measure one: its answer for a character with at least this many bytes to
+// the end is the same however many more there are.
+constexpr size_t longest_character = 4;
+
+// Whether the forms of variant V measure characters with the host.
+constexpr bool measured_by_host(variant v) { return v == variant::m || v == variant::c_utf16; }
+
+// LEFTSTR: the bytes of argument 1 whose walk gives the answer for n
+// characters: n bytes or 2-byte units, or n + 1 characters of the longest
+// length, so that each of the first n is measured with at least
+// longest_character bytes to the end, as in the whole. All of it for an n
+// outside 0..INT32_MAX, which fails whatever the value.
+template <variant V>
+__attribute__((always_inline)) inline size_t leading_bytes(sqlite3_value* count, int type)
+{
+    if (type != SQLITE_INTEGER) return SIZE_MAX;
+    sqlite3_int64 n = sqlite_calls.value_int64(count);
+    if (n < 0 || n > INT32_MAX) return SIZE_MAX;
+    if constexpr (measured_by_host(V)) return (size_t(n) + 1) * longest_character;
+    return V == variant::n ? 2 * size_t(n) : size_t(n);
+}
+
+// POSSTR on a part of P bytes found position pos (0: none): whether that is
+// the answer for the whole value. A match lies inside the part; a form that
+// measures with the host stepped over the characters before it with at least
+// longest_character bytes to the end of the part where pos characters of the
+// longest length fit in it.
+template <variant V>
+constexpr bool accepted_part(int32_t pos, size_t part)
+{
+    if (pos < 1) return false;
+    return !measured_by_host(V) || size_t(pos) * longest_character <= part;
+}
+
+// LTRIMS on a part kept its last kept bytes: whether the character it stopped
+// at was measured and tested as in the whole value (whole bytes, 2-byte units,
+// or a character with longest_character bytes to the end of the part).
+template <variant V>
+constexpr bool accepted_trim(size_t kept)
+{
+    return kept >= (measured_by_host(V) ? longest_character : V == variant::n ? 2 : 1);
+}
+
 // An argument of the list's type T, from SQLite straight into its area:
 // character data into the workspace, any other value into the bytes fixed.
 // False, with nothing reported, for a value it does not take (taken_types, a
 // character value over the capacity, an INTEGER outside 32 bits, a text of
 // another shape): the general path takes it. Checked: the type is known to
 // be one of taken_types(T). Pairs: character data must be whole 2-byte units.
-template <vtype T, bool Checked, bool Pairs>
+// Part: how much of a character value to lay out (part_read), limit the
+// bytes of a leading one.
+template <vtype T, bool Checked, bool Pairs, part_read Part = part_read::whole>
 __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsigned char* fixed,
-                                                call_workspace::area& chars, argument_kinds& kinds)
+                                                call_workspace::area& chars, argument_kinds& kinds,
+                                                size_t limit = SIZE_MAX)
 {
     if (!Checked && !(taken_types(T) >> type & 1)) return false;
     if constexpr (T == vtype::FLOAT) {
@@ -735,7 +817,18 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         if (n > string_capacity || (!p && n) || (Pairs && (n & 1))) return false;
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
-        chars.lay_out_string(T, p, size_t(n));
+        size_t laid = size_t(n);
+        if constexpr (Part == part_read::leading) {
+            if (laid > limit) laid = limit;
+        } else if constexpr (Part != part_read::whole) {
+            if (laid >= part_from(Part)) laid = part_bytes;
+        }
+        if constexpr (Part != part_read::whole) {
+            kinds.whole = static_cast<const char*>(p);
+            kinds.whole_length = size_t(n);
+            kinds.laid_out = laid;
+        }
+        chars.lay_out_string(T, p, laid);
         return true;
     } else if constexpr (T == vtype::DATE || T == vtype::TIME) {
         const char* t = reinterpret_cast<const char*>(sqlite_calls.value_text(v));
@@ -796,12 +889,28 @@ struct call_outputs {
 // result laid out by its rule and returned by its list type. Values it does
 // not take, and entry points whose result head depends on the values
 // (DECIMAL), go the general way.
-template <class F, unsigned Flags, variant V, family Fam, result_rule Rule, vtype R, vtype... A>
+template <class F, unsigned Flags, variant V, family Fam, result_rule Rule, part_read Part, vtype R,
+          vtype... A>
 struct straight;
 
-template <class... P, unsigned Flags, variant V, family Fam, result_rule Rule, vtype R, vtype... A>
-struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
+template <class... P, unsigned Flags, variant V, family Fam, result_rule Rule, part_read Part,
+          vtype R, vtype... A>
+struct straight<void (*)(P...), Flags, V, Fam, Rule, Part, R, A...> {
     static constexpr size_t n = sizeof...(A);
+    static constexpr vtype first_type = [] {
+        constexpr vtype t[] = {A..., vtype::ANY};
+        return t[0];
+    }();
+    // A part of argument 1 only where it is character data of the shape the
+    // rule knows: LEFTSTR's (string, count), POSSTR's (string, search
+    // string), LTRIMS's (string) with a string result.
+    static constexpr part_read part =
+        first_type == vtype::STRING &&
+                ((Part == part_read::leading && n == 2) || (Part == part_read::search && n == 2 &&
+                                                           R == vtype::INTEGER) ||
+                 (Part == part_read::trim_leading && n == 1 && R == vtype::STRING))
+            ? Part
+            : part_read::whole;
     static constexpr bool possible = R != vtype::DECIMAL && (taken_straight(A) && ...);
     // The defined length of a STRING result: the widest among the STRING
     // arguments, all of the widest layout, for the WIDEST rule.
@@ -869,12 +978,35 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         call_workspace& ws = Likeliest ? *reg.workspace : *reg.conn->workspace;
         argument_kinds kinds;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
+        size_t limit = SIZE_MAX;
+        if constexpr (part == part_read::leading)
+            limit = leading_bytes<V>(argv[1], type_at(types, 1));
         if ((!Likeliest && !address) ||
-            !(take<A, (Likeliest && I == 0), in_byte_pairs(V)>(argv[I], type_at(types, I), fixed[I],
-                                                               ws.args[I], kinds) &&
+            !(take<A, (Likeliest && I == 0), in_byte_pairs(V), I == 0 ? part : part_read::whole>(
+                  argv[I], type_at(types, I), fixed[I], ws.args[I], kinds, limit) &&
               ...))
             return general_call(ctx, reg, int(n), argv);
+        // A part that does not show the answer: the call again on the whole value.
+        if (!call_and_report<true, I...>(ctx, reg, index, address, ws, fixed, kinds,
+                                         std::index_sequence<K...>{})) {
+            ws.args[0].lay_out_string(first_type, kinds.whole, kinds.whole_length);
+            kinds.laid_out = kinds.whole_length;
+            call_and_report<false, I...>(ctx, reg, index, address, ws, fixed, kinds,
+                                         std::index_sequence<K...>{});
+        }
+    }
 
+    // The call on the areas laid out and its answer to SQLite; false, with
+    // nothing reported, where only a part of argument 1 was laid out and it
+    // does not show the answer (First: this is the first call).
+    template <bool First, size_t... I, size_t... K>
+    __attribute__((always_inline)) static bool
+    call_and_report(sqlite3_context* ctx, const registration& reg, int index, void* address,
+                    call_workspace& ws, unsigned char (&fixed)[n + 1][8],
+                    const argument_kinds& kinds, std::index_sequence<K...>)
+    {
+        [[maybe_unused]] bool in_part = First && part != part_read::whole &&
+                                        kinds.laid_out < kinds.whole_length;
         alignas(16) call_outputs<n> out;
         alignas(8) unsigned char small_result[SQA_TIMESTAMP_LENGTH + 8];
         unsigned char* result = small_result;
@@ -905,6 +1037,29 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         with_settings(Flags, reg.conn->config, kinds.text_source,
                       [&]() noexcept { fn(static_cast<P>(p[K])...); });
 
+        if constexpr (part == part_read::search || part == part_read::trim_leading) {
+            if (in_part) {
+                if ((!(Flags & F_QUIET) && out.failed()) || out.ind < 0) return false;
+                if constexpr (part == part_read::search) {
+                    int32_t pos;
+                    std::memcpy(&pos, result, sizeof pos);
+                    if (!accepted_part<V>(pos, kinds.laid_out)) return false;
+                } else {
+                    // The kept bytes are the part's last ones; the answer is
+                    // the value from the same place on.
+                    long kept = sqa_string_actual(result);
+                    if (kept < 0 || size_t(kept) > kinds.laid_out ||
+                        !accepted_trim<V>(size_t(kept)))
+                        return false;
+                    size_t cut = kinds.laid_out - size_t(kept);
+                    if (std::memcmp(result + string_data, kinds.whole + cut, size_t(kept)) != 0)
+                        return false;
+                    result_bytes(ctx, {kinds.whole + cut, kinds.whole_length - cut},
+                                 result_is_text(V, Fam, R, kinds));
+                    return true;
+                }
+            }
+        }
         // An entry point that never reports leaves the SQLSTATE as it was.
         if (!(Flags & F_QUIET) && out.failed()) {
             std::string_view m = message_text(out.message);
@@ -929,6 +1084,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         } else {
             return_value(ctx, entries[index], result, size, kinds);
         }
+        return true;
     }
 };
 
@@ -950,7 +1106,7 @@ constexpr sql_function named_function()
 // straight<...> S and its result rule.
 #define SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, ...)                                               \
   SQA_PICK(RULE, straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM,            \
-                          result_rule::RULE, __VA_ARGS__>)
+                          result_rule::RULE, part_of(#stem), __VA_ARGS__>)
 #define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R)                                              \
   SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \
