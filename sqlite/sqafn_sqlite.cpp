@@ -71,6 +71,7 @@ SQLITE_EXTENSION_INIT1
 #include "sqahost_control.h"
 #include "call_builder.hpp"
 #include "name_forms.hpp"
+#include "part_read.hpp"
 #include "sqlite_values.hpp"
 
 #ifndef SQAFN_VERSION
@@ -711,79 +712,13 @@ constexpr size_t string_data = offsetof(sqa_string, data),
 // Whether the common case takes an argument of the list's type T at all.
 constexpr bool taken_straight(vtype t) { return taken_types(t) != 0; }
 
-// How much of argument 1 a call reads, by its entry point: its answer depends
-// only on a leading part of the value, so that a long value need not be
-// copied whole into its area.
-//   leading (LEFTSTR): the bytes of the first n characters and of the
-//     character after them, n being argument 2;
-//   search (POSSTR with two arguments): a first match in a leading part is
-//     the first match of the whole (accepted_part says where that holds);
-//   trim_leading (LTRIMS): the answer is the value from the first character
-//     that is no blank, which a leading part shows when it holds one.
-// The call is made on the first part_bytes of a value of at least
-// part_from bytes; where the part does not show the answer, again on the whole.
-// That second call costs a search that finds nothing in the part, so POSSTR
-// tries a part only where the value is 4 parts long or more; LTRIMS, which
-// fails in its part only for a value that begins with a part of blanks, from
-// 2 parts on.
-enum class part_read { whole, leading, search, trim_leading };
-
-constexpr part_read part_of(std::string_view stem)
-{
-    std::string_view base = stem.substr(0, stem.find('_'));
-    return base == "leftstr"  ? part_read::leading
-           : base == "posstr" ? part_read::search
-           : base == "ltrims" ? part_read::trim_leading
-                              : part_read::whole;
-}
-
-constexpr size_t part_bytes = 64;
-constexpr size_t part_from(part_read p) { return (p == part_read::search ? 4 : 2) * part_bytes; }
-static_assert(part_bytes % 2 == 0, "a part is whole 2-byte units for the national forms");
-
-// The most bytes the host's character-length service gives one character
-// (UTF-8 4, EUC-JP 3, Shift_JIS 2, UTF-16 4), and the most it reads to
-// measure one: its answer for a character with at least this many bytes to
-// the end is the same however many more there are.
-constexpr size_t longest_character = 4;
-
-// Whether the forms of variant V measure characters with the host.
-constexpr bool measured_by_host(variant v) { return v == variant::m || v == variant::c_utf16; }
-
-// LEFTSTR: the bytes of argument 1 whose walk gives the answer for n
-// characters: n bytes or 2-byte units, or n + 1 characters of the longest
-// length, so that each of the first n is measured with at least
-// longest_character bytes to the end, as in the whole. All of it for an n
-// outside 0..INT32_MAX, which fails whatever the value.
+// LEFTSTR: the bytes of argument 1 its count can reach (part_read.hpp); all
+// of them for a count that is not an INTEGER.
 template <variant V>
 __attribute__((always_inline)) inline size_t leading_bytes(sqlite3_value* count, int type)
 {
     if (type != SQLITE_INTEGER) return SIZE_MAX;
-    sqlite3_int64 n = sqlite_calls.value_int64(count);
-    if (n < 0 || n > INT32_MAX) return SIZE_MAX;
-    if constexpr (measured_by_host(V)) return (size_t(n) + 1) * longest_character;
-    return V == variant::n ? 2 * size_t(n) : size_t(n);
-}
-
-// POSSTR on a part of P bytes found position pos (0: none): whether that is
-// the answer for the whole value. A match lies inside the part; a form that
-// measures with the host stepped over the characters before it with at least
-// longest_character bytes to the end of the part where pos characters of the
-// longest length fit in it.
-template <variant V>
-constexpr bool accepted_part(int32_t pos, size_t part)
-{
-    if (pos < 1) return false;
-    return !measured_by_host(V) || size_t(pos) * longest_character <= part;
-}
-
-// LTRIMS on a part kept its last kept bytes: whether the character it stopped
-// at was measured and tested as in the whole value (whole bytes, 2-byte units,
-// or a character with longest_character bytes to the end of the part).
-template <variant V>
-constexpr bool accepted_trim(size_t kept)
-{
-    return kept >= (measured_by_host(V) ? longest_character : V == variant::n ? 2 : 1);
+    return sqafn_registry::leading_bytes(V, sqlite_calls.value_int64(count));
 }
 
 // An argument of the list's type T, from SQLite straight into its area:
@@ -792,7 +727,7 @@ constexpr bool accepted_trim(size_t kept)
 // character value over the capacity, an INTEGER outside 32 bits, a text of
 // another shape): the general path takes it. Checked: the type is known to
 // be one of taken_types(T). Pairs: character data must be whole 2-byte units.
-// Part: how much of a character value to lay out (part_read), limit the
+// Part: how much of a character value to lay out (part_read.hpp), limit the
 // bytes of a leading one.
 template <vtype T, bool Checked, bool Pairs, part_read Part = part_read::whole>
 __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsigned char* fixed,
@@ -817,12 +752,7 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         if (n > string_capacity || (!p && n) || (Pairs && (n & 1))) return false;
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
-        size_t laid = size_t(n);
-        if constexpr (Part == part_read::leading) {
-            if (laid > limit) laid = limit;
-        } else if constexpr (Part != part_read::whole) {
-            if (laid >= part_from(Part)) laid = part_bytes;
-        }
+        size_t laid = laid_out_first(Part, size_t(n), limit);
         if constexpr (Part != part_read::whole) {
             kinds.whole = static_cast<const char*>(p);
             kinds.whole_length = size_t(n);
@@ -1043,13 +973,13 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, Part, R, A...> {
                 if constexpr (part == part_read::search) {
                     int32_t pos;
                     std::memcpy(&pos, result, sizeof pos);
-                    if (!accepted_part<V>(pos, kinds.laid_out)) return false;
+                    if (!accepted_part(V, pos, kinds.laid_out)) return false;
                 } else {
                     // The kept bytes are the part's last ones; the answer is
                     // the value from the same place on.
                     long kept = sqa_string_actual(result);
                     if (kept < 0 || size_t(kept) > kinds.laid_out ||
-                        !accepted_trim<V>(size_t(kept)))
+                        !accepted_trim(V, size_t(kept)))
                         return false;
                     size_t cut = kinds.laid_out - size_t(kept);
                     if (std::memcmp(result + string_data, kinds.whole + cut, size_t(kept)) != 0)
