@@ -17,6 +17,7 @@ extern "C" {
 #include "utils/datetime.h"
 #include "utils/guc.h"
 #include "utils/numeric.h"
+#include "access/detoast.h"
 }
 
 #include <algorithm>
@@ -302,10 +303,18 @@ Datum call_entry(FunctionCallInfo fcinfo, int index)
 }
 
 // Argument 1 where only a part of it is laid out (part_read.hpp): its bytes
-// and how many of them the area holds.
+// (null while a stored value is expanded only as far as the part), its
+// length, how many of them the area holds, and the argument.
 struct laid_value {
     const char* whole = nullptr;
     size_t length = 0, laid_out = 0;
+    Datum stored = 0;
+
+    const char* expanded()
+    {
+        if (!whole) whole = VARDATA_ANY(packed_value_of(stored));
+        return whole;
+    }
 };
 
 // Converts argument i, of the list's type T, into c's area for it; of
@@ -354,6 +363,27 @@ template <vtype T, part_read Part = part_read::whole>
         break;
     case vtype::STRING:
     case vtype::VARCHAR: {
+        [[maybe_unused]] size_t limit = SIZE_MAX;
+        if constexpr (Part != part_read::whole) {
+            // LEFTSTR's count is argument 2, an int4 that is never null here.
+            if (Part == part_read::leading)
+                limit = leading_bytes(e.suffix, DatumGetInt32(PG_GETARG_DATUM(1)));
+            // A value stored compressed or out of line is expanded only as
+            // far as the part reaches, as left() and substr() do.
+            auto* stored = reinterpret_cast<varlena*>(DatumGetPointer(d));
+            if (VARATT_IS_COMPRESSED(stored) || VARATT_IS_EXTERNAL(stored)) [[unlikely]] {
+                size_t n = toast_raw_datum_size(d) - VARHDRSZ;
+                size_t laid = laid_out_first(Part, n, limit);
+                if (n <= size_t(string_capacity) && laid < n) {
+                    varlena* part = pg_detoast_datum_slice(stored, 0, int32(laid));
+                    if (VARSIZE_ANY_EXHDR(part) == laid) {
+                        *first = {nullptr, n, laid, d};
+                        c.set_string(i, std::string_view(VARDATA_ANY(part), laid));
+                        break;
+                    }
+                }
+            }
+        }
         varlena* v = packed_value_of(d);
         size_t n = VARSIZE_ANY_EXHDR(v);
         if (n > size_t(string_capacity))
@@ -361,12 +391,8 @@ template <vtype T, part_read Part = part_read::whole>
                            ERRCODE_PROGRAM_LIMIT_EXCEEDED);
         size_t laid = n;
         if constexpr (Part != part_read::whole) {
-            // LEFTSTR's count is argument 2, an int4 that is never null here.
-            size_t limit = Part == part_read::leading
-                               ? leading_bytes(e.suffix, DatumGetInt32(PG_GETARG_DATUM(1)))
-                               : SIZE_MAX;
             laid = laid_out_first(Part, n, limit);
-            *first = {VARDATA_ANY(v), n, laid};
+            *first = {VARDATA_ANY(v), n, laid, d};
         }
         c.set_string(i, std::string_view(VARDATA_ANY(v), laid));
         break;
@@ -437,11 +463,11 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
                     size_t cut = first.laid_out - kept.size();
                     if (well_formed && kept.size() <= first.laid_out &&
                         accepted_trim(e.suffix, kept.size()) &&
-                        std::memcmp(kept.data(), first.whole + cut, kept.size()) == 0)
+                        std::memcmp(kept.data(), first.expanded() + cut, kept.size()) == 0)
                         return string_result(site, first.whole + cut, first.length - cut);
                 }
             }
-            c.set_string(0, std::string_view(first.whole, first.length));
+            c.set_string(0, std::string_view(first.expanded(), first.length));
             if constexpr (R == vtype::STRING) c.lay_out_result();
             parameters<decltype(F)>::template call<F>(
                 c.pointers(), std::make_index_sequence<size_t(2 * nargs + 6)>());

@@ -77,6 +77,12 @@ CREATE TEMP TABLE part_values AS
   SELECT repeat(blank, i % 70) || substr(repeat(piece, 400), 1, 40 + i * 7 % 300) AS s
     FROM generate_series(1, 400) AS i,
          (VALUES (' ', 'a日é😀x　'), ('　', 'xyzあ'), (' ', 'q')) AS k(blank, piece);
+-- Values of 2 to 20 KB, stored compressed, which are expanded only as far as
+-- the part reaches.
+INSERT INTO part_values
+  SELECT repeat(blank, i % 70) || substr(repeat(piece, 3000), 1, 700 + i * 13 % 5000)
+    FROM generate_series(1, 60) AS i,
+         (VALUES (' ', 'a日é😀x　'), ('　', 'xyzあ'), (' ', 'q')) AS k(blank, piece);
 SELECT count(*) AS leftstr_differs FROM part_values, generate_series(0, 80, 7) AS n
  WHERE leftstr(s, n) <> left(s, n);
 SELECT count(*) AS posstr_differs
