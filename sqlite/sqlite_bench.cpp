@@ -303,12 +303,13 @@ const pair pairs[] = {
 };
 
 // The name of a pair's query under Google Benchmark: the function's, or the
-// built-in's, then the shape with its blanks and commas as underscores.
+// built-in's, then the shape with all but letters, digits and dashes as
+// underscores (the callgrind script filters by it as a regular expression).
 std::string benchmark_name(const char* function, const pair& p)
 {
     std::string name = std::string("query/") + function + "/";
     for (const char* c = p.shape; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '+' || *c == '-')
+        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-')
             name += *c;
         else if (name.back() != '_')
             name += '_';
