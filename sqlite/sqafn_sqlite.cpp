@@ -19,8 +19,10 @@
 // A call whose values need no conversion (character data, numbers of the
 // argument's kind, DATE and TIME texts) goes straight: code made from the
 // entry-point list for each entry point reads the values into its areas,
-// calls it through its own type and returns its answer. Every other call
-// reads, converts or refuses its values in the general path.
+// calls it through its own type and returns its answer; LEFTSTR, POSSTR and
+// LTRIMS lay out only the part of a long first argument that their answer
+// needs (part_read.hpp). Every other call reads, converts or refuses its
+// values in the general path, which lays out every value whole.
 //
 // Dispatch, in this order:
 //   1. The SQLite types of the arguments pick the entry point where they can
