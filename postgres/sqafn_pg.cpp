@@ -369,9 +369,11 @@ template <vtype T, part_read Part = part_read::whole>
             if (Part == part_read::leading)
                 limit = leading_bytes(e.suffix, DatumGetInt32(PG_GETARG_DATUM(1)));
             // A value stored compressed or out of line is expanded only as
-            // far as the part reaches, as left() and substr() do.
+            // far as the part reaches, as left() and substr() do; not for
+            // LTRIMS, whose answer is the rest of the value.
             auto* stored = reinterpret_cast<varlena*>(DatumGetPointer(d));
-            if (VARATT_IS_COMPRESSED(stored) || VARATT_IS_EXTERNAL(stored)) [[unlikely]] {
+            if (Part != part_read::trim_leading &&
+                (VARATT_IS_COMPRESSED(stored) || VARATT_IS_EXTERNAL(stored))) [[unlikely]] {
                 size_t n = toast_raw_datum_size(d) - VARHDRSZ;
                 size_t laid = laid_out_first(Part, n, limit);
                 if (n <= size_t(string_capacity) && laid < n) {
