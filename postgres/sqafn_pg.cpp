@@ -17,6 +17,7 @@ extern "C" {
 #include "utils/datetime.h"
 #include "utils/guc.h"
 #include "utils/numeric.h"
+#include "access/detoast.h"
 }
 
 #include <algorithm>
@@ -41,6 +42,7 @@ extern "C" {
 // inlined), not through the procedure linkage table as exported symbols are.
 #pragma GCC visibility push(hidden)
 #include "call_builder.hpp"
+#include "part_read.hpp"
 #include "pg_date.hpp"
 #include "pg_mapping.hpp"
 #include "pg_numeric.hpp"
@@ -255,6 +257,20 @@ __attribute__((noinline)) Datum date_result(const entry& e, const unsigned char*
     return DateADTGetDatum(date);
 }
 
+// Character data of a result as the call site's type: text, checked for the
+// database encoding where the site says so, or bytea.
+Datum string_result(const call_site& site, const char* bytes, size_t n)
+{
+    if (site.result_is_text) {
+        if (site.verify_text) pg_verifymbstr(bytes, int(n), false);
+        return PointerGetDatum(cstring_to_text_with_len(bytes, int(n)));
+    }
+    bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + n));
+    SET_VARSIZE(b, VARHDRSZ + n);
+    std::memcpy(VARDATA(b), bytes, n);
+    return PointerGetDatum(b);
+}
+
 // ---- The call ------------------------------------------------------------------
 
 // Calls the entry point F with the 2n + 6 pointers in p, each cast to its
@@ -273,23 +289,40 @@ struct parameters<void (*)(P...)> {
 // One instance per entry point: the argument and result types R and A are
 // known here, so the conversions below reduce to the ones that entry needs.
 // The call builder lays out the areas; the entry point is called directly.
-template <auto F, vtype R, vtype... A>
+template <auto F, part_read Part, vtype R, vtype... A>
 Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c);
 
-template <auto F, vtype R, vtype... A>
+template <auto F, part_read Part, vtype R, vtype... A>
 Datum call_entry(FunctionCallInfo fcinfo, int index)
 {
     const entry& e = entries[index];
     call_site& site = site_of(fcinfo, e);
     check_charset(e);
     call& c = site.reused_call(e, reinterpret_cast<void*>(F));
-    return make_call<F, R, A...>(fcinfo, e, site, c);
+    return make_call<F, Part, R, A...>(fcinfo, e, site, c);
 }
 
-// Converts argument i, of the list's type T, into c's area for it.
-template <vtype T>
+// Argument 1 where only a part of it is laid out (part_read.hpp): its bytes
+// (null while a stored value is expanded only as far as the part), its
+// length, how many of them the area holds, and the argument.
+struct laid_value {
+    const char* whole = nullptr;
+    size_t length = 0, laid_out = 0;
+    Datum stored = 0;
+
+    const char* expanded()
+    {
+        if (!whole) whole = VARDATA_ANY(packed_value_of(stored));
+        return whole;
+    }
+};
+
+// Converts argument i, of the list's type T, into c's area for it; of
+// character data, the part Part reads (part_read.hpp), said in first.
+template <vtype T, part_read Part = part_read::whole>
 [[gnu::always_inline]] inline void set_argument(FunctionCallInfo fcinfo, const entry& e,
-                                                const call_site& site, call& c, int i)
+                                                const call_site& site, call& c, int i,
+                                                laid_value* first = nullptr)
 {
     Datum d = PG_GETARG_DATUM(i);
     int ordinal = i + 1;
@@ -330,12 +363,40 @@ template <vtype T>
         break;
     case vtype::STRING:
     case vtype::VARCHAR: {
+        [[maybe_unused]] size_t limit = SIZE_MAX;
+        if constexpr (Part != part_read::whole) {
+            // LEFTSTR's count is argument 2, an int4 that is never null here.
+            if (Part == part_read::leading)
+                limit = leading_bytes(e.suffix, DatumGetInt32(PG_GETARG_DATUM(1)));
+            // A value stored compressed or out of line is expanded only as
+            // far as the part reaches, as left() and substr() do; not for
+            // LTRIMS, whose answer is the rest of the value.
+            auto* stored = reinterpret_cast<varlena*>(DatumGetPointer(d));
+            if (Part != part_read::trim_leading &&
+                (VARATT_IS_COMPRESSED(stored) || VARATT_IS_EXTERNAL(stored))) [[unlikely]] {
+                size_t n = toast_raw_datum_size(d) - VARHDRSZ;
+                size_t laid = laid_out_first(Part, n, limit);
+                if (n <= size_t(string_capacity) && laid < n) {
+                    varlena* part = pg_detoast_datum_slice(stored, 0, int32(laid));
+                    if (VARSIZE_ANY_EXHDR(part) == laid) {
+                        *first = {nullptr, n, laid, d};
+                        c.set_string(i, std::string_view(VARDATA_ANY(part), laid));
+                        break;
+                    }
+                }
+            }
+        }
         varlena* v = packed_value_of(d);
         size_t n = VARSIZE_ANY_EXHDR(v);
         if (n > size_t(string_capacity))
             argument_error(e, ordinal, "is longer than 32767 bytes",
                            ERRCODE_PROGRAM_LIMIT_EXCEEDED);
-        c.set_string(i, std::string_view(VARDATA_ANY(v), n));
+        size_t laid = n;
+        if constexpr (Part != part_read::whole) {
+            laid = laid_out_first(Part, n, limit);
+            *first = {VARDATA_ANY(v), n, laid, d};
+        }
+        c.set_string(i, std::string_view(VARDATA_ANY(v), laid));
         break;
     }
     default: break; // a result type named by an argument: its value is not read
@@ -344,15 +405,28 @@ template <vtype T>
 
 // Converts the arguments into c's areas, calls the entry point and converts its
 // answer back.
-template <auto F, vtype R, vtype... A>
+template <auto F, part_read Part, vtype R, vtype... A>
 Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, call& c)
 {
     constexpr int nargs = int(sizeof...(A));
     constexpr vtype arg_types[nargs + 1] = {A..., vtype::ANY};
+    // A part of argument 1 only where it is character data of the shape the
+    // rule knows: LEFTSTR's (string, count), POSSTR's (string, search
+    // string), LTRIMS's (string) with a string result.
+    constexpr part_read part =
+        arg_types[0] == vtype::STRING &&
+                ((Part == part_read::leading && nargs == 2 && arg_types[1] == vtype::INTEGER) ||
+                 (Part == part_read::search && nargs == 2 && R == vtype::INTEGER) ||
+                 (Part == part_read::trim_leading && nargs == 1 && R == vtype::STRING))
+            ? Part
+            : part_read::whole;
+    laid_value first;
     // One conversion per argument, each of a type known here.
     [&]<size_t... I>(std::index_sequence<I...>)
     {
-        (set_argument<arg_types[I]>(fcinfo, e, site, c, int(I)), ...);
+        (set_argument<arg_types[I], I == 0 ? part : part_read::whole>(fcinfo, e, site, c, int(I),
+                                                                       &first),
+         ...);
     }
     (std::make_index_sequence<size_t(nargs)>());
 
@@ -375,6 +449,32 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     }
     parameters<decltype(F)>::template call<F>(c.pointers(),
                                               std::make_index_sequence<size_t(2 * nargs + 6)>());
+
+    if constexpr (part == part_read::search || part == part_read::trim_leading) {
+        if (first.laid_out < first.length) {
+            // The answer the part shows, or the call again on the whole value.
+            if (!c.failed() && !c.is_null()) {
+                if constexpr (part == part_read::search) {
+                    if (accepted_part(e.suffix, c.result_integer(), first.laid_out))
+                        PG_RETURN_INT32(c.result_integer());
+                } else {
+                    // The kept bytes are the part's last ones; the answer is
+                    // the value from the same place on.
+                    bool well_formed;
+                    std::string_view kept = c.result_bytes(&well_formed);
+                    size_t cut = first.laid_out - kept.size();
+                    if (well_formed && kept.size() <= first.laid_out &&
+                        accepted_trim(e.suffix, kept.size()) &&
+                        std::memcmp(kept.data(), first.expanded() + cut, kept.size()) == 0)
+                        return string_result(site, first.whole + cut, first.length - cut);
+                }
+            }
+            c.set_string(0, std::string_view(first.expanded(), first.length));
+            if constexpr (R == vtype::STRING) c.lay_out_result();
+            parameters<decltype(F)>::template call<F>(
+                c.pointers(), std::make_index_sequence<size_t(2 * nargs + 6)>());
+        }
+    }
 
     if (c.failed()) {
         std::string_view m = c.message();
@@ -413,14 +513,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
         bool well_formed;
         std::string_view bytes = c.result_bytes(&well_formed);
         if (!well_formed) elog(ERROR, "%s returned a malformed string length", e.sql);
-        if (site.result_is_text) {
-            if (site.verify_text) pg_verifymbstr(bytes.data(), int(bytes.size()), false);
-            return PointerGetDatum(cstring_to_text_with_len(bytes.data(), int(bytes.size())));
-        }
-        bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + bytes.size()));
-        SET_VARSIZE(b, VARHDRSZ + bytes.size());
-        std::memcpy(VARDATA(b), bytes.data(), bytes.size());
-        return PointerGetDatum(b);
+        return string_result(site, bytes.data(), bytes.size());
     }
     default: PG_RETURN_NULL();
     }
@@ -459,7 +552,7 @@ extern "C" Datum sqafn_version(PG_FUNCTION_ARGS)
   const int index_of_##stem = sqafn_registry::entry_index("p_f_sqa_f" #stem);                      \
   extern "C" Datum sqafn_##stem(PG_FUNCTION_ARGS)                                                  \
   {                                                                                                \
-    return call_entry<&p_f_sqa_f##stem, __VA_ARGS__>(fcinfo, index_of_##stem);                     \
+    return call_entry<&p_f_sqa_f##stem, part_of(#stem), __VA_ARGS__>(fcinfo, index_of_##stem);     \
   }
 #define SQA_ENTRY0(stem, sql, variant, family, rule, flags, R) SQAFN_PG_FUNCTION(stem, vtype::R)
 #define SQA_ENTRY1(stem, sql, variant, family, rule, flags, A1, R)                                 \

@@ -140,3 +140,105 @@ TEST(sqlite_dispatch, both_paths_pick_and_give_the_same_for_every_name_and_argum
     }
     sqlite3_close(db);
 }
+
+// LEFTSTR, POSSTR and LTRIMS lay out only a leading part of a long value where
+// that part gives the answer. Values around the part's length, of every kind
+// of character and ill-formed bytes, under every character set, give what the
+// general path gives on the whole value; and bytes after what the answer
+// needs, well formed or not, do not change it.
+TEST(sqlite_dispatch, a_call_on_a_leading_part_gives_what_the_whole_value_gives)
+{
+    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(sqlite3_sqafnsqlite_init)),
+              SQLITE_OK);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_reset_auto_extension();
+    ASSERT_EQ(sqafn_probe_init(db), SQLITE_OK);
+    std::mt19937 rng(29);
+    auto pick = [&](size_t n) { return size_t(rng() % n); };
+    // Blanks of every form, characters of 1 to 4 bytes, Shift_JIS, EUC-JP and
+    // UTF-16 ones, and bytes that are no whole character of UTF-8.
+    static const std::vector<std::string> pieces = {
+        "a", " ", " ", "\xE3\x80\x80", "\xE4\xB8\x80", "\xC3\xA9", "\xF0\x9F\x98\x80",
+        "\x81\x40", "\xA1\xA1", "\x30\x00", "\x00\x20", "\x40", "\x80", "\xC3", "\xE3\x80",
+        "\xF0\x9F", "\xFF", "xyz", "\xE3\x81\x82"};
+    auto text = [&](size_t bytes, bool blanks_first) {
+        std::string t;
+        // Blanks of any form up to a few, or to about where the part ends.
+        size_t blanks = blanks_first ? (pick(2) ? pick(4) : 56 + pick(16)) : 0;
+        while (t.size() < blanks) t += pick(2) ? " " : "\xE3\x80\x80";
+        while (t.size() < bytes) t += pieces[pick(pieces.size())];
+        return t;
+    };
+    auto hex = [](const std::string& t) {
+        static const char* digit = "0123456789abcdef";
+        std::string h = "x'";
+        for (unsigned char c : t) h += {digit[c >> 4], digit[c & 15]};
+        return h + "'";
+    };
+    // Long enough to be cut, and around where the part ends.
+    const size_t lengths[] = {62, 64, 66, 70, 127, 128, 130, 250, 256, 257, 300, 1000};
+    const char* names[][2] = {{"LEFTSTR", "LEFTSTR"},     {"LEFTSTR_C", "LEFTSTR_C"},
+                              {"LEFTSTR_M", "LEFTSTR_M"}, {"LEFTSTR_N", "LEFTSTR_N"},
+                              {"LEFTSTR_C_UTF16", "LEFTSTR_C_UTF16"}};
+    const char* searches[] = {"POSSTR", "POSSTR_C", "POSSTR_M", "POSSTR_N", "POSSTR_C_UTF16"};
+    const char* trims[] = {"LTRIMS",   "LTRIMS_C",       "LTRIMS_M",
+                           "LTRIMS_N", "LTRIMS_C_UTF16", "LTRIMS_C_EBCDIK"};
+    for (const char* charset : {"utf8", "sjis", "eucjp"}) {
+        answer(db, std::string("sqafn_config('charset', '") + charset + "')");
+        for (int round = 0; round < 150; ++round) {
+            size_t length = lengths[pick(std::size(lengths))];
+            std::string t = text(length, round % 3 == 0);
+            if (t.size() % 2) t += "b"; // whole 2-byte units for the national and UTF-16 forms
+            for (std::string as : {"CAST(" + hex(t) + " AS TEXT)", hex(t)}) {
+                auto same = [&](const std::string& listed, const std::string& args) {
+                    std::string straight = answer(db, listed + "(" + args + ")");
+                    EXPECT_EQ(straight, answer(db, "sqafn_general('" + listed + "', " + args + ")"))
+                        << listed << "(" << args << ") under " << charset;
+                    return straight;
+                };
+                for (const auto& name : names) {
+                    int count = int(pick(4) ? pick(20) : pick(t.size() + 4));
+                    same(name[0], as + ", " + std::to_string(count));
+                }
+                // A search string from the value, near the part's end or not, or not in it.
+                size_t from = std::min(pick(4) ? 40 + pick(30) : pick(t.size()), t.size() - 1);
+                std::string needle = t.substr(from, 1 + pick(6));
+                if (pick(5) == 0) needle = "qq";
+                std::string needle_as =
+                    as[0] == 'C' ? "CAST(" + hex(needle) + " AS TEXT)" : hex(needle);
+                for (const char* name : searches) same(name, as + ", " + needle_as);
+                for (const char* name : trims) same(name, as);
+            }
+            // What lies after the part the answer needs changes nothing: the
+            // same head before ill-formed bytes or before letters.
+            std::string head = text(80, round % 2 == 0);
+            std::string tail_a(300, 'q'), tail_b;
+            while (tail_b.size() < 300) tail_b += "\xFF\xE3\x80\xC3";
+            for (const char* name : {"LEFTSTR", "POSSTR", "LTRIMS"}) {
+                std::string a = "CAST(" + hex(head + tail_a) + " AS TEXT)",
+                            b = "CAST(" + hex(head + tail_b) + " AS TEXT)";
+                std::string extra = std::string(name) == "LEFTSTR" ? ", 10"
+                                    : std::string(name) == "POSSTR"
+                                        ? ", CAST(" + hex(head.substr(8, 3)) + " AS TEXT)"
+                                        : "";
+                if (std::string(name) == "LTRIMS") {
+                    // The tails differ, but where the blanks end is the same.
+                    EXPECT_EQ(answer(db, "length(CAST(" + hex(head + tail_a) +
+                                             " AS BLOB)) - length(CAST(LTRIMS(" + a +
+                                             ") AS BLOB))"),
+                              answer(db, "length(CAST(" + hex(head + tail_b) +
+                                             " AS BLOB)) - length(CAST(LTRIMS(" + b +
+                                             ") AS BLOB))"))
+                        << hex(head);
+                } else {
+                    EXPECT_EQ(answer(db, std::string(name) + "(" + a + extra + ")"),
+                              answer(db, std::string(name) + "(" + b + extra + ")"))
+                        << name << " of " << hex(head);
+                }
+            }
+        }
+    }
+    answer(db, "sqafn_config('charset', 'utf8')");
+    sqlite3_close(db);
+}

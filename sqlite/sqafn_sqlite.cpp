@@ -19,8 +19,10 @@
 // A call whose values need no conversion (character data, numbers of the
 // argument's kind, DATE and TIME texts) goes straight: code made from the
 // entry-point list for each entry point reads the values into its areas,
-// calls it through its own type and returns its answer. Every other call
-// reads, converts or refuses its values in the general path.
+// calls it through its own type and returns its answer; LEFTSTR, POSSTR and
+// LTRIMS lay out only the part of a long first argument that their answer
+// needs (part_read.hpp). Every other call reads, converts or refuses its
+// values in the general path, which lays out every value whole.
 //
 // Dispatch, in this order:
 //   1. The SQLite types of the arguments pick the entry point where they can
@@ -71,6 +73,7 @@ SQLITE_EXTENSION_INIT1
 #include "sqahost_control.h"
 #include "call_builder.hpp"
 #include "name_forms.hpp"
+#include "part_read.hpp"
 #include "setting_words.hpp"
 #include "sqlite_values.hpp"
 
@@ -421,6 +424,10 @@ constexpr bool in_byte_pairs(variant v) { return v == variant::n || v == variant
 struct argument_kinds {
     bool text_source = false; // the first string argument is TEXT, not a BLOB
     bool seen_string = false;
+    // Argument 1 where only a part of it was laid out (part_read): its bytes
+    // as SQLite holds them, and how many of them the area holds.
+    const char* whole = nullptr;
+    size_t whole_length = 0, laid_out = 0;
 };
 
 bool set_arguments(const call_context& site, call& c, const sql_value* a, argument_kinds& kinds)
@@ -708,15 +715,27 @@ constexpr size_t string_data = offsetof(sqa_string, data),
 // Whether the common case takes an argument of the list's type T at all.
 constexpr bool taken_straight(vtype t) { return taken_types(t) != 0; }
 
+// LEFTSTR: the bytes of argument 1 its count can reach (part_read.hpp); all
+// of them for a count that is not an INTEGER.
+template <variant V>
+__attribute__((always_inline)) inline size_t leading_bytes(sqlite3_value* count, int type)
+{
+    if (type != SQLITE_INTEGER) return SIZE_MAX;
+    return sqafn_registry::leading_bytes(V, sqlite_calls.value_int64(count));
+}
+
 // An argument of the list's type T, from SQLite straight into its area:
 // character data into the workspace, any other value into the bytes fixed.
 // False, with nothing reported, for a value it does not take (taken_types, a
 // character value over the capacity, an INTEGER outside 32 bits, a text of
 // another shape): the general path takes it. Checked: the type is known to
 // be one of taken_types(T). Pairs: character data must be whole 2-byte units.
-template <vtype T, bool Checked, bool Pairs>
+// Part: how much of a character value to lay out (part_read.hpp), limit the
+// bytes of a leading one.
+template <vtype T, bool Checked, bool Pairs, part_read Part = part_read::whole>
 __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsigned char* fixed,
-                                                call_workspace::area& chars, argument_kinds& kinds)
+                                                call_workspace::area& chars, argument_kinds& kinds,
+                                                size_t limit = SIZE_MAX)
 {
     if (!Checked && !(taken_types(T) >> type & 1)) return false;
     if constexpr (T == vtype::FLOAT) {
@@ -736,7 +755,13 @@ __attribute__((always_inline)) inline bool take(sqlite3_value* v, int type, unsi
         if (n > string_capacity || (!p && n) || (Pairs && (n & 1))) return false;
         if (!kinds.seen_string) kinds.text_source = type == SQLITE_TEXT;
         kinds.seen_string = true;
-        chars.lay_out_string(T, p, size_t(n));
+        size_t laid = laid_out_first(Part, size_t(n), limit);
+        if constexpr (Part != part_read::whole) {
+            kinds.whole = static_cast<const char*>(p);
+            kinds.whole_length = size_t(n);
+            kinds.laid_out = laid;
+        }
+        chars.lay_out_string(T, p, laid);
         return true;
     } else if constexpr (T == vtype::DATE || T == vtype::TIME) {
         const char* t = reinterpret_cast<const char*>(sqlite_calls.value_text(v));
@@ -797,12 +822,28 @@ struct call_outputs {
 // result laid out by its rule and returned by its list type. Values it does
 // not take, and entry points whose result head depends on the values
 // (DECIMAL), go the general way.
-template <class F, unsigned Flags, variant V, family Fam, result_rule Rule, vtype R, vtype... A>
+template <class F, unsigned Flags, variant V, family Fam, result_rule Rule, part_read Part, vtype R,
+          vtype... A>
 struct straight;
 
-template <class... P, unsigned Flags, variant V, family Fam, result_rule Rule, vtype R, vtype... A>
-struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
+template <class... P, unsigned Flags, variant V, family Fam, result_rule Rule, part_read Part,
+          vtype R, vtype... A>
+struct straight<void (*)(P...), Flags, V, Fam, Rule, Part, R, A...> {
     static constexpr size_t n = sizeof...(A);
+    static constexpr vtype first_type = [] {
+        constexpr vtype t[] = {A..., vtype::ANY};
+        return t[0];
+    }();
+    // A part of argument 1 only where it is character data of the shape the
+    // rule knows: LEFTSTR's (string, count), POSSTR's (string, search
+    // string), LTRIMS's (string) with a string result.
+    static constexpr part_read part =
+        first_type == vtype::STRING &&
+                ((Part == part_read::leading && n == 2) || (Part == part_read::search && n == 2 &&
+                                                           R == vtype::INTEGER) ||
+                 (Part == part_read::trim_leading && n == 1 && R == vtype::STRING))
+            ? Part
+            : part_read::whole;
     static constexpr bool possible = R != vtype::DECIMAL && (taken_straight(A) && ...);
     // The defined length of a STRING result: the widest among the STRING
     // arguments, all of the widest layout, for the WIDEST rule.
@@ -870,12 +911,35 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         call_workspace& ws = Likeliest ? *reg.workspace : *reg.conn->workspace;
         argument_kinds kinds;
         [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
+        size_t limit = SIZE_MAX;
+        if constexpr (part == part_read::leading)
+            limit = leading_bytes<V>(argv[1], type_at(types, 1));
         if ((!Likeliest && !address) ||
-            !(take<A, (Likeliest && I == 0), in_byte_pairs(V)>(argv[I], type_at(types, I), fixed[I],
-                                                               ws.args[I], kinds) &&
+            !(take<A, (Likeliest && I == 0), in_byte_pairs(V), I == 0 ? part : part_read::whole>(
+                  argv[I], type_at(types, I), fixed[I], ws.args[I], kinds, limit) &&
               ...))
             return general_call(ctx, reg, int(n), argv);
+        // A part that does not show the answer: the call again on the whole value.
+        if (!call_and_report<true, I...>(ctx, reg, index, address, ws, fixed, kinds,
+                                         std::index_sequence<K...>{})) {
+            ws.args[0].lay_out_string(first_type, kinds.whole, kinds.whole_length);
+            kinds.laid_out = kinds.whole_length;
+            call_and_report<false, I...>(ctx, reg, index, address, ws, fixed, kinds,
+                                         std::index_sequence<K...>{});
+        }
+    }
 
+    // The call on the areas laid out and its answer to SQLite; false, with
+    // nothing reported, where only a part of argument 1 was laid out and it
+    // does not show the answer (First: this is the first call).
+    template <bool First, size_t... I, size_t... K>
+    __attribute__((always_inline)) static bool
+    call_and_report(sqlite3_context* ctx, const registration& reg, int index, void* address,
+                    call_workspace& ws, unsigned char (&fixed)[n + 1][8],
+                    const argument_kinds& kinds, std::index_sequence<K...>)
+    {
+        [[maybe_unused]] bool in_part = First && part != part_read::whole &&
+                                        kinds.laid_out < kinds.whole_length;
         alignas(16) call_outputs<n> out;
         alignas(8) unsigned char small_result[SQA_TIMESTAMP_LENGTH + 8];
         unsigned char* result = small_result;
@@ -906,6 +970,29 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         with_settings(Flags, reg.conn->config, kinds.text_source,
                       [&]() noexcept { fn(static_cast<P>(p[K])...); });
 
+        if constexpr (part == part_read::search || part == part_read::trim_leading) {
+            if (in_part) {
+                if ((!(Flags & F_QUIET) && out.failed()) || out.ind < 0) return false;
+                if constexpr (part == part_read::search) {
+                    int32_t pos;
+                    std::memcpy(&pos, result, sizeof pos);
+                    if (!accepted_part(V, pos, kinds.laid_out)) return false;
+                } else {
+                    // The kept bytes are the part's last ones; the answer is
+                    // the value from the same place on.
+                    long kept = sqa_string_actual(result);
+                    if (kept < 0 || size_t(kept) > kinds.laid_out ||
+                        !accepted_trim(V, size_t(kept)))
+                        return false;
+                    size_t cut = kinds.laid_out - size_t(kept);
+                    if (std::memcmp(result + string_data, kinds.whole + cut, size_t(kept)) != 0)
+                        return false;
+                    result_bytes(ctx, {kinds.whole + cut, kinds.whole_length - cut},
+                                 result_is_text(V, Fam, R, kinds));
+                    return true;
+                }
+            }
+        }
         // An entry point that never reports leaves the SQLSTATE as it was.
         if (!(Flags & F_QUIET) && out.failed()) {
             std::string_view m = message_text(out.message);
@@ -930,6 +1017,7 @@ struct straight<void (*)(P...), Flags, V, Fam, Rule, R, A...> {
         } else {
             return_value(ctx, entries[index], result, size, kinds);
         }
+        return true;
     }
 };
 
@@ -951,7 +1039,7 @@ constexpr sql_function named_function()
 // straight<...> S and its result rule.
 #define SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, ...)                                               \
   SQA_PICK(RULE, straight<decltype(&p_f_sqa_f##stem), (FLAGS), variant::V, family::FAM,            \
-                          result_rule::RULE, __VA_ARGS__>)
+                          result_rule::RULE, part_of(#stem), __VA_ARGS__>)
 #define SQA_ENTRY0(stem, sql, V, FAM, RULE, FLAGS, R)                                              \
   SQA_STRAIGHT(stem, RULE, FLAGS, V, FAM, vtype::R)
 #define SQA_ENTRY1(stem, sql, V, FAM, RULE, FLAGS, A1, R)                                          \

@@ -4,9 +4,10 @@
 #
 #   sqlite/sqlite_bench_callgrind.sh BUILD_DIR [BENCHMARK_NAME...]
 #
-# BENCHMARK_NAME is as sqlite_bench lists it without "query/" (LEFTSTR, substr,
-# LEFTSTR_baseline with SQAFN_BENCH_BASELINE set); all of them without names.
-# SQAFN_BENCH_ROWS rows (20000 by default).
+# BENCHMARK_NAME is as sqlite_bench lists it without "query/" (LEFTSTR/CJK,
+# substr/CJK, LEFTSTR/CJK_baseline with SQAFN_BENCH_BASELINE set); all of them
+# without names. SQAFN_BENCH_ROWS rows (20000 by default; the 2000-byte table a
+# tenth of that).
 set -euo pipefail
 build="$(cd "${1:?usage: sqlite_bench_callgrind.sh BUILD_DIR [BENCHMARK_NAME...]}" && pwd)"
 shift
@@ -20,7 +21,7 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-printf '%-26s %14s %14s\n' benchmark instr/row call_entry/row
+printf '%-40s %14s %14s\n' benchmark instr/row call_entry/row
 for name in "${names[@]}"; do
   echo "measuring $name" >&2
   valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*run_steps*' \
@@ -30,6 +31,8 @@ for name in "${names[@]}"; do
   callgrind_annotate --inclusive=yes "$work/out" >"$work/report" 2>/dev/null
   total="$(awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}' "$work/report")"
   entry="$(awk '/call_entry/ {gsub(",", "", $1); print $1; exit}' "$work/report")"
-  per=$((iterations * SQAFN_BENCH_ROWS))
-  printf '%-26s %14d %14d\n' "$name" $((total / per)) $((${entry:-0} / per))
+  table_rows=$SQAFN_BENCH_ROWS
+  case "$name" in */2000-byte*) table_rows=$(( SQAFN_BENCH_ROWS / 10 > 0 ? SQAFN_BENCH_ROWS / 10 : 1 )) ;; esac
+  per=$((iterations * table_rows))
+  printf '%-40s %14d %14d\n' "$name" $((total / per)) $((${entry:-0} / per))
 done

@@ -68,3 +68,34 @@ INSERT INTO long_values VALUES (repeat('ab', 16000)), (repeat('xy', 20000));
 SELECT octet_length(s) AS bytes, leftstr(s, 3) AS left3, octet_length(reversestr(s)) AS reversed
   FROM long_values WHERE octet_length(s) <= 32767;
 SELECT leftstr(s, 3) FROM long_values;
+
+-- LEFTSTR, POSSTR and LTRIMS lay out only a leading part of a long value
+-- where that part gives the answer: on values around the part's length, of
+-- blanks, ideographic spaces and characters of 1 to 4 bytes, and on byte
+-- strings that are no UTF-8, they give what left, strpos and ltrim give.
+CREATE TEMP TABLE part_values AS
+  SELECT repeat(blank, i % 70) || substr(repeat(piece, 400), 1, 40 + i * 7 % 300) AS s
+    FROM generate_series(1, 400) AS i,
+         (VALUES (' ', 'a日é😀x　'), ('　', 'xyzあ'), (' ', 'q')) AS k(blank, piece);
+-- Values of 2 to 20 KB, stored compressed, which are expanded only as far as
+-- the part reaches.
+INSERT INTO part_values
+  SELECT repeat(blank, i % 70) || substr(repeat(piece, 3000), 1, 700 + i * 13 % 5000)
+    FROM generate_series(1, 60) AS i,
+         (VALUES (' ', 'a日é😀x　'), ('　', 'xyzあ'), (' ', 'q')) AS k(blank, piece);
+SELECT count(*) AS leftstr_differs FROM part_values, generate_series(0, 80, 7) AS n
+ WHERE leftstr(s, n) <> left(s, n);
+SELECT count(*) AS posstr_differs
+  FROM part_values, (VALUES ('a'), ('日é'), ('x　'), ('xyzあ'), ('zz'), ('q')) AS t(needle)
+ WHERE posstr(s, needle) <> strpos(s, needle);
+SELECT count(*) AS ltrims_differs FROM part_values WHERE ltrims(s) <> ltrim(s, ' 　');
+CREATE TEMP TABLE part_bytes AS
+  SELECT decode(repeat('20', i % 70) || substr(repeat('ff80c341e3', 200), 1, 2 * (40 + i * 7 % 300)),
+                'hex') AS b
+    FROM generate_series(1, 400) AS i;
+SELECT count(*) AS leftstr_c_differs FROM part_bytes, generate_series(0, 80, 7) AS n
+ WHERE leftstr(b, n) <> substr(b, 1, n);
+SELECT count(*) AS posstr_c_differs
+  FROM part_bytes, (VALUES ('\x41e3'::bytea), ('\xc3'::bytea), ('\x7a7a'::bytea)) AS t(needle)
+ WHERE posstr(b, needle) <> position(needle IN b);
+SELECT count(*) AS ltrims_c_differs FROM part_bytes WHERE ltrims(b) <> ltrim(b, '\x20'::bytea);
