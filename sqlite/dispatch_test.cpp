@@ -75,16 +75,22 @@ std::string value_for(vtype t, int type, std::mt19937* rng)
     }
 }
 
+// An in-memory database with the extension and the dispatch probe loaded.
+void open_with_probe(sqlite3*& db)
+{
+    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(sqlite3_sqafnsqlite_init)),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_reset_auto_extension();
+    ASSERT_EQ(sqafn_probe_init(db), SQLITE_OK);
+}
+
 } // namespace
 
 TEST(sqlite_dispatch, both_paths_pick_and_give_the_same_for_every_name_and_argument_types)
 {
-    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(sqlite3_sqafnsqlite_init)),
-              SQLITE_OK);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    sqlite3_reset_auto_extension();
-    ASSERT_EQ(sqafn_probe_init(db), SQLITE_OK);
+    ASSERT_NO_FATAL_FAILURE(open_with_probe(db));
     std::vector<std::string> builtin;
     {
         sqlite3* plain = nullptr;
@@ -148,12 +154,8 @@ TEST(sqlite_dispatch, both_paths_pick_and_give_the_same_for_every_name_and_argum
 // needs, well formed or not, do not change it.
 TEST(sqlite_dispatch, a_call_on_a_leading_part_gives_what_the_whole_value_gives)
 {
-    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(sqlite3_sqafnsqlite_init)),
-              SQLITE_OK);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    sqlite3_reset_auto_extension();
-    ASSERT_EQ(sqafn_probe_init(db), SQLITE_OK);
+    ASSERT_NO_FATAL_FAILURE(open_with_probe(db));
     std::mt19937 rng(29);
     auto pick = [&](size_t n) { return size_t(rng() % n); };
     // Blanks of every form, characters of 1 to 4 bytes, Shift_JIS, EUC-JP and

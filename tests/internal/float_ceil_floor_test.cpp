@@ -5,9 +5,9 @@
 // and seeded random doubles of every exponent.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -15,19 +15,8 @@
 
 namespace {
 
-uint64_t bits(double v)
-{
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-double from_bits(uint64_t b)
-{
-    double v;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
-}
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+double from_bits(uint64_t b) { return std::bit_cast<double>(b); }
 
 void expect_same(double x)
 {

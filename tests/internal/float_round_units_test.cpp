@@ -7,9 +7,9 @@
 // An infinity and a NaN are left to the decimal rule (an overflow, a NaN).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -20,19 +20,8 @@ namespace {
 
 namespace fr = sqafn::float_rounding;
 
-uint64_t bits(double v)
-{
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-double from_bits(uint64_t b)
-{
-    double v;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
-}
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+double from_bits(uint64_t b) { return std::bit_cast<double>(b); }
 
 // The decimal rule's answer, with the frame's indicator and SQLSTATE.
 struct decimal_answer {
