@@ -1,13 +1,11 @@
-// ROUND on FLOAT with one argument: x rounded half away from zero to an integral value. It is the
-// two-argument form at place 0, so its messages name the 2nd argument.
-#include "sqafn.h"
+// ROUND on FLOAT with one argument: x rounded half away from zero to an integral value, as the
+// two-argument form at place 0 rounds it, straight on the binary value (no place to check).
+#include "numeric/float_rounding.hpp"
 
 SQA_EXPORT void p_f_sqa_fround0_f(const double* x, double* result, const sqa_ind* x_ind,
-                                  sqa_ind* ind, char* state, void* unread1, void* unread2,
-                                  sqa_message* message)
+                                  sqa_ind* ind, char* state, void*, void*, sqa_message* message)
 {
-    const int32_t units_place = 0;
-    const sqa_ind units_place_ind = 0;
-    p_f_sqa_fround_f(x, &units_place, result, x_ind, &units_place_ind, ind, state, unread1, unread2,
-                     message);
+    sqafn::call_frame call(ind, state, message, "ROUND");
+    if (call.any_null(x_ind)) return;
+    sqafn::float_rounding::round_at(call, *x, 0, 5, result);
 }

@@ -176,4 +176,45 @@ TEST(FloatRoundUnits, EntryPointAnswers)
     }
 }
 
+// The one-argument entry point answers as the two-argument one at place 0 in
+// everything it writes: result, indicator, SQLSTATE and message, also for a
+// NULL, an infinity, a NaN, signed zeros and the edges of 2^52.
+TEST(FloatRoundUnits, OneArgumentFormIsPlaceZero)
+{
+    struct answer {
+        double value = -7.0;
+        sqa_ind ind = -9;
+        char state[5] = {'x', 'x', 'x', 'x', 'x'};
+        sqa_message message{};
+    };
+    auto same = [](double x, sqa_ind x_ind) {
+        answer one, two;
+        const int32_t place = 0;
+        const sqa_ind place_ind = 0;
+        p_f_sqa_fround0_f(&x, &one.value, &x_ind, &one.ind, one.state, nullptr, nullptr,
+                          &one.message);
+        p_f_sqa_fround_f(&x, &place, &two.value, &x_ind, &place_ind, &two.ind, two.state, nullptr,
+                         nullptr, &two.message);
+        ASSERT_EQ(bits(one.value), bits(two.value)) << std::hexfloat << x;
+        ASSERT_EQ(one.ind, two.ind) << x;
+        ASSERT_EQ(std::memcmp(one.state, two.state, 5), 0) << x;
+        ASSERT_EQ(one.message.length, two.message.length) << x;
+        ASSERT_EQ(std::memcmp(one.message.text, two.message.text, size_t(one.message.length)), 0)
+            << x;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {0.0, -0.0, 0.5, -0.5, 0.49999999999999994, 2.5, -2.5, 0x1p52 - 0.5, 0x1p52,
+                     0x1p53 + 2, HUGE_VAL, -HUGE_VAL, nan, -nan, from_bits(0xFFF8000000000ABCull),
+                     std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min()}) {
+        same(v, 0);
+        same(v, -1);
+    }
+    std::mt19937_64 rng(28);
+    for (int round = 0; round < 100000; ++round) {
+        same(from_bits(rng()), 0);
+        same(std::ldexp(1.0 + double(rng() >> 12) * 0x1p-52, int(rng() % 60) - 4), 0);
+    }
+}
+
 } // namespace
