@@ -273,6 +273,51 @@ TEST_F(standard_lengths, trim_sets_of_cut_characters_match_as_the_host_measures_
         }
 }
 
+// REVERSESTR of well-formed text placed by windows of bytes: characters of
+// every length cross the windows' edges at every offset (a prefix of 0 to 3
+// bytes moves them), and one ill-formed piece, at every place in turn, stops
+// the windows or is met in the part walked after them. Declared and asked
+// lengths give the same result, and well-formed text comes back as its
+// characters in reverse order.
+TEST_F(standard_lengths, reversestr_by_windows_matches_at_every_edge)
+{
+    const char* const mixes[][4] = {
+        {"\xE3\x81\x82", "\xE4\xB8\x80", "\xE6\x97\xA5", "\xE6\x9C\xAC"},
+        {"\xF0\x9F\x98\x80", "\xC3\xA9", "a", "\xE3\x81\x82"},
+        {"\xC3\xA9", "\xD0\xAF", "\xC3\xBC", "b"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x8C\x8D", "\xE4\xB8\x80", "\xF0\x9F\x98\x81"},
+    };
+    const char* const bad[] = {"\x80", "\xE3\x81", "\xF0\x9F\x98", "\xF8", "\xFF\x80", "\xC3"};
+    sqa_host_set_server_charset(charset_utf8);
+    for (const auto& mix : mixes)
+        for (int prefix = 0; prefix < 4; ++prefix)
+            for (int length : {64, 97, 130, 200}) {
+                std::vector<std::string> chars(size_t(prefix), "x");
+                size_t bytes = size_t(prefix);
+                for (int k = 0; bytes < size_t(length); ++k) {
+                    chars.push_back(mix[(k * 7 + k / 3) % 4]);
+                    bytes += chars.back().size();
+                }
+                std::string well_formed, reversed;
+                for (const auto& c : chars) well_formed += c;
+                for (auto c = chars.rbegin(); c != chars.rend(); ++c) reversed += *c;
+                for (int at = -1; at <= int(well_formed.size()); at += at < 40 ? 1 : 7) {
+                    std::string text = well_formed;
+                    if (at >= 0) text.insert(size_t(at), bad[size_t(at + prefix) % 6]);
+                    SCOPED_TRACE(hex(to_bytes(text)));
+                    std::string got[2];
+                    for (int declared : {0, 1}) {
+                        sqa_host_set_standard_lengths(declared);
+                        area s = str(text), res = str_result(int(text.size()));
+                        ASSERT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
+                        got[declared] = str_text(res);
+                    }
+                    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                    if (at < 0) EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+                }
+            }
+}
+
 // The declaration is read at every call: a host whose character set changes
 // between calls (here per thread, then in the block) is measured by the set
 // it has at the call, and turning the declaration off and on between calls
