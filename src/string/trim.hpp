@@ -87,6 +87,7 @@ public:
                     keys_.key[keys_.count++] = char_key(q, m);
                 q += m;
             }
+            if (keys_.count > linear_members) hash_members();
         }
         // Only whole characters count: a byte below 0x80 inside a longer
         // set character (after a lead byte) is no member. A set with no such
@@ -112,12 +113,7 @@ public:
         if constexpr (standard) {
             // Declared lengths are at most 4 bytes: one word names a character.
             if (n > 4) return false;
-            // Every key is compared, without an early exit: the loop's trip
-            // count is the same for every character, so its branch is learnt.
-            const uint64_t key = char_key(p, n);
-            bool found = false;
-            for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
-            return found;
+            return is_member(char_key(p, n));
         }
         const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
@@ -158,9 +154,7 @@ public:
                     n = Unit::length(p, e);
                     key = char_key(p, n);
                 }
-                bool found = false;
-                for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
-                if (!found) return p;
+                if (!is_member(key)) return p;
                 p += n;
             }
         }
@@ -195,11 +189,73 @@ private:
         int count = 0;
         uint64_t key[standard ? max_members : 1];
     };
+    // Sets of more keys than this are also kept in a hash table.
+    static constexpr int linear_members = 4;
+    // The keys by the top 6 bits of key * multiplier, each in the first free
+    // slot from there on (no wrap: the slots after the 64 take the overflow);
+    // every key lies within reach slots of its own. 0 is no key.
+    struct member_table {
+        uint64_t multiplier = 0;
+        int reach = 0;
+        uint64_t slot[standard ? 64 + max_members : 1];
+    };
+    // Whether key names a member. Every candidate is compared, without an
+    // early exit: the loop's trip count is the same for every character of a
+    // call, so its branch is learnt.
+    bool is_member(uint64_t key) const noexcept
+    {
+        bool found = false;
+        if (hashed_) {
+            const uint64_t* s = table_.slot + (key * table_.multiplier >> 58);
+            for (int k = 0; k <= table_.reach; ++k) found |= s[k] == key;
+            return found;
+        }
+        for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
+        return found;
+    }
+    // Places the keys by the multiplier: the reach it needs.
+    int place_members(uint64_t multiplier) noexcept
+    {
+        std::memset(table_.slot, 0, sizeof table_.slot);
+        int reach = 0;
+        for (int k = 0; k < keys_.count; ++k) {
+            const uint64_t key = keys_.key[k];
+            uint64_t* s = table_.slot + (key * multiplier >> 58);
+            int d = 0;
+            while (s[d] != 0 && s[d] != key) ++d;
+            s[d] = key;
+            reach = d > reach ? d : reach;
+        }
+        return reach;
+    }
+    // The table by the multiplier of a few that needs the least reach.
+    void hash_members() noexcept
+    {
+        static constexpr uint64_t multipliers[] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                                   0x165667B19E3779F9ull};
+        int best = max_members;
+        uint64_t chosen = multipliers[0], placed = 0;
+        for (uint64_t m : multipliers) {
+            const int reach = place_members(m);
+            placed = m;
+            if (reach < best) {
+                best = reach;
+                chosen = m;
+            }
+            if (best == 0) break;
+        }
+        if (placed != chosen) place_members(chosen);
+        table_.multiplier = chosen;
+        table_.reach = best;
+        hashed_ = true;
+    }
 
     byte_span set_;
     bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
     alignas(64) bool ascii_[256]; // true only for one-byte members, all below 0x80
     member_keys keys_;
+    bool hashed_ = false; // whether table_ holds the keys
+    member_table table_;
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
