@@ -7,6 +7,7 @@
 // truncated sequences, stray continuation bytes, overlong forms, surrogates,
 // bytes a set does not use, leads at the very end, long runs of well-formed
 // characters with one bad piece among them. Seeded and repeatable.
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -271,6 +272,57 @@ TEST_F(standard_lengths, trim_sets_of_cut_characters_match_as_the_host_measures_
                 EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
             }
         }
+}
+
+// Trim sets of up to fourteen characters in 30 bytes (kept in a hash table
+// with declared lengths when more than four), repeats and cut characters among them, on text of
+// members around one character that is none: LTRIM and RTRIM measure them
+// alike both ways, and with only whole characters in the set they cut
+// exactly the members.
+TEST_F(standard_lengths, trim_sets_of_many_characters_cut_exactly_their_members)
+{
+    // all[0] is never a member; the cut ones come last.
+    const char* const all[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE4\xB8\x80", "\xE6\x97\xA5",
+                               "\xE6\x9C\xAC", "\xC3\xA9",     "\xC3\xBC",     "\xF0\x9F\x98\x80",
+                               "\xF0\x9F\x98\x81", "a",        "Z",            "\xE3\x80\x80",
+                               "\xE3\x81",     "\xC3",         "\x80",         "\xF0\x9F\x98"};
+    constexpr uint32_t kinds = sizeof all / sizeof all[0], whole = 12;
+    std::mt19937 rng(29);
+    sqa_host_set_server_charset(charset_utf8);
+    for (int round = 0; round < 400; ++round) {
+        const bool cut = round % 2;
+        const int members = 5 + int(rng() % 10);
+        std::string set;
+        std::vector<std::string> in_set;
+        for (int k = 0; k < members; ++k) {
+            // Every third round, random CJK characters, so that keys collide
+            // in the table now and then.
+            std::string c = all[1 + rng() % ((cut ? kinds : whole) - 1)];
+            if (round % 3 == 0)
+                c = {char(0xE4 + rng() % 6), char(0x80 + rng() % 64), char(0x80 + rng() % 64)};
+            if (set.size() + c.size() > 30) break; // the longest trim set
+            set += c;
+            in_set.push_back(c);
+        }
+        std::string lead, tail;
+        for (int k = int(rng() % 60); k > 0; --k) lead += in_set[rng() % in_set.size()];
+        for (int k = int(rng() % 60); k > 0; --k) tail += in_set[rng() % in_set.size()];
+        const std::string text = lead + all[0] + tail;
+        SCOPED_TRACE(hex(to_bytes(set)) + " on " + hex(to_bytes(text)));
+        for (auto fn : {p_f_sqa_fltrim_m, p_f_sqa_frtrim_m}) {
+            std::string got[2];
+            for (int declared : {0, 1}) {
+                sqa_host_set_standard_lengths(declared);
+                area s = str(text), t = vc(set), res = str_result(int(text.size()));
+                ASSERT_EQ(sqatest::call(fn, {&s, &t}, res).ind, 0);
+                got[declared] = str_text(res);
+            }
+            EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+            if (!cut)
+                EXPECT_EQ(hex(to_bytes(got[1])),
+                          hex(to_bytes(fn == p_f_sqa_fltrim_m ? all[0] + tail : lead + all[0])));
+        }
+    }
 }
 
 // REVERSESTR of well-formed text placed by windows of bytes: characters of
