@@ -325,6 +325,39 @@ TEST_F(standard_lengths, trim_sets_of_many_characters_cut_exactly_their_members)
     }
 }
 
+// LTRIM takes CJK members two a step while eight bytes are left: the first
+// piece that is no member, or no three-byte character, stops it at every
+// place in the step and near the end.
+TEST_F(standard_lengths, ltrim_of_cjk_stops_at_every_place_of_its_steps)
+{
+    // E3 81 is a member only where a byte that is no continuation cuts it.
+    const std::string set = "\xE3\x81\x82\xE4\xB8\x80\xE6\x97\xA5\xE3\x81";
+    const char* const members[] = {"\xE3\x81\x82", "\xE4\xB8\x80", "\xE6\x97\xA5"};
+    const char* const stops[] = {"\xE3\x81\x84", "\x80", "\xE3\x81", "a", "\xF0\x9F\x98\x80",
+                                 "\xE3\x81\x82\x80", "\xE4\x41\x80", ""};
+    sqa_host_set_server_charset(charset_utf8);
+    for (int before = 0; before < 8; ++before)
+        for (const char* stop : stops)
+            for (int after = 0; after < 4; ++after) {
+                std::string lead, rest = stop;
+                for (int k = 0; k < before; ++k) lead += members[k % 3];
+                for (int k = 0; k < after; ++k) rest += members[(k + 1) % 3];
+                const std::string text = lead + rest;
+                SCOPED_TRACE(hex(to_bytes(text)));
+                std::string got[2];
+                for (int declared : {0, 1}) {
+                    sqa_host_set_standard_lengths(declared);
+                    area s = str(text), t = vc(set), res = str_result(int(text.size()));
+                    ASSERT_EQ(sqatest::call(p_f_sqa_fltrim_m, {&s, &t}, res).ind, 0);
+                    got[declared] = str_text(res);
+                }
+                EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                // A whole character that is no member is kept with what follows.
+                if (stop == stops[0] || stop == stops[3] || stop == stops[4])
+                    EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(rest)));
+            }
+}
+
 // REVERSESTR of well-formed text placed by windows of bytes: characters of
 // every length cross the windows' edges at every offset (a prefix of 0 to 3
 // bytes moves them), and one ill-formed piece, at every place in turn, stops

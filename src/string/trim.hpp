@@ -132,6 +132,16 @@ public:
     {
         if constexpr (std::endian::native == std::endian::little) {
             for (uint32_t w; e - p >= 4;) {
+                // Two characters of three bytes (most CJK text) a step.
+                if (uint64_t d; e - p >= 8) {
+                    std::memcpy(&d, p, sizeof d);
+                    if ((d & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {
+                        if (!is_member((d & 0xFFFFFFu) | uint64_t{3} << 32)) return p;
+                        if (!is_member((d >> 24 & 0xFFFFFFu) | uint64_t{3} << 32)) return p + 3;
+                        p += 6;
+                        continue;
+                    }
+                }
                 std::memcpy(&w, p, sizeof w);
                 const unsigned lead = w & 0xFF;
                 if (lead < 0x80) {
@@ -207,6 +217,7 @@ private:
         bool found = false;
         if (hashed_) {
             const uint64_t* s = table_.slot + (key * table_.multiplier >> 58);
+            if (table_.reach == 0) return *s == key;
             for (int k = 0; k <= table_.reach; ++k) found |= s[k] == key;
             return found;
         }
