@@ -305,8 +305,9 @@ TEST_F(standard_lengths, trim_sets_of_many_characters_cut_exactly_their_members)
             in_set.push_back(c);
         }
         std::string lead, tail;
+        // Long enough (256 bytes or more, mostly) that the walk uses the table.
         for (int k = int(rng() % 60); k > 0; --k) lead += in_set[rng() % in_set.size()];
-        for (int k = int(rng() % 60); k > 0; --k) tail += in_set[rng() % in_set.size()];
+        for (int k = 90 + int(rng() % 60); k > 0; --k) tail += in_set[rng() % in_set.size()];
         const std::string text = lead + all[0] + tail;
         SCOPED_TRACE(hex(to_bytes(set)) + " on " + hex(to_bytes(text)));
         for (auto fn : {p_f_sqa_fltrim_m, p_f_sqa_frtrim_m}) {

@@ -87,7 +87,6 @@ public:
                     keys_.key[keys_.count++] = char_key(q, m);
                 q += m;
             }
-            if (keys_.count > linear_members) hash_members();
         }
         // Only whole characters count: a byte below 0x80 inside a longer
         // set character (after a lead byte) is no member. A set with no such
@@ -122,6 +121,13 @@ public:
             q += m;
         }
         return false;
+    }
+    // Before a walk over the given bytes: a set of more than linear_members
+    // keys also keeps them in the hash table when the walk may be long.
+    void prepare(int bytes) const noexcept
+    {
+        if constexpr (standard)
+            if (!hashed_ && keys_.count > linear_members && bytes >= 256) hash_members();
     }
     // With declared UTF-8 lengths, from a character boundary, the first
     // character that is no member: while four bytes are left, one load
@@ -225,7 +231,7 @@ private:
         return found;
     }
     // Places the keys by the multiplier: the reach it needs.
-    int place_members(uint64_t multiplier) noexcept
+    int place_members(uint64_t multiplier) const noexcept
     {
         std::memset(table_.slot, 0, sizeof table_.slot);
         int reach = 0;
@@ -240,7 +246,7 @@ private:
         return reach;
     }
     // The table by the multiplier of a few that needs the least reach.
-    void hash_members() noexcept
+    void hash_members() const noexcept
     {
         static constexpr uint64_t multipliers[] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
                                                    0x165667B19E3779F9ull};
@@ -265,8 +271,10 @@ private:
     bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
     alignas(64) bool ascii_[256]; // true only for one-byte members, all below 0x80
     member_keys keys_;
-    bool hashed_ = false; // whether table_ holds the keys
-    member_table table_;
+    // Built by prepare for a long walk only, so that short calls do not pay
+    // for it; a call-local set, so nothing outlives the call.
+    mutable bool hashed_ = false; // whether table_ holds the keys
+    mutable member_table table_;
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
@@ -350,6 +358,7 @@ struct set_walk {
     const Set& set;
     const char* leading(const char* p, const char* e) const noexcept
     {
+        if constexpr (requires { set.prepare(0); }) set.prepare(static_cast<int>(e - p));
         // Where a byte below 0x80 is a character of its own, the leading run
         // of one-byte members goes first, by table.
         if constexpr (requires { set.leading_single(p, e); }) {
@@ -360,6 +369,7 @@ struct set_walk {
     }
     const char* trailing(const char* p, const char* e) const noexcept
     {
+        if constexpr (requires { set.prepare(0); }) set.prepare(static_cast<int>(e - p));
         return Unit::trailing(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
 };
