@@ -137,11 +137,15 @@ public:
         requires(std::is_same_v<typename Unit::measure, utf8_measure>)
     {
         if constexpr (std::endian::native == std::endian::little) {
+            // The set prepares after 8 steps of two characters, so a walk
+            // that stops at once does not pay for it.
+            int steps = 0;
             for (uint32_t w; e - p >= 4;) {
                 // Two characters of three bytes (most CJK text) a step.
                 if (uint64_t d; e - p >= 8) {
                     std::memcpy(&d, p, sizeof d);
                     if ((d & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {
+                        if (++steps == 8) prepare(static_cast<int>(e - p));
                         if (!is_member((d & 0xFFFFFFu) | uint64_t{3} << 32)) return p;
                         if (!is_member((d >> 24 & 0xFFFFFFu) | uint64_t{3} << 32)) return p + 3;
                         p += 6;
@@ -358,14 +362,19 @@ struct set_walk {
     const Set& set;
     const char* leading(const char* p, const char* e) const noexcept
     {
-        if constexpr (requires { set.prepare(0); }) set.prepare(static_cast<int>(e - p));
         // Where a byte below 0x80 is a character of its own, the leading run
         // of one-byte members goes first, by table.
         if constexpr (requires { set.leading_single(p, e); }) {
             if constexpr (Unit::ascii_single) p = set.leading_single(p, e);
         }
         if constexpr (requires { set.leading_utf8(p, e); }) return set.leading_utf8(p, e);
-        return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
+        // The set prepares once the walk has passed 16 characters, so a walk
+        // that stops at once does not pay for it.
+        return Unit::leading(p, e, [this, e, passed = 0](const char* c, int n) mutable {
+            if constexpr (requires { set.prepare(0); })
+                if (++passed == 16) set.prepare(static_cast<int>(e - c));
+            return set.contains(c, n);
+        });
     }
     const char* trailing(const char* p, const char* e) const noexcept
     {
