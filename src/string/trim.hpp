@@ -368,13 +368,8 @@ struct set_walk {
             if constexpr (Unit::ascii_single) p = set.leading_single(p, e);
         }
         if constexpr (requires { set.leading_utf8(p, e); }) return set.leading_utf8(p, e);
-        // The set prepares once the walk has passed 16 characters, so a walk
-        // that stops at once does not pay for it.
-        return Unit::leading(p, e, [this, e, passed = 0](const char* c, int n) mutable {
-            if constexpr (requires { set.prepare(0); })
-                if (++passed == 16) set.prepare(static_cast<int>(e - c));
-            return set.contains(c, n);
-        });
+        if constexpr (requires { set.prepare(0); }) set.prepare(static_cast<int>(e - p));
+        return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
     const char* trailing(const char* p, const char* e) const noexcept
     {
