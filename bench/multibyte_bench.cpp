@@ -9,7 +9,7 @@
 // alone that it needs (its floor), and with a 180-character full-width map
 // against a 26-letter one;
 // REPLACE with a 255-byte search string a...ab against a short
-// one; RIGHTSTR on ASCII with the result at other places in its page. The
+// one; REVERSESTR and LTRIM on Shift_JIS and EUC-JP text; RIGHTSTR on ASCII with the result at other places in its page. The
 // _m forms run with the host's standard lengths declared (/m) and not
 // (/m_asked: rq_sfn_mblen for every character). Each
 // reports bytes per second of the value. For ratios, run the forms side by
@@ -378,6 +378,38 @@ void replace_search(benchmark::State& state, bool adversarial, bool multibyte)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
 }
 
+// REVERSESTR and LTRIM with declared lengths on 32000 bytes of double-byte
+// Shift_JIS or EUC-JP text (server character set 1 or 2), LTRIM's set
+// holding every character of it.
+void japanese(benchmark::State& state, function fn, unsigned short charset)
+{
+    sqa_host_reset();
+    sqa_host_set_standard_lengths(1);
+    sqa_host_set_server_charset(charset);
+    static const char* const sjis[] = {"\x82\xA0", "\x82\xA2", "\x88\xEA", "\x93\xFA", "\x96\x7B"};
+    static const char* const eucjp[] = {"\xA4\xA2", "\xA4\xA4", "\xB0\xEC", "\xC6\xFC", "\xCB\xDC"};
+    const char* const* pieces = charset == 1 ? sjis : eucjp;
+    std::mt19937 rng(7);
+    std::string s, set;
+    while (s.size() < 32000) s += pieces[rng() % 5];
+    for (int k = 0; k < 5; ++k) set += pieces[k];
+    value_area v = string_value(s), result = string_value(std::string(s.size(), ' '));
+    value_area t = varchar_value(set);
+    frame f;
+    for (auto _ : state) {
+        if (fn == reversestr)
+            p_f_sqa_freversestr_m(v.str(), result.str(), f.ind, &f.result_ind, f.state, nullptr,
+                                  nullptr, &f.message);
+        else
+            p_f_sqa_fltrim_m(v.str(), t.vc(), result.str(), f.ind, f.ind + 1, &f.result_ind,
+                             f.state, nullptr, nullptr, &f.message);
+        benchmark::DoNotOptimize(result.base);
+    }
+    if (f.result_ind != 0) state.SkipWithError("the call failed");
+    sqa_host_set_server_charset(5);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
+}
+
 void register_all()
 {
     for (int fn = leftstr; fn <= ltrim; ++fn)
@@ -413,6 +445,12 @@ void register_all()
                     entry_point(st, rightstr, ascii, bytes, multibyte, skew);
                 });
             }
+    for (auto fn : {reversestr, ltrim}) {
+        benchmark::RegisterBenchmark(
+            (std::string(function_names[fn]) + "/Shift_JIS/32000/m").c_str(), japanese, fn, 1);
+        benchmark::RegisterBenchmark(
+            (std::string(function_names[fn]) + "/EUC-JP/32000/m").c_str(), japanese, fn, 2);
+    }
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/m", posstr_adversarial, true);
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/c", posstr_adversarial, false);
     benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true, false, false);

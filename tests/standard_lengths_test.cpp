@@ -7,6 +7,7 @@
 // truncated sequences, stray continuation bytes, overlong forms, surrogates,
 // bytes a set does not use, leads at the very end, long runs of well-formed
 // characters with one bad piece among them. Seeded and repeatable.
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -271,6 +272,136 @@ TEST_F(standard_lengths, trim_sets_of_cut_characters_match_as_the_host_measures_
                 EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
             }
         }
+}
+
+// Trim sets of up to fourteen characters in 30 bytes (kept in a hash table
+// with declared lengths when more than four), repeats and cut characters among them, on text of
+// members around one character that is none: LTRIM and RTRIM measure them
+// alike both ways, and with only whole characters in the set they cut
+// exactly the members.
+TEST_F(standard_lengths, trim_sets_of_many_characters_cut_exactly_their_members)
+{
+    // all[0] is never a member; the cut ones come last.
+    const char* const all[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE4\xB8\x80", "\xE6\x97\xA5",
+                               "\xE6\x9C\xAC", "\xC3\xA9",     "\xC3\xBC",     "\xF0\x9F\x98\x80",
+                               "\xF0\x9F\x98\x81", "a",        "Z",            "\xE3\x80\x80",
+                               "\xE3\x81",     "\xC3",         "\x80",         "\xF0\x9F\x98"};
+    constexpr uint32_t kinds = sizeof all / sizeof all[0], whole = 12;
+    std::mt19937 rng(29);
+    sqa_host_set_server_charset(charset_utf8);
+    for (int round = 0; round < 400; ++round) {
+        const bool cut = round % 2;
+        const int members = 5 + int(rng() % 10);
+        std::string set;
+        std::vector<std::string> in_set;
+        for (int k = 0; k < members; ++k) {
+            // Every third round, random CJK characters, so that keys collide
+            // in the table now and then.
+            std::string c = all[1 + rng() % ((cut ? kinds : whole) - 1)];
+            if (round % 3 == 0)
+                c = {char(0xE4 + rng() % 6), char(0x80 + rng() % 64), char(0x80 + rng() % 64)};
+            if (set.size() + c.size() > 30) break; // the longest trim set
+            set += c;
+            in_set.push_back(c);
+        }
+        std::string lead, tail;
+        // Long enough (256 bytes or more, mostly) that the walk uses the table.
+        for (int k = int(rng() % 60); k > 0; --k) lead += in_set[rng() % in_set.size()];
+        for (int k = 90 + int(rng() % 60); k > 0; --k) tail += in_set[rng() % in_set.size()];
+        const std::string text = lead + all[0] + tail;
+        SCOPED_TRACE(hex(to_bytes(set)) + " on " + hex(to_bytes(text)));
+        for (auto fn : {p_f_sqa_fltrim_m, p_f_sqa_frtrim_m}) {
+            std::string got[2];
+            for (int declared : {0, 1}) {
+                sqa_host_set_standard_lengths(declared);
+                area s = str(text), t = vc(set), res = str_result(int(text.size()));
+                ASSERT_EQ(sqatest::call(fn, {&s, &t}, res).ind, 0);
+                got[declared] = str_text(res);
+            }
+            EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+            if (!cut)
+                EXPECT_EQ(hex(to_bytes(got[1])),
+                          hex(to_bytes(fn == p_f_sqa_fltrim_m ? all[0] + tail : lead + all[0])));
+        }
+    }
+}
+
+// LTRIM takes CJK members two a step while eight bytes are left: the first
+// piece that is no member, or no three-byte character, stops it at every
+// place in the step and near the end.
+TEST_F(standard_lengths, ltrim_of_cjk_stops_at_every_place_of_its_steps)
+{
+    // E3 81 is a member only where a byte that is no continuation cuts it.
+    const std::string set = "\xE3\x81\x82\xE4\xB8\x80\xE6\x97\xA5\xE3\x81";
+    const char* const members[] = {"\xE3\x81\x82", "\xE4\xB8\x80", "\xE6\x97\xA5"};
+    const char* const stops[] = {"\xE3\x81\x84", "\x80", "\xE3\x81", "a", "\xF0\x9F\x98\x80",
+                                 "\xE3\x81\x82\x80", "\xE4\x41\x80", ""};
+    sqa_host_set_server_charset(charset_utf8);
+    for (int before = 0; before < 8; ++before)
+        for (const char* stop : stops)
+            for (int after = 0; after < 4; ++after) {
+                std::string lead, rest = stop;
+                for (int k = 0; k < before; ++k) lead += members[k % 3];
+                for (int k = 0; k < after; ++k) rest += members[(k + 1) % 3];
+                const std::string text = lead + rest;
+                SCOPED_TRACE(hex(to_bytes(text)));
+                std::string got[2];
+                for (int declared : {0, 1}) {
+                    sqa_host_set_standard_lengths(declared);
+                    area s = str(text), t = vc(set), res = str_result(int(text.size()));
+                    ASSERT_EQ(sqatest::call(p_f_sqa_fltrim_m, {&s, &t}, res).ind, 0);
+                    got[declared] = str_text(res);
+                }
+                EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                // A whole character that is no member is kept with what follows.
+                if (stop == stops[0] || stop == stops[3] || stop == stops[4])
+                    EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(rest)));
+            }
+}
+
+// REVERSESTR of well-formed text placed by windows of bytes: characters of
+// every length cross the windows' edges at every offset (a prefix of 0 to 3
+// bytes moves them), and one ill-formed piece, at every place in turn, stops
+// the windows or is met in the part walked after them. Declared and asked
+// lengths give the same result, and well-formed text comes back as its
+// characters in reverse order.
+TEST_F(standard_lengths, reversestr_by_windows_matches_at_every_edge)
+{
+    const char* const mixes[][4] = {
+        {"\xE3\x81\x82", "\xE4\xB8\x80", "\xE6\x97\xA5", "\xE6\x9C\xAC"},
+        {"\xF0\x9F\x98\x80", "\xC3\xA9", "a", "\xE3\x81\x82"},
+        {"\xC3\xA9", "\xD0\xAF", "\xC3\xBC", "b"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x8C\x8D", "\xE4\xB8\x80", "\xF0\x9F\x98\x81"},
+    };
+    const char* const bad[] = {"\x80", "\xE3\x81", "\xF0\x9F\x98", "\xF8", "\xFF\x80", "\xC3"};
+    sqa_host_set_server_charset(charset_utf8);
+    for (const auto& mix : mixes)
+        for (int prefix = 0; prefix < 4; ++prefix)
+            for (int length : {64, 97, 130, 200}) {
+                std::vector<std::string> chars(size_t(prefix), "x");
+                size_t bytes = size_t(prefix);
+                for (int k = 0; bytes < size_t(length); ++k) {
+                    chars.push_back(mix[(k * 7 + k / 3) % 4]);
+                    bytes += chars.back().size();
+                }
+                std::string well_formed, reversed;
+                for (const auto& c : chars) well_formed += c;
+                for (auto c = chars.rbegin(); c != chars.rend(); ++c) reversed += *c;
+                for (int at = -1; at <= int(well_formed.size()); at += at < 40 ? 1 : 7) {
+                    std::string text = well_formed;
+                    if (at >= 0) text.insert(size_t(at), bad[size_t(at + prefix) % 6]);
+                    SCOPED_TRACE(hex(to_bytes(text)));
+                    std::string got[2];
+                    for (int declared : {0, 1}) {
+                        sqa_host_set_standard_lengths(declared);
+                        area s = str(text), res = str_result(int(text.size()));
+                        ASSERT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
+                        got[declared] = str_text(res);
+                    }
+                    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                    if (at < 0) EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+                }
+            }
 }
 
 // The declaration is read at every call: a host whose character set changes

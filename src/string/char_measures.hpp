@@ -263,59 +263,63 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
 }
 
 #if defined(SQAFN_ASCII_RUN_AVX2)
-// Bit i set where byte b + i of in (i < 32) begins a character of well-formed
-// text: it is no continuation byte, or lies at or past m (where the
-// characters being placed end). No byte at or past n is read.
-[[gnu::target("avx2")]] inline uint32_t utf8_start_bits(const char* in, int b, int m,
+// Reverses the characters that begin in windows of 12 bytes of well-formed
+// text, two windows a step, each by two shuffles of its 16 bytes (a character
+// that begins in a window ends inside its 16 bytes). In window coordinates a
+// byte j of the character [s, t) takes byte s + t - 1 - j (its mirror inside
+// the character, s the last start at or before j and t the first after it);
+// the window is then turned round and moved up by its first start a, so that
+// its characters end at the top of a 16-byte store ending at out + n - a. The
+// bytes the store puts below its characters belong to later characters, which
+// are stored after it. Windows go while their 32-byte load ends inside the
+// first w bytes; the first start of the next window is returned.
+[[gnu::target("avx2")]] inline int utf8_reverse_windows(char* out, const char* in, int w,
                                                         int n) noexcept
 {
-    uint32_t bits;
-    if (n - b >= 32) {
-        const __m256i v = load_avx2(in + b);
-        bits = static_cast<uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(0xBF)))));
-    } else {
-        bits = 0;
-        for (int i = 0; i < n - b; ++i)
-            if (!is_continuation(in[b + i])) bits |= 1u << i;
+    const __m256i iota =
+        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
+                         7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i mirrored = _mm256_sub_epi8(_mm256_set1_epi8(-1), iota); // 255 - j
+    // turn[3 - a + i] = 15 + a - i: the window turned round and moved up by a.
+    static constexpr char turn[19] = {18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
+                                      8,  7,  6,  5,  4,  3,  2,  1,  0};
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6); // bytes 0-15, 12-27
+    int x = 0;
+    for (; x + 32 <= w; x += 24) {
+        const __m256i v = _mm256_permutevar8x32_epi32(load_avx2(in + x), lanes);
+        const __m256i starts = _mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(0xBF)));
+        // s: the largest start index in j-3..j.
+        __m256i s = _mm256_and_si256(starts, iota);
+        s = _mm256_max_epu8(s, _mm256_slli_si256(s, 1));
+        s = _mm256_max_epu8(s, _mm256_slli_si256(s, 2));
+        // 255 - t: the largest 255 - start in j+1..j+4.
+        __m256i u = _mm256_and_si256(starts, mirrored);
+        u = _mm256_max_epu8(u, _mm256_srli_si256(u, 1));
+        u = _mm256_max_epu8(u, _mm256_srli_si256(u, 2));
+        u = _mm256_srli_si256(u, 1);
+        // s + t - 1 - j, as bytes that wrap.
+        const __m256i mirror = _mm256_sub_epi8(_mm256_add_epi8(s, _mm256_set1_epi8(-2)),
+                                               _mm256_add_epi8(u, iota));
+        const auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(starts));
+        // Well-formed text has a start in the first four bytes of a window.
+        const int a0 = __builtin_ctz(bits | 8u), a1 = __builtin_ctz(bits >> 16 | 8u);
+        const __m256i shift = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(turn + 3 - a1),
+                                                  reinterpret_cast<const __m128i*>(turn + 3 - a0));
+        const __m256i r = _mm256_shuffle_epi8(v, _mm256_shuffle_epi8(mirror, shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - x - a0 - 16),
+                         _mm256_castsi256_si128(r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - x - 12 - a1 - 16),
+                         _mm256_extracti128_si256(r, 1));
     }
-    if (m - b <= 0) return ~0u;
-    if (m - b < 32) bits |= ~0u << (m - b);
-    return bits;
-}
-
-// The characters beginning in [0, m) of well-formed text placed in reverse
-// order: a character at [s, t) goes to out + n - t, by one load and store of
-// four bytes ending at it where they fit in both (the bytes before it in out
-// belong to later characters, which are placed after it), else byte by byte.
-[[gnu::target("avx2")]] inline void utf8_reverse_starts(char* out, const char* in, int m,
-                                                        int n) noexcept
-{
-    uint64_t window = utf8_start_bits(in, 0, m, n) | uint64_t{utf8_start_bits(in, 32, m, n)} << 32;
-    for (int b = 0; b < m; b += 32) {
-        uint64_t rest = window;
-        while (static_cast<uint32_t>(rest) != 0) {
-            const int s = b + __builtin_ctzll(rest);
-            if (s >= m) break;
-            rest &= rest - 1;
-            const int t = b + __builtin_ctzll(rest); // the next start: at most 4 on
-            if (t >= 4 && n - s >= 4) {
-                uint32_t w;
-                std::memcpy(&w, in + t - 4, 4);
-                std::memcpy(out + n - s - 4, &w, 4);
-            } else {
-                for (int i = s; i < t; ++i) out[n - t + (i - s)] = in[i];
-            }
-        }
-        window = window >> 32 | uint64_t{utf8_start_bits(in, b + 64, m, n)} << 32;
-    }
+    while (x < w && is_continuation(in[x])) ++x;
+    return x;
 }
 #endif
 
 // REVERSESTR's first part: where the text is well formed from its start and
-// mostly of longer characters, the characters that begin before a boundary m
-// near its end are placed by their start bits; m is returned (0: nothing
-// placed), and the caller walks the rest.
+// not nearly all one-byte characters (whose runs go faster), the characters
+// that begin before a boundary m near its end are placed by windows; m is
+// returned (0: nothing placed), and the caller walks the rest.
 inline int utf8_measure::reverse_prefix(char* out, const char* in, int n) noexcept
 {
 #if defined(SQAFN_ASCII_RUN_AVX2)
@@ -323,13 +327,11 @@ inline int utf8_measure::reverse_prefix(char* out, const char* in, int n) noexce
         // Text mostly of one-byte characters goes faster by runs: its first
         // 64 bytes tell it before the whole is counted.
         const int head = utf8_count_well_formed_avx2(in, 64);
-        if (head < 0 || head > 32) return 0;
+        if (head < 0 || head > 60) return 0;
         const int body = n & ~31;
         const int chars = utf8_count_well_formed_avx2(in, body);
-        if (chars < 0 || chars > body / 2) return 0;
-        const int m = static_cast<int>(utf8_boundary_after(in, in + body, in + n) - in);
-        utf8_reverse_starts(out, in, m, n);
-        return m;
+        if (chars < 0 || chars > body - body / 16) return 0;
+        return utf8_reverse_windows(out, in, body, n);
     }
 #endif
     (void)out;

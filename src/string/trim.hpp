@@ -112,12 +112,7 @@ public:
         if constexpr (standard) {
             // Declared lengths are at most 4 bytes: one word names a character.
             if (n > 4) return false;
-            // Every key is compared, without an early exit: the loop's trip
-            // count is the same for every character, so its branch is learnt.
-            const uint64_t key = char_key(p, n);
-            bool found = false;
-            for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
-            return found;
+            return is_member(char_key(p, n));
         }
         const byte_span set = set_;
         for (const char* q = set.begin(); q < set.end();) {
@@ -127,6 +122,13 @@ public:
         }
         return false;
     }
+    // Before a walk over the given bytes: a set of more than linear_members
+    // keys also keeps them in the hash table when the walk may be long.
+    void prepare(int bytes) const noexcept
+    {
+        if constexpr (standard)
+            if (!hashed_ && keys_.count > linear_members && bytes >= 256) hash_members();
+    }
     // With declared UTF-8 lengths, from a character boundary, the first
     // character that is no member: while four bytes are left, one load
     // decodes a character whose lead gets all the bytes it announces and
@@ -135,7 +137,21 @@ public:
         requires(std::is_same_v<typename Unit::measure, utf8_measure>)
     {
         if constexpr (std::endian::native == std::endian::little) {
+            // The set prepares after 8 steps of two characters, so a walk
+            // that stops at once does not pay for it.
+            int steps = 0;
             for (uint32_t w; e - p >= 4;) {
+                // Two characters of three bytes (most CJK text) a step.
+                if (uint64_t d; e - p >= 8) {
+                    std::memcpy(&d, p, sizeof d);
+                    if ((d & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {
+                        if (++steps == 8) prepare(static_cast<int>(e - p));
+                        if (!is_member((d & 0xFFFFFFu) | uint64_t{3} << 32)) return p;
+                        if (!is_member((d >> 24 & 0xFFFFFFu) | uint64_t{3} << 32)) return p + 3;
+                        p += 6;
+                        continue;
+                    }
+                }
                 std::memcpy(&w, p, sizeof w);
                 const unsigned lead = w & 0xFF;
                 if (lead < 0x80) {
@@ -158,9 +174,7 @@ public:
                     n = Unit::length(p, e);
                     key = char_key(p, n);
                 }
-                bool found = false;
-                for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
-                if (!found) return p;
+                if (!is_member(key)) return p;
                 p += n;
             }
         }
@@ -195,11 +209,76 @@ private:
         int count = 0;
         uint64_t key[standard ? max_members : 1];
     };
+    // Sets of more keys than this are also kept in a hash table.
+    static constexpr int linear_members = 4;
+    // The keys by the top 6 bits of key * multiplier, each in the first free
+    // slot from there on (no wrap: the slots after the 64 take the overflow);
+    // every key lies within reach slots of its own. 0 is no key.
+    struct member_table {
+        uint64_t multiplier = 0;
+        int reach = 0;
+        uint64_t slot[standard ? 64 + max_members : 1];
+    };
+    // Whether key names a member. Every candidate is compared, without an
+    // early exit: the loop's trip count is the same for every character of a
+    // call, so its branch is learnt.
+    bool is_member(uint64_t key) const noexcept
+    {
+        bool found = false;
+        if (hashed_) {
+            const uint64_t* s = table_.slot + (key * table_.multiplier >> 58);
+            if (table_.reach == 0) return *s == key;
+            for (int k = 0; k <= table_.reach; ++k) found |= s[k] == key;
+            return found;
+        }
+        for (int k = 0; k < keys_.count; ++k) found |= keys_.key[k] == key;
+        return found;
+    }
+    // Places the keys by the multiplier: the reach it needs.
+    int place_members(uint64_t multiplier) const noexcept
+    {
+        std::memset(table_.slot, 0, sizeof table_.slot);
+        int reach = 0;
+        for (int k = 0; k < keys_.count; ++k) {
+            const uint64_t key = keys_.key[k];
+            uint64_t* s = table_.slot + (key * multiplier >> 58);
+            int d = 0;
+            while (s[d] != 0 && s[d] != key) ++d;
+            s[d] = key;
+            reach = d > reach ? d : reach;
+        }
+        return reach;
+    }
+    // The table by the multiplier of a few that needs the least reach.
+    void hash_members() const noexcept
+    {
+        static constexpr uint64_t multipliers[] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                                   0x165667B19E3779F9ull};
+        int best = max_members;
+        uint64_t chosen = multipliers[0], placed = 0;
+        for (uint64_t m : multipliers) {
+            const int reach = place_members(m);
+            placed = m;
+            if (reach < best) {
+                best = reach;
+                chosen = m;
+            }
+            if (best == 0) break;
+        }
+        if (placed != chosen) place_members(chosen);
+        table_.multiplier = chosen;
+        table_.reach = best;
+        hashed_ = true;
+    }
 
     byte_span set_;
     bool singles_ = false; // whether the set may have one-byte members; ascii_ is set only then
     alignas(64) bool ascii_[256]; // true only for one-byte members, all below 0x80
     member_keys keys_;
+    // Built by prepare for a long walk only, so that short calls do not pay
+    // for it; a call-local set, so nothing outlives the call.
+    mutable bool hashed_ = false; // whether table_ holds the keys
+    mutable member_table table_;
 };
 
 inline byte_set members(byte_unit, byte_span set) noexcept { return byte_set(set); }
@@ -289,10 +368,12 @@ struct set_walk {
             if constexpr (Unit::ascii_single) p = set.leading_single(p, e);
         }
         if constexpr (requires { set.leading_utf8(p, e); }) return set.leading_utf8(p, e);
+        if constexpr (requires { set.prepare(0); }) set.prepare(static_cast<int>(e - p));
         return Unit::leading(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
     const char* trailing(const char* p, const char* e) const noexcept
     {
+        if constexpr (requires { set.prepare(0); }) set.prepare(static_cast<int>(e - p));
         return Unit::trailing(p, e, [this](const char* c, int n) { return set.contains(c, n); });
     }
 };
