@@ -319,9 +319,10 @@ TEST_F(standard_lengths, trim_sets_of_many_characters_cut_exactly_their_members)
                 got[declared] = str_text(res);
             }
             EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
-            if (!cut)
+            if (!cut) {
                 EXPECT_EQ(hex(to_bytes(got[1])),
                           hex(to_bytes(fn == p_f_sqa_fltrim_m ? all[0] + tail : lead + all[0])));
+            }
         }
     }
 }
@@ -354,8 +355,9 @@ TEST_F(standard_lengths, ltrim_of_cjk_stops_at_every_place_of_its_steps)
                 }
                 EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
                 // A whole character that is no member is kept with what follows.
-                if (stop == stops[0] || stop == stops[3] || stop == stops[4])
+                if (stop == stops[0] || stop == stops[3] || stop == stops[4]) {
                     EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(rest)));
+                }
             }
 }
 
@@ -399,7 +401,9 @@ TEST_F(standard_lengths, reversestr_by_windows_matches_at_every_edge)
                         got[declared] = str_text(res);
                     }
                     EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
-                    if (at < 0) EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+                    if (at < 0) {
+                        EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+                    }
                 }
             }
 }
