@@ -249,7 +249,9 @@ TEST_F(standard_lengths, trim_sets_of_cut_characters_match_as_the_host_measures_
         std::string set, text;
     } rows[] = {
         {"\xF0\x9F\x98", "\xF0\x9F\x98\x41\xF0\x9F\x98\x41"},
-        {"\xF0\x9F\x98" "A", "\xF0\x9F\x98\x41\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x98"
+         "A",
+         "\xF0\x9F\x98\x41\xF0\x9F\x98\x80"},
         {"\xE3\x81", "\xE3\x81\xE3\x81\x82\xE3\x81"},
         {"\xE3\x81\x82\x80", "\xE3\x81\x82\x80\x80\xE3\x81\x82"},
         {"\xC3", "\xC3\xC3\xA9\xC3"},
@@ -438,6 +440,62 @@ TEST_F(standard_lengths, every_call_measures_by_the_set_and_declaration_it_has_t
             EXPECT_EQ(str_text(res), r.expected);
         }
     sqa_host_set_thread_server_charset(-1);
+}
+
+// UTF-8 text long enough to be counted by blocks of 32 bytes before a match:
+// blocks that end inside a character, ill-formed bytes before and after them,
+// a match inside a character; and a from-string whose first byte, a lead
+// shared by the text, matches in vain many times. Both ways give the same
+// position and the same replacement.
+TEST_F(standard_lengths, long_utf8_text_before_a_match_counts_alike)
+{
+    auto times = [](const std::string& c, int n) {
+        std::string r;
+        for (int k = 0; k < n; ++k) r += c;
+        return r;
+    };
+    const std::string one = "\xE4\xB8\x80", ding = "\xE4\xB8\x81",
+                      aiu = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86";
+    struct pos_row {
+        std::string s, t;
+        int expected;
+    } pos_rows[] = {
+        {times(one, 11) + aiu, aiu, 12},
+        {times(one, 20) + aiu, aiu, 21},
+        {times(one, 40) + aiu + times(one, 3), aiu, 41},
+        {times(one, 20) + "\x80" + aiu, aiu, 22},
+        {"\xE3\x81" + times(one, 20) + aiu, aiu, 22},
+        {times(one, 12) + "\xE3\x81" + times(one, 12) + aiu, aiu, 26},
+        {times("\xF0\x9F\x98\x80", 10) + aiu, aiu, 11},
+        {times(one, 20), "\xB8\x80\xE4", 0},
+        {"ab" + times(one, 20) + "\x80\x80" + aiu, aiu, 25},
+    };
+    struct replace_row {
+        std::string s, from, to, expected;
+    } replace_rows[] = {
+        {times(ding, 8) + one + times(ding, 8) + one, one, ding + ding,
+         times(ding, 8) + ding + ding + times(ding, 8) + ding + ding},
+        {times(ding, 12) + "\xE4\xB8" + one + ding, one, "x",
+         times(ding, 12) + "\xE4\xB8" + "x" + ding},
+        {times(ding, 12) + "\xB8\x80" + one, one, "x", times(ding, 12) + "\xB8\x80" + "x"},
+        {times(ding, 20), "\xB8\x81", "x", times(ding, 20)},
+    };
+    sqa_host_set_server_charset(charset_utf8);
+    for (int declared : {0, 1}) {
+        sqa_host_set_standard_lengths(declared);
+        for (const auto& r : pos_rows) {
+            SCOPED_TRACE("declared " + std::to_string(declared) + " POSSTR " + hex(to_bytes(r.s)));
+            area s = str(r.s), t = vc(r.t), res(4);
+            ASSERT_EQ(sqatest::call(p_f_sqa_fposstr_m, {&s, &t}, res).ind, 0);
+            EXPECT_EQ(as_int(res), r.expected);
+        }
+        for (const auto& r : replace_rows) {
+            SCOPED_TRACE("declared " + std::to_string(declared) + " REPLACE " + hex(to_bytes(r.s)));
+            area s = str(r.s), f = vc(r.from), t = vc(r.to), res = str_result(400);
+            ASSERT_EQ(sqatest::call(p_f_sqa_freplace_m, {&s, &f, &t}, res).ind, 0);
+            EXPECT_EQ(str_text(res), r.expected);
+        }
+    }
 }
 
 } // namespace

@@ -180,7 +180,11 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
         constexpr int wide = 512; // a stretch that pays for memmem's start
         constexpr int long_needle = 16;
         const int m = t.length;
-        const int r = m >= long_needle ? rarest_byte(t) : 0;
+        int r = m >= long_needle ? rarest_byte(t) : 0;
+        // A short search string that begins with a lead byte of a multibyte
+        // character goes by its last byte once its first has matched in vain
+        // a few times: the leads of text in one script mostly agree.
+        int misses = m > 1 && r == 0 && static_cast<unsigned char>(t.data[0]) >= 0xC0 ? 0 : -1;
         int64_t cost = 0;
         const int64_t budget = 4 * int64_t{s.length} + 1024;
 #if defined(__GLIBC__)
@@ -201,6 +205,10 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                 h = static_cast<int>(static_cast<const char*>(hit) - s.data) - r;
                 if (!occurs_at(s.data + h, t, cost)) {
                     from = h + 1;
+                    if (misses >= 0 && ++misses == 4) {
+                        r = m - 1;
+                        misses = -1;
+                    }
                     continue;
                 }
             }

@@ -378,4 +378,27 @@ inline const char* utf8_measure::last(const char* p, const char* e, int k) noexc
     return q;
 }
 
+// From the boundary q towards at (at <= e), whole blocks of 32 bytes at a
+// time while they are well formed: the first boundary at or after the last
+// block counted, and the characters passed added to passed; q itself when no
+// block was counted (fewer than 32 bytes to at, no AVX2, or ill-formed text,
+// which is then left to a walk by characters).
+inline const char* utf8_blocks_toward(const char* q, const char* at, const char* e,
+                                      int& passed) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    const int n = static_cast<int>(at - q) & ~31;
+    if (n >= 32 && has_avx2())
+        if (const int counted = utf8_count_well_formed_avx2(q, n); counted >= 0) {
+            passed += counted;
+            return utf8_boundary_after(q, q + n, e);
+        }
+#else
+    (void)at;
+    (void)e;
+    (void)passed;
+#endif
+    return q;
+}
+
 } // namespace sqafn

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "frame/call_frame.hpp"
 #include "frame/text_views.hpp"
@@ -283,6 +284,7 @@ struct host_unit {
         explicit boundaries(byte_span v, int origin = 0) noexcept : v_(v), walked_(origin) {}
         bool at(int offset) noexcept
         {
+            [[maybe_unused]] bool blocks = true;
             while (walked_ < offset) {
                 const char* q = v_.data + walked_;
                 if (single(q)) {
@@ -290,6 +292,18 @@ struct host_unit {
                     walked_ += run;
                     passed_ += run;
                 } else {
+                    // Well-formed UTF-8 is counted by blocks up to the offset.
+                    // One try a call: ill-formed text then goes by characters.
+                    if constexpr (std::is_same_v<Measure, utf8_measure>)
+                        if (blocks) {
+                            const char* b =
+                                utf8_blocks_toward(q, v_.data + offset, v_.end(), passed_);
+                            blocks = false;
+                            if (b != q) {
+                                walked_ = static_cast<int>(b - v_.data);
+                                continue;
+                            }
+                        }
                     walked_ += Measure::length(q, v_.end());
                     ++passed_;
                 }
