@@ -42,6 +42,7 @@
 
 #include "call_builder.hpp"
 #include "drawn_arguments.hpp"
+#include "pg_session.hpp"
 #include "pg_mapping.hpp"
 #include "sqafn_codec.h"
 #include "sqahost_control.h"
@@ -193,19 +194,9 @@ using pg_result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 class pg_engine {
 public:
-    explicit pg_engine(const char* conninfo) : c_(PQconnectdb(conninfo))
+    explicit pg_engine(const char* conninfo) : c_(open_session("cross_engine", conninfo))
     {
-        if (PQstatus(c_) != CONNECTION_OK) {
-            std::fprintf(stderr, "cross_engine: cannot connect (%s): %s", conninfo,
-                         PQerrorMessage(c_));
-            std::exit(1);
-        }
-        PQsetNoticeProcessor(
-            c_, [](void*, const char*) {}, nullptr);
-        must("SET datestyle = ISO");
-        must("SET client_encoding = UTF8");
         must("SET extra_float_digits = 1");
-        must("LOAD 'sqafn'");
     }
     ~pg_engine() { PQfinish(c_); }
 
@@ -499,9 +490,17 @@ bool set_time_text(sqafn_registry::call& c, int i, const std::string& t)
 // The call through the entry point, or none where an argument has no C layout
 // (text a front end reads, such as '24:00:00' or a BC date, or a string longer
 // than the longest argument) or the result has none (more than 38 digits).
-outcome c_call(const function& f, const call_args& a, settings s)
+// The C calls' workspace: the call builder lays out what a call reads, so
+// one serves every call in turn.
+sqafn_registry::call_workspace& c_workspace()
 {
     static sqafn_registry::call_workspace ws;
+    return ws;
+}
+
+outcome c_call(const function& f, const call_args& a, settings s)
+{
+    sqafn_registry::call_workspace& ws = c_workspace();
     void* fn = sqafn_registry::entry_address(*f.e);
     if (!fn) {
         std::fprintf(stderr, "cross_engine: the library does not export %s\n", f.e->stem);
@@ -621,7 +620,7 @@ bool outside_32_bits(long long v) { return v < INT32_MIN || v > INT32_MAX; }
 // where a DECIMAL argument does not reach the entry point as it was written.
 outcome c_call_duckdb(const function& f, const call_args& a, settings s)
 {
-    static sqafn_registry::call_workspace ws;
+    sqafn_registry::call_workspace& ws = c_workspace();
     if (any_decimal_beyond_duckdb(f, a)) return {};
     const entry* target = f.e;
     bool any_null = false, wide = false;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "drawn_arguments.hpp"
+#include "pg_session.hpp"
 #include "pg_mapping.hpp"
 #include "sqafn_host.h"
 
@@ -95,19 +96,9 @@ struct settings {
 
 class connection {
 public:
-    explicit connection(const char* conninfo) : c_(PQconnectdb(conninfo))
+    // The settings are defined, and SET checked, once the module is loaded.
+    explicit connection(const char* conninfo) : c_(open_session("pg_combined_calls", conninfo))
     {
-        if (PQstatus(c_) != CONNECTION_OK) {
-            std::fprintf(stderr, "pg_combined_calls: cannot connect (%s): %s", conninfo,
-                         PQerrorMessage(c_));
-            std::exit(1);
-        }
-        PQsetNoticeProcessor(
-            c_, [](void*, const char*) {}, nullptr);
-        must("SET datestyle = ISO");
-        must("SET client_encoding = UTF8");
-        // The settings are defined, and SET checked, once the module is loaded.
-        must("LOAD 'sqafn'");
         must("SET sqafn.overflow = 'error'");
         must("SET sqafn.leap_seconds = 'off'");
     }
