@@ -138,6 +138,47 @@ inline bool round_units_binary(double x, double& r) noexcept
     return true;
 }
 
+// The digits of |x| through place n as the kept units 10^-n, counted straight
+// from the binary value: the result at place n is units + 1 when the first
+// dropped digit is m or more (m = 10 cuts), the double nearest to that
+// multiple of 10^-n with x's sign; false where the decimal digits are needed
+// (|n| > 21, |x| 10^(n+1) of 10^15 or more, an infinity, a NaN).
+//
+// z = |x| 10^(n+1) is read to q = floor(z) and j = the integer nearest to it,
+// exactly (one rounded product or quotient, below 2^50). x's decimal D lies
+// within half an ulp of x, which is under z 2^-53 < 1/8 in units of z, so
+// floor(D 10^(n+1)) is q or the integer on the other side of j. The units
+// only change across an integer that ends in m (mod 10), so unless j does,
+// q gives them. If j does, B = j 10^-(n+1) has at most 15 digits: if B
+// reads as x, it is D (no two such decimals read as one double), so D reaches
+// j; if not, B lies outside the reals that read as x, on the side of x that
+// the nearest double to B lies on, and D lies with x.
+inline bool round_binary_at(double x, int32_t n, int32_t m, double& r) noexcept
+{
+    double ax = std::fabs(x);
+    if (n >= 0 && !(ax < 0x1p52)) {
+        // Whole from 2^52 on, and so is its decimal: no digit after place n.
+        if (!std::isfinite(x)) return false;
+        r = x;
+        return true;
+    }
+    if (n < -22 || n > 21) return false;
+    double scale = n >= -1 ? exact_ten_to[n + 1] : exact_ten_to[-n - 1];
+    double z = n >= -1 ? ax * scale : ax / scale;
+    if (!(z < 1e15)) return false;
+    uint64_t q = uint64_t(z);
+    uint64_t j = q + uint64_t(z - double(q) >= 0.5);
+    if (j % 10 == uint64_t(m % 10) && std::fabs(z - double(j)) <= z * 0x1p-50) {
+        // Near j (the bound covers both errors with room to spare): B decides.
+        double b = n >= -1 ? double(j) / scale : double(j) * scale;
+        q = j - uint64_t(ax < b);
+    }
+    uint64_t units = q / 10 + uint64_t(q % 10 >= uint64_t(m));
+    double v = n >= 0 ? double(units) / exact_ten_to[n] : double(units) * exact_ten_to[-n];
+    r = std::copysign(v, x) + 0.0;
+    return true;
+}
+
 // The decimal rule of round_at, for any place and threshold.
 inline void round_decimal_at(call_frame& call, double x, int32_t n, int32_t m,
                              double* result) noexcept
@@ -165,11 +206,12 @@ inline void round_decimal_at(call_frame& call, double x, int32_t n, int32_t m,
 inline void round_at(call_frame& call, double x, int32_t n, int32_t m, double* result) noexcept
 {
     if (n == 0 && m == 5 && round_units_binary(x, *result)) return;
+    if (round_binary_at(x, n, m, *result)) return;
     round_decimal_at(call, x, n, m, result);
 }
 
-// Cuts toward zero. An infinity or a NaN stays as it is; never overflows.
-inline void truncate_at(double x, int32_t n, double* result) noexcept
+// The decimal rule of truncate_at.
+inline void truncate_decimal_at(double x, int32_t n, double* result) noexcept
 {
     if (x == 0.0) {
         *result = 0.0;
@@ -181,6 +223,14 @@ inline void truncate_at(double x, int32_t n, double* result) noexcept
         return;
     }
     *result = nearest_double(x < 0.0, kept, n);
+}
+
+// Cuts toward zero. An infinity or a NaN stays as it is; never overflows. A
+// first dropped digit of 10 never comes, so the binary reading never adds one.
+inline void truncate_at(double x, int32_t n, double* result) noexcept
+{
+    if (round_binary_at(x, n, 10, *result)) return;
+    truncate_decimal_at(x, n, result);
 }
 
 } // namespace sqafn::float_rounding
