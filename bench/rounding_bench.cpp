@@ -6,8 +6,9 @@
 //
 // ROUND and TRUNC on FLOAT at two places through the entry points, side by side
 // with rounding in binary by a power of ten and fmod, and with the round trip
-// through snprintf("%.*f") and strtod, on values as people store them; ROUND
-// without places beside the C library's round.
+// through snprintf("%.*f") and strtod, on values as people store them, as
+// arithmetic leaves them and on ties; ROUND without places beside the C
+// library's round.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -159,6 +160,21 @@ std::vector<double> computed_doubles()
     return values;
 }
 
+// FLOAT values that are ties at two places as people store them: 2 to 12
+// significant digits ending in 5 at the third place, half of them negative.
+std::vector<double> tied_doubles()
+{
+    std::mt19937_64 rng(2027);
+    std::vector<double> values;
+    for (size_t i = 0; i < value_count; ++i) {
+        int digits = int(rng() % 11) + 1;
+        uint64_t mantissa = (rng() % uint64_t(std::pow(10.0, digits))) * 10 + 5;
+        std::string text = (rng() & 1 ? "-" : "") + std::to_string(mantissa) + "e-3";
+        values.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    return values;
+}
+
 constexpr int32_t float_place = 2;
 
 using float2 = void (*)(const double*, const int32_t*, double*, const sqa_ind*, const sqa_ind*,
@@ -296,6 +312,9 @@ BENCHMARK_CAPTURE(float_reference, trunc_snprintf_strtod, text_trunc);
 BENCHMARK_CAPTURE(float_entry, round_f_computed, p_f_sqa_fround_f, computed_doubles);
 BENCHMARK_CAPTURE(float_reference, round_binary_computed, binary_round, computed_doubles);
 BENCHMARK_CAPTURE(float_reference, round_snprintf_strtod_computed, text_round, computed_doubles);
+BENCHMARK_CAPTURE(float_entry, round_f_ties, p_f_sqa_fround_f, tied_doubles);
+BENCHMARK_CAPTURE(float_reference, round_binary_ties, binary_round, tied_doubles);
+BENCHMARK_CAPTURE(float_entry, trunc_f_computed, p_f_sqa_ftrunc_f, computed_doubles);
 
 } // namespace
 

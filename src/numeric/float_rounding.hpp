@@ -142,17 +142,19 @@ inline bool round_units_binary(double x, double& r) noexcept
 // from the binary value: the result at place n is units + 1 when the first
 // dropped digit is m or more (m = 10 cuts), the double nearest to that
 // multiple of 10^-n with x's sign; false where the decimal digits are needed
-// (|n| > 21, |x| 10^(n+1) of 10^15 or more, an infinity, a NaN).
+// (places below -22 or above 21, |x| 10^(n+1) of 10^15 or more, an infinity,
+// a NaN).
 //
-// z = |x| 10^(n+1) is read to q = floor(z) and j = the integer nearest to it,
-// exactly (one rounded product or quotient, below 2^50). x's decimal D lies
-// within half an ulp of x, which is under z 2^-53 < 1/8 in units of z, so
-// floor(D 10^(n+1)) is q or the integer on the other side of j. The units
-// only change across an integer that ends in m (mod 10), so unless j does,
-// q gives them. If j does, B = j 10^-(n+1) has at most 15 digits: if B
-// reads as x, it is D (no two such decimals read as one double), so D reaches
-// j; if not, B lies outside the reals that read as x, on the side of x that
-// the nearest double to B lies on, and D lies with x.
+// z = |x| 10^(n+1), one rounded product or quotient below 10^15, is within
+// z 2^-53 of the exact one; q = floor(z) and j, the integer nearest to z, are
+// exact. x's decimal D lies within half an ulp of x, at most z 2^-53 (< 1/8)
+// in units of z, far less for a subnormal x; so D 10^(n+1) has the integer
+// part q unless j lies between it and z. The units change only across an
+// integer that ends in m (mod 10), so unless j does, q gives them. If j does,
+// B = j 10^-(n+1) has at most 15 digits. If B reads as x, it is D (no two such
+// decimals read as one double); if not, B lies outside the reals that read as
+// x, so D lies on x's side of B, and x < B exactly when x is below the nearest
+// double to B.
 inline bool round_binary_at(double x, int32_t n, int32_t m, double& r) noexcept
 {
     double ax = std::fabs(x);
