@@ -350,15 +350,19 @@ template <const text_codes& C>
 
 // STRTONUM to FLOAT over text in the code values C. A value below the
 // smallest subnormal is 0, no error; only infinity is. An exact value is
-// finite.
+// finite. The common text, a sign and digits with a point and no blanks, is
+// read whole in one go; any other is split into its sign and body first.
 template <const text_codes& C>
 void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
               const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
     call_frame call(ind, state, message, "STRTONUM");
     if (call.any_null(text_ind, type_ind)) return;
+    const byte_span bytes = varchar_value(text);
+    if constexpr (C.read_in_place)
+        if (exact_signed_decimal(bytes.begin(), bytes.end(), *result)) return;
     signed_text t;
-    if (!split_signed_text<C>(varchar_value(text), t)) return call.invalid_argument(1, float_name);
+    if (!split_signed_text<C>(bytes, t)) return call.invalid_argument(1, float_name);
     if (!exact_value<C>(t, *result)) general_float<C>(call, t, result);
 }
 
