@@ -257,25 +257,21 @@ enum class plain_reading {
     out_of_reach, // digits of 2^64 or more, or more than 27 after the point
 };
 
-// The value of a text of 2 to 32 bytes that is digits with at most one point
-// and at least one digit, and with Signed also a leading "+" or "-", whose
-// sign is applied. Up to 16 bytes stand at the top of one vector behind
-// zeros; 17 to 32 are two vectors, the first 16 bytes and the rest behind
-// zeros, and the number is the first's digits times a power of ten plus the
-// second's. No load crosses from the first 16 bytes of the text into the
-// next, so a text the front ends copied in whole 16-byte pieces comes
-// straight from their stores.
+// The digits m of a text of 2 to 32 bytes that is digits with at most one
+// point (point says whether there is one), and with Signed also a leading
+// "+" or "-", and the count of digits after the point. Up to 16 bytes stand
+// at the top of one vector behind zeros; 17 to 32 are two vectors, the first
+// 16 bytes and the rest behind zeros, and m is the first's digits times a
+// power of ten plus the second's. No load crosses from the first 16 bytes of
+// the text into the next, so a text the front ends copied in whole 16-byte
+// pieces comes straight from their stores.
 template <bool Signed>
-[[gnu::always_inline]] inline plain_reading read_plain_text(const char* p, int n,
-                                                            double& out) noexcept
+[[gnu::always_inline]] inline plain_reading plain_digits(const char* p, int n, uint64_t& m,
+                                                         int& fraction, bool& point) noexcept
 {
 #if defined(__SSE2__)
     if constexpr (std::endian::native == std::endian::little) {
-        const bool sign = Signed && (p[0] == '+' || p[0] == '-');
-        const int lead = sign ? 1 : 0;
-        uint64_t m;
-        int fraction;
-        bool point;
+        const int lead = Signed && (p[0] == '+' || p[0] == '-') ? 1 : 0;
         if (n <= 16) {
             __m128i v = right_aligned(p, n);
             const int first = 16 - n + lead;
@@ -285,7 +281,6 @@ template <bool Signed>
             point = others != 0;
             m = sixteen_digits(v);
         } else {
-            // The first 16 bytes, and the rest at the top of a second vector.
             __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             __m128i low = right_aligned(p + 16, n - 16);
             if (Signed) high = _mm_and_si128(high, places_from(lead));
@@ -308,15 +303,39 @@ template <bool Signed>
         }
         // A sign and a point make no number on their own.
         if (n == lead + point) return plain_reading::other_bytes;
-        double v;
-        if (!exact_scaled(m, -fraction, v)) return plain_reading::out_of_reach;
-        // The sign bit set without a branch, as likely set as not.
-        const uint64_t negative = uint64_t{Signed && p[0] == '-'} << 63;
-        out = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ negative);
         return plain_reading::taken;
     }
 #endif
     return plain_reading::other_bytes;
+}
+
+// The sign bit of a leading "-" set without a branch, as likely set as not.
+template <bool Signed>
+inline double with_sign(const char* p, double v) noexcept
+{
+    if constexpr (!Signed) return v;
+    const uint64_t negative = uint64_t{p[0] == '-'} << 63;
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ negative);
+}
+
+// The value of a text of 2 to 32 bytes that plain_digits reads, its sign
+// applied: m / 10^fraction, where a division by 1 for no fraction is exact.
+template <bool Signed>
+[[gnu::always_inline]] inline plain_reading read_plain_text(const char* p, int n,
+                                                            double& out) noexcept
+{
+    uint64_t m;
+    int fraction;
+    bool point;
+    const plain_reading r = plain_digits<Signed>(p, n, m, fraction, point);
+    if (r != plain_reading::taken) return r;
+    double v;
+    if (m <= uint64_t{1} << 53 && fraction <= 22)
+        v = static_cast<double>(m) / exact_powers_of_ten[fraction];
+    else if (!scaled_in_integers(m, -fraction, v))
+        return plain_reading::out_of_reach;
+    out = with_sign<Signed>(p, v);
+    return plain_reading::taken;
 }
 
 // exact_decimal_walk's answer, found without a loop for a text of 2 to 32
@@ -334,13 +353,29 @@ template <bool Signed>
 }
 
 // The value of a whole text of 2 to 32 bytes that is an optional sign and
-// digits with at most one point, read in one go; false for any other text.
+// digits with at most one point; false for any other text.
 [[gnu::always_inline]] inline bool exact_signed_decimal(const char* p, const char* end,
                                                         double& out) noexcept
 {
     const long n = end - p;
     return n >= 2 && n <= 32 &&
            read_plain_text<true>(p, static_cast<int>(n), out) == plain_reading::taken;
+}
+
+// The same for a text of 2 to 16 bytes whose digits make at most 2^53, in
+// the few steps that need no call; false for any other text, which
+// exact_signed_decimal may still take.
+[[gnu::always_inline]] inline bool short_signed_decimal(const char* p, int n,
+                                                        double& out) noexcept
+{
+    uint64_t m;
+    int fraction;
+    bool point;
+    if (plain_digits<true>(p, n, m, fraction, point) != plain_reading::taken ||
+        m > uint64_t{1} << 53)
+        return false;
+    out = with_sign<true>(p, static_cast<double>(m) / exact_powers_of_ten[fraction]);
+    return true;
 }
 
 } // namespace sqafn::strtonum
