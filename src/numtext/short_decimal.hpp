@@ -58,19 +58,41 @@ inline double rounded_to_double(unsigned __int128 x, bool sticky, int e2) noexce
     return std::bit_cast<double>(biased << 52 | (mantissa & ((uint64_t{1} << 52) - 1)));
 }
 
-// The quotient and remainder of (high * 2^64 + low) / d for high < d, so that
-// the quotient fits 64 bits.
-inline uint64_t divide_128(uint64_t high, uint64_t low, uint64_t d, uint64_t& remainder) noexcept
+// The reciprocals of the powers of five moved up to bit 63, d = 5^k <<
+// countl_zero(5^k): floor((2^128 - 1) / d) - 2^64, by which a division by d
+// is two multiplications and at most two corrections (Moller and Granlund,
+// "Improved division by invariant integers").
+inline constexpr auto five_reciprocals = [] {
+    struct table {
+        uint64_t v[28];
+    } t{};
+    for (int k = 0; k < 28; ++k) {
+        const uint64_t d = powers_of_five[k] << std::countl_zero(powers_of_five[k]);
+        t.v[k] = static_cast<uint64_t>(~static_cast<unsigned __int128>(0) / d);
+    }
+    return t;
+}();
+
+// The quotient of (high * 2^64 + low) by 5^k moved up to bit 63 (d), for high
+// below d, and whether there is a remainder.
+inline uint64_t divide_by_five_power(uint64_t high, uint64_t low, int k, bool& remainder) noexcept
 {
-#if defined(__x86_64__)
-    uint64_t q;
-    __asm__("divq %[d]" : "=a"(q), "=d"(remainder) : "a"(low), "d"(high), [d] "rm"(d));
+    const uint64_t d = powers_of_five[k] << std::countl_zero(powers_of_five[k]);
+    const unsigned __int128 p =
+        static_cast<unsigned __int128>(five_reciprocals.v[k]) * high +
+        (static_cast<unsigned __int128>(high) << 64 | low);
+    uint64_t q = static_cast<uint64_t>(p >> 64) + 1;
+    uint64_t r = low - q * d;
+    if (r > static_cast<uint64_t>(p)) {
+        --q;
+        r += d;
+    }
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+    remainder = r != 0;
     return q;
-#else
-    const unsigned __int128 n = static_cast<unsigned __int128>(high) << 64 | low;
-    remainder = static_cast<uint64_t>(n % d);
-    return static_cast<uint64_t>(n / d);
-#endif
 }
 
 // exact_scaled's integer part, out of line: a long text is rare enough.
@@ -85,13 +107,14 @@ inline uint64_t divide_128(uint64_t high, uint64_t low, uint64_t d, uint64_t& re
         out = rounded_to_double(static_cast<unsigned __int128>(m) * powers_of_five[q], false, q);
         return true;
     }
-    const uint64_t d = powers_of_five[-q];
+    // top * 2^63 / (5^-q moved up to bit 63) is top * 2^shift / 5^-q, with
+    // 2^shift <= 5^-q: a quotient of 63 or 64 bits.
     const int up = std::countl_zero(m);
     const uint64_t top = m << up;
-    const int shift = 63 - std::countl_zero(d); // 2^shift <= d, and shift >= 2
-    uint64_t remainder;
-    const uint64_t quotient = divide_128(top >> (64 - shift), top << shift, d, remainder);
-    out = rounded_to_double(quotient, remainder != 0, q - up - shift);
+    const int shift = 63 - std::countl_zero(powers_of_five[-q]);
+    bool remainder;
+    const uint64_t quotient = divide_by_five_power(top >> 1, top << 63, -q, remainder);
+    out = rounded_to_double(quotient, remainder, q - up - shift);
     return true;
 }
 

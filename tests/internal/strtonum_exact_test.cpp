@@ -225,6 +225,33 @@ void expect_scaled(uint64_t m, int q)
     ASSERT_EQ(bits(v), reference_scaled(m, q)) << m << "e" << q;
 }
 
+// The division by a power of five through its reciprocal against the
+// division of 128-bit integers: dividends a whole quotient times the divisor
+// plus no remainder, one, or the divisor less one (where the corrections
+// after the multiplications act), and seeded random ones, for every power.
+TEST(StrtonumExact, DivisionByAPowerOfFiveMatchesIntegerDivision)
+{
+    std::mt19937_64 rng(27);
+    for (int k = 1; k <= 27; ++k) {
+        const uint64_t d = powers_of_five[k] << std::countl_zero(powers_of_five[k]);
+        auto check = [&](unsigned __int128 n) {
+            bool remainder;
+            const uint64_t q =
+                divide_by_five_power(static_cast<uint64_t>(n >> 64), static_cast<uint64_t>(n), k,
+                                     remainder);
+            ASSERT_EQ(q, static_cast<uint64_t>(n / d)) << k;
+            ASSERT_EQ(remainder, n % d != 0) << k;
+        };
+        for (int round = 0; round < 20000; ++round) {
+            const uint64_t quotient = round < 4 ? (round < 2 ? round : ~uint64_t{0} - round + 2)
+                                                : rng();
+            for (uint64_t r : {uint64_t{0}, uint64_t{1}, d - 1, rng() % d})
+                check(static_cast<unsigned __int128>(quotient) * d + r);
+            check((static_cast<unsigned __int128>(rng() % d) << 64) | rng());
+        }
+    }
+}
+
 // The rounding in integers, for mantissas beyond 2^53 and exponents beyond
 // 22: values exactly halfway between two doubles and their neighbours one
 // unit of the last digit away on either side (where a lost remainder or a
