@@ -76,7 +76,8 @@ __attribute__((always_inline)) inline __m128i gather_16(const unsigned char* fro
         std::memcpy(&last, from + k - 4, 4);
         low = first | uint64_t{last} << (8 * (k - 4));
     } else if (k) {
-        low = from[0] | uint64_t{from[k / 2]} << (8 * (k / 2)) | uint64_t{from[k - 1]} << (8 * (k - 1));
+        low = from[0] | uint64_t{from[k / 2]} << (8 * (k / 2)) |
+              uint64_t{from[k - 1]} << (8 * (k - 1));
     }
     return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }

@@ -22,11 +22,34 @@ inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4, 
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // 5^0 to 5^27, the powers of five below 2^63.
-inline constexpr uint64_t powers_of_five[28] = {
-    1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625,
-    1220703125, 6103515625, 30517578125, 152587890625, 762939453125, 3814697265625, 19073486328125,
-    95367431640625, 476837158203125, 2384185791015625, 11920928955078125, 59604644775390625,
-    298023223876953125, 1490116119384765625, 7450580596923828125};
+inline constexpr uint64_t powers_of_five[28] = {1,
+                                                5,
+                                                25,
+                                                125,
+                                                625,
+                                                3125,
+                                                15625,
+                                                78125,
+                                                390625,
+                                                1953125,
+                                                9765625,
+                                                48828125,
+                                                244140625,
+                                                1220703125,
+                                                6103515625,
+                                                30517578125,
+                                                152587890625,
+                                                762939453125,
+                                                3814697265625,
+                                                19073486328125,
+                                                95367431640625,
+                                                476837158203125,
+                                                2384185791015625,
+                                                11920928955078125,
+                                                59604644775390625,
+                                                298023223876953125,
+                                                1490116119384765625,
+                                                7450580596923828125};
 
 // The double nearest to (x + d) * 2^e2, ties to even, for x > 0 below 2^127
 // and 0 <= d < 1, where sticky says whether d > 0; the result is a normal
@@ -35,8 +58,8 @@ inline constexpr uint64_t powers_of_five[28] = {
 inline double rounded_to_double(unsigned __int128 x, bool sticky, int e2) noexcept
 {
     const auto high = static_cast<uint64_t>(x >> 64);
-    const int length = high ? 128 - std::countl_zero(high)
-                            : 64 - std::countl_zero(static_cast<uint64_t>(x));
+    const int length =
+        high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<uint64_t>(x));
     uint64_t mantissa;
     if (length <= 53) {
         mantissa = static_cast<uint64_t>(x) << (53 - length);
@@ -78,9 +101,8 @@ inline constexpr auto five_reciprocals = [] {
 inline uint64_t divide_by_five_power(uint64_t high, uint64_t low, int k, bool& remainder) noexcept
 {
     const uint64_t d = powers_of_five[k] << std::countl_zero(powers_of_five[k]);
-    const unsigned __int128 p =
-        static_cast<unsigned __int128>(five_reciprocals.v[k]) * high +
-        (static_cast<unsigned __int128>(high) << 64 | low);
+    const unsigned __int128 p = static_cast<unsigned __int128>(five_reciprocals.v[k]) * high +
+                                (static_cast<unsigned __int128>(high) << 64 | low);
     uint64_t q = static_cast<uint64_t>(p >> 64) + 1;
     uint64_t r = low - q * d;
     if (r > static_cast<uint64_t>(p)) {
@@ -134,7 +156,6 @@ inline uint64_t divide_by_five_power(uint64_t high, uint64_t low, int k, bool& r
     }
     return scaled_in_integers(m, q, out);
 }
-
 
 // The magnitude of [p, end) when the whole range is such a text; false, with
 // out untouched, for anything else (other bytes, no digit before the exponent,
@@ -243,8 +264,7 @@ inline __m128i places_from(int from) noexcept
 // 0 to 9; shifted by 0x80 that is a signed byte below -118.
 inline unsigned non_digits(__m128i v) noexcept
 {
-    const __m128i digit =
-        _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
     return ~static_cast<unsigned>(_mm_movemask_epi8(digit)) & 0xFFFFu;
 }
 
@@ -267,10 +287,23 @@ inline bool without_point(__m128i& v, unsigned others, int& fraction) noexcept
 }
 
 // 10^0 to 10^16.
-inline constexpr uint64_t powers_of_ten_below_2_64[17] = {
-    1,           10,           100,           1000,           10000,           100000,
-    1000000,     10000000,     100000000,     1000000000,     10000000000,     100000000000,
-    1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000};
+inline constexpr uint64_t powers_of_ten_below_2_64[17] = {1,
+                                                          10,
+                                                          100,
+                                                          1000,
+                                                          10000,
+                                                          100000,
+                                                          1000000,
+                                                          10000000,
+                                                          100000000,
+                                                          1000000000,
+                                                          10000000000,
+                                                          100000000000,
+                                                          1000000000000,
+                                                          10000000000000,
+                                                          100000000000000,
+                                                          1000000000000000,
+                                                          10000000000000000};
 #endif
 
 // What the vector reading made of a text.
@@ -315,10 +348,9 @@ template <bool Signed>
                 return plain_reading::other_bytes;
             // low holds n - 16 digits, one fewer where its point was taken out.
             const int low_digits = n - 16 - (low_others ? 1 : 0);
-            const unsigned __int128 wide =
-                static_cast<unsigned __int128>(sixteen_digits(high)) *
-                    powers_of_ten_below_2_64[low_digits] +
-                sixteen_digits(low);
+            const unsigned __int128 wide = static_cast<unsigned __int128>(sixteen_digits(high)) *
+                                               powers_of_ten_below_2_64[low_digits] +
+                                           sixteen_digits(low);
             if (wide >> 64) return plain_reading::out_of_reach;
             m = static_cast<uint64_t>(wide);
             point = (high_others | low_others) != 0;
@@ -388,14 +420,13 @@ template <bool Signed>
 // The same for a text of 2 to 16 bytes whose digits make at most 2^53, in
 // the few steps that need no call; false for any other text, which
 // exact_signed_decimal may still take.
-[[gnu::always_inline]] inline bool short_signed_decimal(const char* p, int n,
-                                                        double& out) noexcept
+[[gnu::always_inline]] inline bool short_signed_decimal(const char* p, int n, double& out) noexcept
 {
     uint64_t m;
     int fraction;
     bool point;
-    if (plain_digits<true>(p, n, m, fraction, point) != plain_reading::taken ||
-        m > uint64_t{1} << 53)
+    if (plain_digits<true>(p, n, m, fraction, point) != plain_reading::taken || m > uint64_t{1}
+                                                                                        << 53)
         return false;
     out = with_sign<true>(p, static_cast<double>(m) / exact_powers_of_ten[fraction]);
     return true;

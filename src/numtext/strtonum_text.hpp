@@ -391,8 +391,7 @@ void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
             if (n >= 2 && n <= 16) {
                 if (short_signed_decimal(text->data, n, *result)) return;
             } else if (n > 16 && n <= 32) {
-                return long_text_to_float<C>(text, result, text_ind, type_ind, ind, state,
-                                             message);
+                return long_text_to_float<C>(text, result, text_ind, type_ind, ind, state, message);
             }
         }
     }
