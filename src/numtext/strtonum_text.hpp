@@ -375,10 +375,10 @@ template <const text_codes& C>
 }
 
 // STRTONUM to FLOAT over text in the code values C. The common text, a sign
-// and digits with a point and no blanks, is read whole in one go, with the
-// success state the call frame writes, in a call that needs no frame of its
-// own: up to 16 bytes here, up to 32 in long_text_to_float. Any other goes
-// the whole way, which writes that state again.
+// and digits with a point and no blanks, is read whole in one go, after the
+// success state the call frame would write: up to 16 bytes here without a
+// call, up to 32 in long_text_to_float. Any other goes the whole way, which
+// writes that state again.
 template <const text_codes& C>
 void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
               const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
