@@ -1,6 +1,6 @@
 // STRTONUM per call against the standard conversions of the same texts:
 // FLOAT against strtod (texts of 12 to 20 characters, and the short "%.3f"
-// texts of the SQLite benchmark; goal: at least as fast)
+// and long "%.13f" texts of the SQLite benchmark; goal: at least as fast)
 // and DECIMAL(15,2) against libdfp's strtod128 followed by quantized128 to two
 // places, where libdfp is installed and the compiler has decimal floating
 // point (goal: at least 3 times faster). The entry points include the call
@@ -79,6 +79,24 @@ const std::vector<text_arg>& short_float_texts()
         while (out.size() < 1024) {
             char text[32];
             std::snprintf(text, sizeof text, "%.3f", x(rng));
+            out.push_back(make_arg(text));
+        }
+        return out;
+    }();
+    return v;
+}
+
+// Long FLOAT texts as the SQLite benchmark stores them: "%.13f" of values
+// between -10^6 and -10^5 or 10^5 and 10^6, 19 significant digits, beyond 2^53.
+const std::vector<text_arg>& long_float_texts()
+{
+    static const std::vector<text_arg> v = [] {
+        std::mt19937 rng(780);
+        std::uniform_real_distribution<double> x(1e5, 1e6);
+        std::vector<text_arg> out;
+        while (out.size() < 1024) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.13f", rng() % 2 ? -x(rng) : x(rng));
             out.push_back(make_arg(text));
         }
         return out;
@@ -170,4 +188,6 @@ BENCHMARK_CAPTURE(strtonum_float_entry, texts_12_to_20, float_texts);
 BENCHMARK_CAPTURE(strtod_same_texts, texts_12_to_20, float_texts);
 BENCHMARK_CAPTURE(strtonum_float_entry, short_fixed_3, short_float_texts);
 BENCHMARK_CAPTURE(strtod_same_texts, short_fixed_3, short_float_texts);
+BENCHMARK_CAPTURE(strtonum_float_entry, long_fixed_13, long_float_texts);
+BENCHMARK_CAPTURE(strtod_same_texts, long_fixed_13, long_float_texts);
 BENCHMARK(strtonum_decimal_15_2_entry);

@@ -128,10 +128,15 @@ struct call_workspace {
         // Head and value at the start; zero behind them, up to where an
         // earlier value reached. Up to 64 bytes of that are cleared as the
         // whole 64 behind the value where the area has them, in four moves.
+        // A value of up to 64 bytes goes in whole 16-byte pieces, so that the
+        // library's loads within a piece are served by one store.
         __attribute__((always_inline)) unsigned char* fill(size_t head_size, const void* value,
                                                            size_t n)
         {
-            copy_bytes(bytes + head_size, value, n);
+            if (n <= 64 && head_size + 64 <= size)
+                put_in_pieces(bytes + head_size, static_cast<const unsigned char*>(value), n);
+            else
+                copy_bytes(bytes + head_size, value, n);
             size_t end = head_size + n;
             if (used > end) {
                 if (used - end <= 64 && end <= size - 64)

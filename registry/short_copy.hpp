@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
 
 namespace sqafn_registry {
 
@@ -49,6 +54,53 @@ __attribute__((always_inline)) inline void put_short(unsigned char* to, const un
     } else if (n) {
         put_word<1, Zero>(to, from);
     }
+}
+
+#if defined(__SSE2__)
+// The first k bytes (0 to 16) at `from` as one vector, zeros above them, put
+// together from overlapping words that stay within the k bytes: the bytes two
+// words both hold are the same, so or-ing them keeps them.
+__attribute__((always_inline)) inline __m128i gather_16(const unsigned char* from, size_t k)
+{
+    uint64_t low = 0, high = 0;
+    if (k >= 8) {
+        uint64_t first, last;
+        std::memcpy(&first, from, 8);
+        std::memcpy(&last, from + k - 8, 8);
+        const unsigned __int128 w = static_cast<unsigned __int128>(last) << (8 * (k - 8)) | first;
+        low = static_cast<uint64_t>(w);
+        high = static_cast<uint64_t>(w >> 64);
+    } else if (k >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, from, 4);
+        std::memcpy(&last, from + k - 4, 4);
+        low = first | uint64_t{last} << (8 * (k - 4));
+    } else if (k) {
+        low = from[0] | uint64_t{from[k / 2]} << (8 * (k / 2)) |
+              uint64_t{from[k - 1]} << (8 * (k - 1));
+    }
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+#endif
+
+// n bytes (at most 64) at `to`, copied from `from`, as whole 16-byte stores,
+// the last with zeros after the n bytes up to the next multiple of 16 (so
+// `to` must have room for those). A reader whose loads each stay within one
+// 16-byte piece gets its bytes straight from one store; the first and last
+// words of put_short overlap, and a load that spans both waits until they
+// reach the cache.
+__attribute__((always_inline)) inline void put_in_pieces(unsigned char* to,
+                                                         const unsigned char* from, size_t n)
+{
+#if defined(__SSE2__)
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), gather_16(from + i, n - i));
+#else
+    put_short<false>(to, from, n);
+#endif
 }
 
 // n bytes from `source` to `to`.

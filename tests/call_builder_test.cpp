@@ -338,9 +338,10 @@ TEST_F(call_builder, an_unset_argument_is_zero_bytes_whatever_the_memory_held)
 }
 
 // A workspace area filled by its short copies: every length around the
-// widths of its moves, after a shorter and after a longer value. The value
-// lands whole behind the head, the head is untouched, and every byte behind
-// the value is zero; each value is read from a buffer of exactly its length.
+// widths of its moves, after a shorter and after a longer value, behind the
+// heads of a STRING and of a VARCHAR. The value lands whole behind the head,
+// the head is untouched, and every byte behind the value is zero; each value
+// is read from a buffer of exactly its length.
 TEST(call_workspace_area, fill_lays_the_value_behind_the_head_and_zeros_what_an_earlier_one_left)
 {
     static sqafn_registry::call_workspace::area a;
@@ -349,16 +350,18 @@ TEST(call_workspace_area, fill_lays_the_value_behind_the_head_and_zeros_what_an_
         for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(seed + 3 * i) | 1;
         return v;
     };
-    for (size_t before = 0; before <= 100; before += 3)
-        for (size_t n = 0; n <= 100; ++n) {
-            std::vector<unsigned char> earlier = value(before, 7), now = value(n, 11);
-            a.fill(4, earlier.data(), before);
-            std::memset(a.bytes, 0xAB, 4);
-            a.fill(4, now.data(), n);
-            ASSERT_EQ(a.used, 4 + n);
-            for (int i = 0; i < 4; ++i) ASSERT_EQ(a.bytes[i], 0xAB) << n;
-            ASSERT_TRUE(std::equal(now.begin(), now.end(), a.bytes + 4)) << before << " then " << n;
-            for (size_t i = 4 + n; i < 4 + 128; ++i)
-                ASSERT_EQ(a.bytes[i], 0) << before << " then " << n << " at " << i;
-        }
+    for (size_t head : {4, 2})
+        for (size_t before = 0; before <= 100; before += 3)
+            for (size_t n = 0; n <= 100; ++n) {
+                std::vector<unsigned char> earlier = value(before, 7), now = value(n, 11);
+                a.fill(head, earlier.data(), before);
+                std::memset(a.bytes, 0xAB, head);
+                a.fill(head, now.data(), n);
+                ASSERT_EQ(a.used, head + n);
+                for (size_t i = 0; i < head; ++i) ASSERT_EQ(a.bytes[i], 0xAB) << n;
+                ASSERT_TRUE(std::equal(now.begin(), now.end(), a.bytes + head))
+                    << before << " then " << n;
+                for (size_t i = head + n; i < head + 128; ++i)
+                    ASSERT_EQ(a.bytes[i], 0) << before << " then " << n << " at " << i;
+            }
 }

@@ -348,18 +348,54 @@ template <const text_codes& C>
     if (!std::isfinite(v) && vfm_isinf(*result)) return call.overflow(true);
 }
 
-// STRTONUM to FLOAT over text in the code values C. A value below the
-// smallest subnormal is 0, no error; only infinity is. An exact value is
-// finite.
+// STRTONUM to FLOAT over text in the code values C, for any text. A value
+// below the smallest subnormal is 0, no error; only infinity is. An exact
+// value is finite.
 template <const text_codes& C>
-void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
-              const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+[[gnu::noinline]] void any_text_to_float(const sqa_varchar* text, double* result,
+                                         const sqa_ind* text_ind, const sqa_ind* type_ind,
+                                         sqa_ind* ind, char* state, sqa_message* message) noexcept
 {
     call_frame call(ind, state, message, "STRTONUM");
     if (call.any_null(text_ind, type_ind)) return;
     signed_text t;
     if (!split_signed_text<C>(varchar_value(text), t)) return call.invalid_argument(1, float_name);
     if (!exact_value<C>(t, *result)) general_float<C>(call, t, result);
+}
+
+// STRTONUM to FLOAT of a text of 17 to 32 bytes: read whole in one go where
+// it is a sign and digits with a point, else the whole way.
+template <const text_codes& C>
+[[gnu::noinline]] void long_text_to_float(const sqa_varchar* text, double* result,
+                                          const sqa_ind* text_ind, const sqa_ind* type_ind,
+                                          sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    if (exact_signed_decimal(text->data, text->data + text->length, *result)) return;
+    any_text_to_float<C>(text, result, text_ind, type_ind, ind, state, message);
+}
+
+// STRTONUM to FLOAT over text in the code values C. The common text, a sign
+// and digits with a point and no blanks, is read whole in one go, after the
+// success state the call frame would write: up to 16 bytes here without a
+// call, up to 32 in long_text_to_float. Any other goes the whole way, which
+// writes that state again.
+template <const text_codes& C>
+void to_float(const sqa_varchar* text, double* result, const sqa_ind* text_ind,
+              const sqa_ind* type_ind, sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    if constexpr (C.read_in_place) {
+        *ind = SQA_IND_VALUE;
+        std::memcpy(state, "00000", 5);
+        if (*text_ind >= 0 && *type_ind >= 0) {
+            const int n = text->length;
+            if (n >= 2 && n <= 16) {
+                if (short_signed_decimal(text->data, n, *result)) return;
+            } else if (n > 16 && n <= 32) {
+                return long_text_to_float<C>(text, result, text_ind, type_ind, ind, state, message);
+            }
+        }
+    }
+    any_text_to_float<C>(text, result, text_ind, type_ind, ind, state, message);
 }
 
 // STRTONUM to INTEGER over text in the code values C: digits only, in the

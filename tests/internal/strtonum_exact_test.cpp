@@ -5,10 +5,12 @@
 // indicator, SQLSTATE, message) as the check and the general conversion do.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "numtext/short_decimal.hpp"
 #include "numtext/strtonum_text.hpp"
@@ -205,6 +207,193 @@ TEST(StrtonumExact, RandomTextsMatchTheReference)
     // for the rest.
     EXPECT_GT(taken, 50000);
     EXPECT_LT(taken, 190000);
+}
+
+// The double from_chars makes of m * 10^q written out as "me<q>".
+uint64_t reference_scaled(uint64_t m, int q)
+{
+    const std::string s = std::to_string(m) + "e" + std::to_string(q);
+    double v = -1.0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return bits(v);
+}
+
+void expect_scaled(uint64_t m, int q)
+{
+    double v = -1.0;
+    ASSERT_TRUE(exact_scaled(m, q, v)) << m << "e" << q;
+    ASSERT_EQ(bits(v), reference_scaled(m, q)) << m << "e" << q;
+}
+
+// The division by a power of five through its reciprocal against the
+// division of 128-bit integers: dividends a whole quotient times the divisor
+// plus no remainder, one, or the divisor less one (where the corrections
+// after the multiplications act), and seeded random ones, for every power.
+TEST(StrtonumExact, DivisionByAPowerOfFiveMatchesIntegerDivision)
+{
+    std::mt19937_64 rng(27);
+    for (int k = 1; k <= 27; ++k) {
+        const uint64_t d = powers_of_five[k] << std::countl_zero(powers_of_five[k]);
+        auto check = [&](unsigned __int128 n) {
+            bool remainder;
+            const uint64_t q = divide_by_five_power(static_cast<uint64_t>(n >> 64),
+                                                    static_cast<uint64_t>(n), k, remainder);
+            ASSERT_EQ(q, static_cast<uint64_t>(n / d)) << k;
+            ASSERT_EQ(remainder, n % d != 0) << k;
+        };
+        for (int round = 0; round < 20000; ++round) {
+            const uint64_t quotient =
+                round < 4 ? (round < 2 ? round : ~uint64_t{0} - round + 2) : rng();
+            for (uint64_t r : {uint64_t{0}, uint64_t{1}, d - 1, rng() % d})
+                check(static_cast<unsigned __int128>(quotient) * d + r);
+            check((static_cast<unsigned __int128>(rng() % d) << 64) | rng());
+        }
+    }
+}
+
+// The rounding in integers, for mantissas beyond 2^53 and exponents beyond
+// 22: values exactly halfway between two doubles and their neighbours one
+// unit of the last digit away on either side (where a lost remainder or a
+// tie sent the wrong way shows), the ends of the mantissa's range, and
+// seeded random mantissas at every exponent. Beyond 27 either way it declines.
+TEST(StrtonumExact, IntegerRoundingMatchesTheGeneralConversion)
+{
+    std::mt19937_64 rng(1954);
+    // Halfway: an odd 54-bit X times 2^s. A quotient m / 10^k is one for
+    // m = X * 5^k * 2^(k + s), k up to 4 with m below 2^64; a product
+    // m * 10^q is one for m = X / 5^q times a power of two.
+    for (int round = 0; round < 4000; ++round) {
+        const uint64_t x = (uint64_t{1} << 53) | rng() >> 11 | 1;
+        for (int k = 1; k <= 4; ++k) {
+            const unsigned __int128 base = static_cast<unsigned __int128>(x) * powers_of_five[k];
+            for (int s = -k; s < 12; ++s) {
+                const unsigned __int128 m = base << (k + s);
+                if (m >> 64) break;
+                for (int delta : {-1, 0, 1}) expect_scaled(static_cast<uint64_t>(m) + delta, -k);
+            }
+        }
+        const int q = 1 + int(rng() % 23);
+        // y * 5^q is odd and next to x, so of 54 bits but at the ends.
+        const uint64_t y = (x / powers_of_five[q]) | 1;
+        for (uint64_t m = y; !(m >> 63); m <<= 1)
+            for (int delta : {-1, 0, 1}) expect_scaled(m + delta, q);
+    }
+    const uint64_t ends[] = {0,
+                             1,
+                             (uint64_t{1} << 53) + 1,
+                             (uint64_t{1} << 53) + 3,
+                             (uint64_t{1} << 54) - 1,
+                             uint64_t{1} << 63,
+                             9999999999999999999u,
+                             10000000000000000000u,
+                             18446744073709551615u,
+                             18446744073709549568u, // 2^64 - 2^11: a double
+                             18446744073709550592u, // 2^64 - 2^10: halfway
+                             9007199254740993u * 5};
+    for (uint64_t m : ends)
+        for (int q = -27; q <= 27; ++q) expect_scaled(m, q);
+    for (int round = 0; round < 200000; ++round) {
+        const int length = 1 + int(rng() % 64);
+        const uint64_t m = length == 64 ? rng() : rng() >> (64 - length);
+        expect_scaled(m, int(rng() % 55) - 27);
+    }
+    double v = -1.0;
+    for (int q : {-28, 28, -1000, 1000}) {
+        EXPECT_FALSE(exact_scaled(12345678901234567890u, q, v)) << q;
+        EXPECT_FALSE(exact_scaled(5, q, v)) << q;
+    }
+    EXPECT_EQ(v, -1.0);
+}
+
+// A whole STRTONUM text read in one go (sign, digits and one point, up to 32
+// bytes) against the reference, and the unsigned reading of a body against
+// from_chars: texts of every length around 16 and 32 bytes, 15 to 21
+// significant digits behind leading zeros, the point anywhere, 27 and 28
+// digits after it, and now and then a stray byte (a blank, a second point or
+// sign, an exponent letter) anywhere.
+TEST(StrtonumExact, WholeTextReadingMatchesTheReference)
+{
+    const char* texts[] = {
+        "18446744073709551615",
+        "18446744073709551616",
+        "-18446744073709551615",
+        "1844674407370955161.5",
+        "+0.18446744073709551615",
+        "99999999999999999999",
+        "-9999999999999999999",
+        "9007199254740993",
+        "-9007199254740993.0",
+        "123456.1234567890123",
+        "-123456.1234567890123",
+        "+999999.9999999999999",
+        "0.000000000000000000000000001",
+        "0.0000000000000000000000000001",
+        "-.000000000000000000000000005",
+        "00000000000000000000000000000001",
+        "000000000000000000000000000000001",
+        "1234567890123456.",
+        ".1234567890123456",
+        "12345678901234567.",
+        "-.12345678901234567",
+        "4503599627370496.5",
+        "4503599627370497.5",
+        "-4503599627370496.50000000000000",
+        "22517998136852482.5",
+        "2.2517998136852482500000001",
+        "5",
+        "-5",
+        "+5",
+        "-",
+        "+",
+        ".",
+        "-.",
+        "+.",
+        "..",
+        "-5.",
+        "-.5",
+        "5-",
+        "+-5",
+        "- 5",
+        "5 ",
+        " 5",
+        "1.2.3",
+        "1e5",
+        "-1e5",
+        "1.5E-3",
+        "12345678901234567890123456789012",
+        "-1234567890123456789012345678901",
+        "1234567890123456789012345678901.",
+        "0.000000000000000000000000000001",
+        "-0",
+        "+0.0",
+        "-0.000000000000000000000000000000",
+    };
+    auto check = [](const std::string& s) {
+        ASSERT_EQ(strtonum_float(s), reference_float(s)) << "'" << s << "'";
+        double v = -1.0;
+        if (exact_signed_decimal(s.data(), s.data() + s.size(), v)) {
+            ASSERT_EQ(answer(bits(v), 0, "00000", ""), reference_float(s)) << "'" << s << "'";
+        }
+        // A body without a sign: the unsigned reading gives from_chars' bits.
+        if (!s.empty() && s[0] != '-' && s[0] != '+' &&
+            exact_short_decimal(s.data(), s.data() + s.size(), v)) {
+            ASSERT_EQ(bits(v), bits(leading_magnitude(s.data(), s.data() + s.size())))
+                << "'" << s << "'";
+        }
+    };
+    for (const char* t : texts) check(t);
+    std::mt19937 rng(3217);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char stray[] = " .+-eE/:";
+    for (int round = 0; round < 300000; ++round) {
+        std::string s = pick(3) == 0 ? "-" : pick(6) == 0 ? "+" : "";
+        s.append(size_t(pick(4) == 0 ? pick(14) : 0), '0');
+        const int digits = pick(3) == 0 ? 1 + pick(32) : 15 + pick(7);
+        for (int i = 0; i < digits; ++i) s += char('0' + pick(10));
+        if (pick(5) != 0) s.insert(s.size() - size_t(pick(std::min(digits + 1, 29))), ".");
+        if (pick(12) == 0) s[size_t(pick(int(s.size())))] = stray[pick(8)];
+        check(s);
+    }
 }
 
 // The vector reading of texts of up to 16 bytes against the byte walk
