@@ -4,6 +4,7 @@
 // timestamp texts).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,8 +18,9 @@ using sqafn_registry::variant;
 using sqafn_registry::vtype;
 
 // The DuckDB types a value of the library can take. DECIMAL carries its
-// precision and scale beside it.
-enum class ddb_type { DOUBLE, INTEGER, BIGINT, DECIMAL, DATE, TIME, TIMESTAMP, VARCHAR, BLOB };
+// precision and scale beside it. ANY is a parameter that takes a value of its
+// own type (a DECIMAL of any width, an integer), which a chunk's vector tells.
+enum class ddb_type { DOUBLE, FLOAT, INTEGER, BIGINT, DECIMAL, DATE, TIME, TIMESTAMP, VARCHAR, BLOB, ANY };
 
 // A DuckDB type with the precision and scale of a DECIMAL.
 struct ddb_value_type {
@@ -96,8 +98,6 @@ struct packed_pairs {
 };
 inline constexpr packed_pairs packed_bytes{};
 
-inline constexpr uint64_t ten_to_18 = 1000000000000000000u;
-
 // 10^k for k = 0 to 38.
 inline unsigned __int128 ten_to(int k)
 {
@@ -108,9 +108,51 @@ inline unsigned __int128 ten_to(int k)
     return v * small[k];
 }
 
+// The BCD nibbles of x < 10^16, its first digit in the top nibble: 4 digits
+// a 32-bit step, 2 a table load.
+inline uint32_t bcd4(uint32_t x)
+{
+    return uint32_t(packed_bytes.byte[x / 100]) << 8 | packed_bytes.byte[x % 100];
+}
+inline uint64_t bcd16(uint64_t x)
+{
+    uint32_t hi = uint32_t(x / 100000000u), lo = uint32_t(x % 100000000u);
+    return uint64_t(bcd4(hi / 10000) << 16 | bcd4(hi % 10000)) << 32 | (bcd4(lo / 10000) << 16 | bcd4(lo % 10000));
+}
+
+// The value of 16 BCD nibbles, the first in the top nibble, as the binary
+// number they write: bytes, then pairs of them, then halves, each step one
+// multiplication of every lane at once. Bad: a nibble above 9.
+inline uint64_t binary16(uint64_t x, bool& bad)
+{
+    constexpr uint64_t low = 0x0F0F0F0F0F0F0F0Fu, six = 0x0606060606060606u, high = 0xF0F0F0F0F0F0F0F0u;
+    uint64_t units = x & low, tens = x >> 4 & low;
+    bad |= (((units + six) | (tens + six)) & high) != 0;
+    x = tens * 10 + units;
+    x = (x >> 8 & 0x00FF00FF00FF00FFu) * 100 + (x & 0x00FF00FF00FF00FFu);
+    x = (x >> 16 & 0x0000FFFF0000FFFFu) * 10000 + (x & 0x0000FFFF0000FFFFu);
+    return (x >> 32) * 100000000u + (x & 0xFFFFFFFFu);
+}
+
+inline uint64_t load_big_endian64(const unsigned char* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
+}
+inline void store_big_endian64(unsigned char* p, uint64_t w)
+{
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    std::memcpy(p, &w, 8);
+}
+
+inline constexpr uint64_t ten_to_16 = 10000000000000000u;
+
 // A packed DECIMAL(p, s) with head from an unscaled value; false when the value
-// has more than p digits. Two digits a byte from the last one up, by 64-bit
-// divisions (a 128-bit one only for a value beyond 64 bits).
+// has more than p digits, and then nothing is written. The digits before the
+// last one go 16 at a time (bcd16) into a block that ends where they end, of
+// which the p / 2 bytes the DECIMAL has are copied; a 128-bit division only
+// for a value beyond 64 bits.
 inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* out)
 {
     unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
@@ -120,75 +162,82 @@ inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* ou
     out[1] = uint8_t(scale);
     // The last byte holds the last digit and the sign; the p / 2 bytes before
     // it two digits each (the first, of an even precision, the filler 0).
-    int last = 2 + precision / 2;
-    // The other digits in chunks of 18, nine bytes each.
+    int last = 2 + precision / 2, bytes = precision / 2;
     unsigned digit;
-    uint64_t chunks[3] = {0, 0, 0};
+    alignas(8) unsigned char block[24];
     if (m >> 64 == 0) {
         uint64_t x = uint64_t(m);
         digit = unsigned(x % 10);
         x /= 10;
-        chunks[0] = x % ten_to_18;
-        chunks[1] = x / ten_to_18;
+        if (bytes <= 8) {
+            store_big_endian64(block + 16, bcd16(x));
+        } else {
+            store_big_endian64(block, 0);
+            store_big_endian64(block + 8, bcd16(x / ten_to_16));
+            store_big_endian64(block + 16, bcd16(x % ten_to_16));
+        }
     } else {
         digit = unsigned(m % 10);
         m /= 10;
-        chunks[0] = uint64_t(m % ten_to_18);
-        m /= ten_to_18;
-        chunks[1] = uint64_t(m % ten_to_18);
-        chunks[2] = uint64_t(m / ten_to_18);
+        unsigned __int128 top = m / ten_to_16;
+        store_big_endian64(block, bcd16(uint64_t(top / ten_to_16)));
+        store_big_endian64(block + 8, bcd16(uint64_t(top % ten_to_16)));
+        store_big_endian64(block + 16, bcd16(uint64_t(m % ten_to_16)));
     }
+    std::memcpy(out + 2, block + 24 - bytes, size_t(bytes));
     out[last] = uint8_t(digit << 4 | (v < 0 ? 0xDu : 0xCu));
-    unsigned char* b = out + last - 1;
-    int bytes = precision / 2, k = 0;
-    int top = chunks[2] ? 3 : chunks[1] ? 2 : chunks[0] ? 1 : 0;
-    for (int c = 0; c < top; ++c) {
-        uint64_t x = chunks[c];
-        // Every byte of a chunk below the top one; the top one up to its last digit.
-        for (int i = 0; i < 9 && k < bytes && (x || c + 1 < top); ++i, ++k) {
-            b[-k] = packed_bytes.byte[x % 100];
-            x /= 100;
-        }
-    }
-    if (k < bytes) std::memset(out + 2, 0, size_t(bytes - k));
     return true;
 }
 
 // The unscaled value of a packed DECIMAL; false for a digit above 9 or a
 // precision beyond 38. The filler nibble of an even precision is not read.
+// The p / 2 bytes before the last go into a zeroed block that ends where they
+// end, read 16 digits a word (binary16).
 inline bool unpack_decimal(const unsigned char* packed, __int128& v)
 {
     int precision = packed[0];
     if (precision > SQA_DECIMAL_MAX_DIGITS) return false;
-    int last = 2 + precision / 2;
-    unsigned __int128 m = 0;
-    uint64_t acc = 0;
-    unsigned bad = 0;
-    int n = 0;
-    static constexpr uint64_t hundred_to[] = {1u,         100u,         10000u,
-                                              1000000u,   100000000u,   10000000000u,
-                                              1000000000000u, 100000000000000u,
-                                              10000000000000000u};
-    // Leading zero bytes, eight at a time, add nothing.
-    int i = 2;
-    for (uint64_t word; i + 8 <= last && (std::memcpy(&word, packed + i, 8), word == 0);) i += 8;
-    for (; i < last; ++i) {
-        unsigned byte = packed[i];
-        if (i == 2 && !(precision & 1)) byte &= 0x0F;
-        unsigned d = packed_bytes.value[byte];
-        bad |= d;
-        acc = acc * 100 + (d & 0x7F);
-        if (++n == 9) {
-            m = m * ten_to_18 + acc;
-            acc = 0;
-            n = 0;
-        }
-    }
+    int last = 2 + precision / 2, bytes = precision / 2;
+    alignas(8) unsigned char block[24];
+    std::memset(block, 0, sizeof block);
+    std::memcpy(block + 24 - bytes, packed + 2, size_t(bytes));
+    if (bytes && !(precision & 1)) block[24 - bytes] &= 0x0F;
+    bool bad = false;
     unsigned d = precision ? packed[last] >> 4 : 0;
-    if ((bad & 0x80) || d > 9) return false;
-    m = m * hundred_to[n] + acc;
-    m = m * 10 + d;
+    uint64_t low = binary16(load_big_endian64(block + 16), bad);
+    unsigned __int128 m;
+    if (bytes <= 8) {
+        m = uint64_t(low * 10 + d);
+    } else {
+        uint64_t mid = binary16(load_big_endian64(block + 8), bad);
+        uint64_t top = binary16(load_big_endian64(block), bad);
+        m = (static_cast<unsigned __int128>(top) * ten_to_16 + mid) * ten_to_16 + low;
+        m = m * 10 + d;
+    }
+    if (bad || d > 9) return false;
     v = (packed[last] & 0xF) == 0xD ? -static_cast<__int128>(m) : static_cast<__int128>(m);
+    return true;
+}
+
+// A DECIMAL of scale `from` at scale `to`: exact upward; downward rounded half
+// away from zero, as DuckDB casts a DECIMAL to a smaller scale. False when the
+// value then has more than 38 digits.
+inline bool rescale_decimal(__int128 v, int from, int to, __int128& out)
+{
+    unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
+                                : static_cast<unsigned __int128>(v);
+    if (to >= from) {
+        unsigned __int128 f = ten_to(to - from);
+        if (m >= ten_to(SQA_DECIMAL_MAX_DIGITS) / f) return false;
+        m *= f;
+    } else {
+        unsigned __int128 f = ten_to(from - to);
+        unsigned __int128 q = m / f;
+        if (m % f >= f / 2) ++q;
+        m = q;
+        if (m >= ten_to(SQA_DECIMAL_MAX_DIGITS)) return false;
+    }
+    out = v < 0 ? -static_cast<__int128>(m) : static_cast<__int128>(m);
     return true;
 }
 
