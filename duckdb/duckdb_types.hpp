@@ -4,7 +4,6 @@
 // timestamp texts).
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -98,15 +97,17 @@ struct packed_pairs {
 };
 inline constexpr packed_pairs packed_bytes{};
 
-// 10^k for k = 0 to 38.
-inline unsigned __int128 ten_to(int k)
-{
-    unsigned __int128 v = 1;
-    static constexpr uint64_t small[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u,
-                                         10000000u, 100000000u, 1000000000u};
-    for (; k >= 9; k -= 9) v *= small[9];
-    return v * small[k];
-}
+// 10^k for k = 0 to 38, from a table.
+struct powers_of_ten {
+    unsigned __int128 of[39];
+    constexpr powers_of_ten() : of()
+    {
+        of[0] = 1;
+        for (int k = 1; k < 39; ++k) of[k] = of[k - 1] * 10;
+    }
+};
+inline constexpr powers_of_ten ten_powers{};
+inline unsigned __int128 ten_to(int k) { return ten_powers.of[k]; }
 
 // The BCD nibbles of x < 10^16, its first digit in the top nibble: 4 digits
 // a 32-bit step, 2 a table load.
@@ -134,25 +135,13 @@ inline uint64_t binary16(uint64_t x, bool& bad)
     return (x >> 32) * 100000000u + (x & 0xFFFFFFFFu);
 }
 
-inline uint64_t load_big_endian64(const unsigned char* p)
-{
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return std::endian::native == std::endian::little ? __builtin_bswap64(w) : w;
-}
-inline void store_big_endian64(unsigned char* p, uint64_t w)
-{
-    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-    std::memcpy(p, &w, 8);
-}
-
 inline constexpr uint64_t ten_to_16 = 10000000000000000u;
 
 // A packed DECIMAL(p, s) with head from an unscaled value; false when the value
 // has more than p digits, and then nothing is written. The digits before the
-// last one go 16 at a time (bcd16) into a block that ends where they end, of
-// which the p / 2 bytes the DECIMAL has are copied; a 128-bit division only
-// for a value beyond 64 bits.
+// last one are made 16 at a time (bcd16) and stored a byte at a time from
+// their words, the last byte first; a 128-bit division only for a value
+// beyond 64 bits.
 inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* out)
 {
     unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
@@ -164,53 +153,66 @@ inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* ou
     // it two digits each (the first, of an even precision, the filler 0).
     int last = 2 + precision / 2, bytes = precision / 2;
     unsigned digit;
-    alignas(8) unsigned char block[24];
+    uint64_t words[3] = {0, 0, 0}; // the last 16 digits first
     if (m >> 64 == 0) {
         uint64_t x = uint64_t(m);
         digit = unsigned(x % 10);
         x /= 10;
         if (bytes <= 8) {
-            store_big_endian64(block + 16, bcd16(x));
+            words[0] = bcd16(x);
         } else {
-            store_big_endian64(block, 0);
-            store_big_endian64(block + 8, bcd16(x / ten_to_16));
-            store_big_endian64(block + 16, bcd16(x % ten_to_16));
+            words[0] = bcd16(x % ten_to_16);
+            words[1] = bcd16(x / ten_to_16);
         }
     } else {
         digit = unsigned(m % 10);
         m /= 10;
         unsigned __int128 top = m / ten_to_16;
-        store_big_endian64(block, bcd16(uint64_t(top / ten_to_16)));
-        store_big_endian64(block + 8, bcd16(uint64_t(top % ten_to_16)));
-        store_big_endian64(block + 16, bcd16(uint64_t(m % ten_to_16)));
+        words[0] = bcd16(uint64_t(m % ten_to_16));
+        words[1] = bcd16(uint64_t(top % ten_to_16));
+        words[2] = bcd16(uint64_t(top / ten_to_16));
     }
-    std::memcpy(out + 2, block + 24 - bytes, size_t(bytes));
     out[last] = uint8_t(digit << 4 | (v < 0 ? 0xDu : 0xCu));
+    unsigned char* b = out + last - 1;
+    if (bytes <= 8) {
+        // One word, kept in a register.
+        uint64_t w = words[0];
+        for (int k = 0; k < bytes; ++k, w >>= 8) b[-k] = uint8_t(w);
+    } else {
+        for (int k = 0; k < bytes; ++k) b[-k] = uint8_t(words[k >> 3] >> (8 * (k & 7)));
+    }
     return true;
 }
 
 // The unscaled value of a packed DECIMAL; false for a digit above 9 or a
 // precision beyond 38. The filler nibble of an even precision is not read.
-// The p / 2 bytes before the last go into a zeroed block that ends where they
-// end, read 16 digits a word (binary16).
+// The p / 2 bytes before the last are gathered a byte at a time into words
+// of 16 digits, each read at once (binary16).
 inline bool unpack_decimal(const unsigned char* packed, __int128& v)
 {
     int precision = packed[0];
     if (precision > SQA_DECIMAL_MAX_DIGITS) return false;
     int last = 2 + precision / 2, bytes = precision / 2;
-    alignas(8) unsigned char block[24];
-    std::memset(block, 0, sizeof block);
-    std::memcpy(block + 24 - bytes, packed + 2, size_t(bytes));
-    if (bytes && !(precision & 1)) block[24 - bytes] &= 0x0F;
+    const unsigned char* first = packed + 2;
     bool bad = false;
     unsigned d = precision ? packed[last] >> 4 : 0;
-    uint64_t low = binary16(load_big_endian64(block + 16), bad);
+    // The top nibble of the first byte of an even precision is the filler.
+    unsigned filler = bytes && !(precision & 1) ? 0x0F : 0xFF;
     unsigned __int128 m;
     if (bytes <= 8) {
-        m = uint64_t(low * 10 + d);
+        // One word, kept in a register.
+        uint64_t w = bytes ? first[0] & filler : 0;
+        for (int k = 1; k < bytes; ++k) w = w << 8 | first[k];
+        m = uint64_t(binary16(w, bad) * 10 + d);
     } else {
-        uint64_t mid = binary16(load_big_endian64(block + 8), bad);
-        uint64_t top = binary16(load_big_endian64(block), bad);
+        uint64_t words[3] = {0, 0, 0}; // the last 16 digits first
+        const unsigned char* b = packed + last - 1;
+        for (int k = 0; k < bytes; ++k) words[k >> 3] |= uint64_t(b[-k]) << (8 * (k & 7));
+        int k = bytes - 1;
+        words[k >> 3] &= ~(uint64_t(0xFF & ~filler) << (8 * (k & 7)));
+        uint64_t low = binary16(words[0], bad);
+        uint64_t mid = binary16(words[1], bad);
+        uint64_t top = binary16(words[2], bad);
         m = (static_cast<unsigned __int128>(top) * ten_to_16 + mid) * ten_to_16 + low;
         m = m * 10 + d;
     }
@@ -227,9 +229,8 @@ inline bool rescale_decimal(__int128 v, int from, int to, __int128& out)
     unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
                                 : static_cast<unsigned __int128>(v);
     if (to >= from) {
-        unsigned __int128 f = ten_to(to - from);
-        if (m >= ten_to(SQA_DECIMAL_MAX_DIGITS) / f) return false;
-        m *= f;
+        if (m >= ten_to(SQA_DECIMAL_MAX_DIGITS - (to - from))) return false;
+        m *= ten_to(to - from);
     } else {
         unsigned __int128 f = ten_to(from - to);
         unsigned __int128 q = m / f;

@@ -521,6 +521,29 @@ bool valid_utf8(std::string_view s)
     return true;
 }
 
+// A DECIMAL result of its own precision and scale into row `row` of a vector
+// of the overload's DECIMAL type: a longer fraction rounded as DuckDB casts
+// it, more integer digits than the type has refused.
+inline void put_decimal(const entry& e, const overload& o, void* data, idx_t row,
+                        const unsigned char* r)
+{
+    __int128 v;
+    if (e.result == vtype::DECIMAL1) {
+        v = sqa_decimal1_value(r[0]);
+    } else if (!unpack_decimal(r, v) || r[1] > r[0]) [[unlikely]] {
+        refuse(e, "the result is not a DECIMAL");
+    } else if (r[1] != o.result.scale || r[0] > o.result.precision) {
+        if (!rescale_decimal(v, r[1], o.result.scale, v) ||
+            (o.result.precision < SQA_DECIMAL_MAX_DIGITS &&
+             (v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v)) >=
+                 ten_to(o.result.precision))) [[unlikely]]
+            refuse(e, "the result has more than " + std::to_string(o.result.precision - o.result.scale) +
+                          " integer digits, beyond DECIMAL(" + std::to_string(o.result.precision) + "," +
+                          std::to_string(o.result.scale) + ")");
+    }
+    store_decimal(data, row, o.result.precision, v);
+}
+
 // The call's result into row `row` of the output, by the overload's result type.
 void write_result(const call& c, const overload& o, output& out, idx_t row)
 {
@@ -546,28 +569,7 @@ void write_result(const call& c, const overload& o, output& out, idx_t row)
         static_cast<int64_t*>(out.data)[row] = x;
         break;
     }
-    case ddb_type::DECIMAL: {
-        // A result of its own precision and scale, in the overload's: a
-        // longer fraction rounded as DuckDB casts it, more integer digits
-        // than the type has refused.
-        __int128 v;
-        if (e.result == vtype::DECIMAL1) {
-            v = sqa_decimal1_value(r[0]);
-        } else if (!unpack_decimal(r, v) || r[1] > r[0]) {
-            refuse(e, "the result is not a DECIMAL");
-        } else if (r[1] != o.result.scale || r[0] > o.result.precision) {
-            if (!rescale_decimal(v, r[1], o.result.scale, v) ||
-                (o.result.precision < SQA_DECIMAL_MAX_DIGITS &&
-                 (v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v)) >=
-                     ten_to(o.result.precision)))
-                refuse(e, "the result has more than " +
-                              std::to_string(o.result.precision - o.result.scale) +
-                              " integer digits, beyond DECIMAL(" + std::to_string(o.result.precision) +
-                              "," + std::to_string(o.result.scale) + ")");
-        }
-        store_decimal(out.data, row, o.result.precision, v);
-        break;
-    }
+    case ddb_type::DECIMAL: put_decimal(e, o, out.data, row, r); break;
     case ddb_type::DATE: {
         int y, m, d;
         if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(r), &y, &m, &d))
@@ -657,6 +659,7 @@ constexpr bool straight_type(vtype t, ddb_type d)
     case vtype::STRING:
     case vtype::VARCHAR: return d == ddb_type::VARCHAR || d == ddb_type::BLOB;
     case vtype::DATE: return d == ddb_type::DATE;
+    case vtype::DECIMAL: return d == ddb_type::ANY;
     case vtype::ANY: return true;
     default: return false;
     }
@@ -674,12 +677,16 @@ struct straight;
 template <class... P, unsigned Flags, variant V, result_rule Rule, vtype R, vtype... A>
 struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
     static constexpr size_t n = sizeof...(A);
+    static constexpr bool decimal_result =
+        R == vtype::DECIMAL && (Rule == result_rule::LIKE_FIRST || Rule == result_rule::WIDEST);
     static constexpr bool possible =
-        (Rule == result_rule::FIXED || Rule == result_rule::WIDE || Rule == result_rule::LONG ||
-         (Rule == result_rule::NAMED && (R == vtype::FLOAT || R == vtype::INTEGER))) &&
-        (R == vtype::FLOAT || R == vtype::INTEGER || R == vtype::STRING || R == vtype::VARCHAR) &&
+        ((Rule == result_rule::FIXED || Rule == result_rule::WIDE || Rule == result_rule::LONG ||
+          (Rule == result_rule::NAMED && (R == vtype::FLOAT || R == vtype::INTEGER))) &&
+             (R == vtype::FLOAT || R == vtype::INTEGER || R == vtype::STRING ||
+              R == vtype::VARCHAR || R == vtype::DECIMAL1) ||
+         decimal_result) &&
         ((A == vtype::FLOAT || A == vtype::INTEGER || A == vtype::STRING || A == vtype::VARCHAR ||
-          A == vtype::DATE || A == vtype::ANY) && ...);
+          A == vtype::DATE || A == vtype::DECIMAL || A == vtype::ANY) && ...);
 
     // False when the overload is not one it takes; then nothing was done.
     static bool run(const overload& o, duckdb_function_info info, const columns& cols, idx_t rows,
@@ -690,6 +697,15 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             int i = 0;
             bool fits = ((straight_type(A, o.args[i++].type)) && ...);
             if (!fits) return false;
+            if constexpr (decimal_result && Rule == result_rule::WIDEST) {
+                // Beyond 38 digits: the general path's refusal.
+                int whole = 0, s = 0;
+                for (size_t k = 0; k < n; ++k) {
+                    whole = std::max(whole, cols.any[k].precision - cols.any[k].scale);
+                    s = std::max(s, int(cols.any[k].scale));
+                }
+                if (whole + s > SQA_DECIMAL_MAX_DIGITS) return false;
+            }
             run_with(o, info, cols, rows, out, ws, std::make_index_sequence<n>{},
                      std::index_sequence_for<P...>{});
             return true;
@@ -742,6 +758,13 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         } else if constexpr (T == vtype::DATE) {
             if (!packed_date_of_days(static_cast<const int32_t*>(d)[row], fixed)) return nullptr;
             return fixed;
+        } else if constexpr (T == vtype::DECIMAL) {
+            // Exact, in the column's own precision and scale.
+            const any_column& a = cols.any[I];
+            __int128 v;
+            if (!exact_value(a, d, row, v) || !pack_decimal(v, a.precision, a.scale, fixed))
+                return nullptr;
+            return fixed;
         } else {
             // A type argument: its value is not read; a name must name FLOAT.
             if (o.args[I].type == ddb_type::VARCHAR && !names_float(string_at(d, row))) return nullptr;
@@ -763,7 +786,27 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         std::memcpy(state, "00000", 5);
         sqa_message message;
         message.length = 0;
-        [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
+        [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][SQA_DECIMAL_MAX_SIZE + 2];
+        // A DECIMAL result: the precision and scale the call's rule gives the
+        // chunk's columns, the same for every row.
+        [[maybe_unused]] alignas(8) unsigned char decimal[SQA_DECIMAL_MAX_SIZE + 2] = {};
+        if constexpr (decimal_result) {
+            int p = 0, s = 0;
+            if constexpr (Rule == result_rule::LIKE_FIRST) {
+                p = cols.any[0].precision;
+                s = cols.any[0].scale;
+            } else {
+                int whole = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    if (o.args[i].type != ddb_type::ANY) continue;
+                    whole = std::max(whole, cols.any[i].precision - cols.any[i].scale);
+                    s = std::max(s, int(cols.any[i].scale));
+                }
+                p = whole + s;
+            }
+            decimal[0] = uint8_t(std::max(p, 1));
+            decimal[1] = uint8_t(s);
+        }
         held held_values[n + 1];
         // Character results go to two areas in turn (see below).
         [[maybe_unused]] unsigned char* texts[2] = {ws.result.bytes, nullptr};
@@ -792,6 +835,8 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
                 result = static_cast<double*>(out.data) + row;
             else if constexpr (R == vtype::INTEGER)
                 result = static_cast<int32_t*>(out.data) + row;
+            else if constexpr (R == vtype::DECIMAL || R == vtype::DECIMAL1)
+                result = decimal;
             else
                 result = texts[k];
             ind = 0;
@@ -804,6 +849,8 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             }
             if (ind < 0) {
                 out.set_null(row);
+            } else if constexpr (R == vtype::DECIMAL || R == vtype::DECIMAL1) {
+                put_decimal(entries[o.index], o, out.data, row, decimal);
             } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
                 // The row before's result is stored now, from the other area:
                 // read right after the call, the bytes would wait on the
