@@ -875,8 +875,9 @@ TEST(DuckDB, DecimalsOfEveryPrecisionAndScale)
                     call c(e, sqafn_registry::entry_address(e), &ws);
                     ASSERT_TRUE(sqafn_duckdb::pack_decimal(v, p, s, c.small_area(0)));
                     if (e.nargs > 1 && e.args[1] == vtype::INTEGER) c.set_integer(1, k);
-                    if (e.nargs > 1 && e.args[1] == vtype::DECIMAL)
+                    if (e.nargs > 1 && e.args[1] == vtype::DECIMAL) {
                         ASSERT_TRUE(sqafn_duckdb::pack_decimal(-v, p, s, c.small_area(1)));
+                    }
                     ASSERT_EQ(c.invoke(), call::status::called) << f.stem;
                     if (c.failed()) {
                         messages.push_back(std::string(c.message()));

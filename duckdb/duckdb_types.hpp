@@ -4,6 +4,7 @@
 // timestamp texts).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -269,27 +270,32 @@ inline int64_t days_from_civil(int year, int month, int day)
 }
 
 // The packed DATE of a DuckDB DATE (days since 1970-01-01) as civil_from_days
-// and sqa_date_from_fields give it, in 32-bit unsigned arithmetic and one table
-// load a byte; false outside the years 0000-9999.
+// and sqa_date_from_fields give it; false outside the years 0000-9999. The
+// civil date by Neri and Schneider's Euclidean affine functions (multiplications
+// and shifts, 32 bits but one 64-bit product), its four bytes one table load
+// each, stored in one word.
 inline bool packed_date_of_days(int32_t days, unsigned char out[4])
 {
     constexpr int32_t first = -719528, last = 2932896; // 0000-01-01, 9999-12-31
     if (days < first || days > last) return false;
     // Days since 0000-03-01 less one 400-year era, so that January and
-    // February of the year 0 count from zero too.
-    uint32_t z = uint32_t(days + 719468 + 146097);
-    uint32_t era = z / 146097;
-    uint32_t doe = z - era * 146097;
-    uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    uint32_t mp = (5 * doy + 2) / 153;
-    uint32_t day = doy - (153 * mp + 2) / 5 + 1;
-    uint32_t month = mp < 10 ? mp + 3 : mp - 9;
-    uint32_t year = yoe + era * 400 - 400 + (month <= 2);
-    out[0] = packed_bytes.byte[year / 100];
-    out[1] = packed_bytes.byte[year % 100];
-    out[2] = packed_bytes.byte[month];
-    out[3] = packed_bytes.byte[day];
+    // February of the year 0 count from zero too: at least 146037.
+    uint32_t n = uint32_t(days + 719468 + 146097);
+    uint32_t n1 = 4 * n + 3;
+    uint32_t century = n1 / 146097;
+    uint32_t n2 = (n1 % 146097) | 3;
+    uint64_t p2 = uint64_t(2939745) * n2;
+    uint32_t year_of_century = uint32_t(p2 >> 32);
+    uint32_t day_of_year = uint32_t(p2) / 2939745 / 4; // from March 1
+    uint32_t n3 = 2141 * day_of_year + 197913;
+    uint32_t month = n3 >> 16, day = (n3 & 0xFFFF) / 2141 + 1;
+    uint32_t january = day_of_year >= 306;
+    uint32_t year = 100 * century + year_of_century + january - 400;
+    month -= 12 * january;
+    uint32_t word = uint32_t(packed_bytes.byte[year / 100]) | uint32_t(packed_bytes.byte[year % 100]) << 8 |
+                    uint32_t(packed_bytes.byte[month]) << 16 | uint32_t(packed_bytes.byte[day]) << 24;
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap32(word);
+    std::memcpy(out, &word, 4);
     return true;
 }
 
