@@ -870,7 +870,8 @@ TEST(DuckDB, DecimalsOfEveryPrecisionAndScale)
                 if (auto at = sql.find('K'); at != std::string::npos) sql.replace(at, 1, std::to_string(k));
                 // What the entry point gives each row, as DuckDB must show it.
                 std::vector<std::string> want{"NULL"}, messages;
-                std::string oracle = "SELECT NULL";
+                // Typed NULLs: DuckDB 2.0.0's C API fails on a column of NULL type.
+                std::string oracle = "SELECT NULL::VARCHAR";
                 for (__int128 v : values) {
                     call c(e, sqafn_registry::entry_address(e), &ws);
                     ASSERT_TRUE(sqafn_duckdb::pack_decimal(v, p, s, c.small_area(0)));
@@ -881,7 +882,7 @@ TEST(DuckDB, DecimalsOfEveryPrecisionAndScale)
                     ASSERT_EQ(c.invoke(), call::status::called) << f.stem;
                     if (c.failed()) {
                         messages.push_back(std::string(c.message()));
-                        oracle += ", NULL";
+                        oracle += ", NULL::VARCHAR";
                         continue;
                     }
                     messages.push_back("");

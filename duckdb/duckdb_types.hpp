@@ -116,10 +116,12 @@ inline uint32_t bcd4(uint32_t x)
 {
     return uint32_t(packed_bytes.byte[x / 100]) << 8 | packed_bytes.byte[x % 100];
 }
+inline uint32_t bcd8(uint32_t x) { return bcd4(x / 10000) << 16 | bcd4(x % 10000); }
 inline uint64_t bcd16(uint64_t x)
 {
-    uint32_t hi = uint32_t(x / 100000000u), lo = uint32_t(x % 100000000u);
-    return uint64_t(bcd4(hi / 10000) << 16 | bcd4(hi % 10000)) << 32 | (bcd4(lo / 10000) << 16 | bcd4(lo % 10000));
+    // Most values have 8 digits or fewer.
+    if (x < 100000000u) return bcd8(uint32_t(x));
+    return uint64_t(bcd8(uint32_t(x / 100000000u))) << 32 | bcd8(uint32_t(x % 100000000u));
 }
 
 // The value of 16 BCD nibbles, the first in the top nibble, as the binary

@@ -819,13 +819,22 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         }
         [[maybe_unused]] idx_t pending = rows; // the row whose result waits in texts[k ^ 1]
         [[maybe_unused]] int k = 0;
-        // DuckDB gives no validity mask for a vector without NULLs.
+        // DuckDB gives no validity mask for a vector without NULLs. With
+        // masks, the rows where every argument is valid, 64 at a time.
         bool nulls = false;
         for (size_t i = 0; i < n; ++i) nulls |= cols.valid[i] != nullptr;
+        uint64_t valid = ~uint64_t(0);
         for (idx_t row = 0; row < rows; ++row) {
-            if (nulls && cols.any_null(row)) {
-                out.set_null(row);
-                continue;
+            if (nulls) {
+                if (row % 64 == 0) {
+                    valid = ~uint64_t(0);
+                    for (size_t i = 0; i < n; ++i)
+                        if (cols.valid[i]) valid &= cols.valid[i][row / 64];
+                }
+                if (!(valid >> (row % 64) & 1)) {
+                    out.set_null(row);
+                    continue;
+                }
             }
             void* args[n + 1] = {argument<I>(o, cols, row, ws, fixed[I], held_values[I])...};
             for (size_t i = 0; i < n; ++i)
