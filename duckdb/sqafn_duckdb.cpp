@@ -804,9 +804,13 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
                 }
                 p = whole + s;
             }
-            decimal[0] = uint8_t(std::max(p, 1));
+            p = std::max(p, 1);
+            decimal[0] = uint8_t(p);
             decimal[1] = uint8_t(s);
         }
+        // The head the call reads, laid out again for each row as the call
+        // builder does.
+        [[maybe_unused]] const uint8_t head[2] = {decimal[0], decimal[1]};
         held held_values[n + 1];
         // Character results go to two areas in turn (see below).
         [[maybe_unused]] unsigned char* texts[2] = {ws.result.bytes, nullptr};
@@ -844,8 +848,10 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
                 result = static_cast<double*>(out.data) + row;
             else if constexpr (R == vtype::INTEGER)
                 result = static_cast<int32_t*>(out.data) + row;
-            else if constexpr (R == vtype::DECIMAL || R == vtype::DECIMAL1)
+            else if constexpr (R == vtype::DECIMAL1)
                 result = decimal;
+            else if constexpr (R == vtype::DECIMAL)
+                result = (std::memcpy(decimal, head, 2), decimal);
             else
                 result = texts[k];
             ind = 0;
