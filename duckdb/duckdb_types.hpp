@@ -291,10 +291,14 @@ inline bool packed_date_of_days(int32_t days, unsigned char out[4])
     uint32_t day_of_year = uint32_t(p2) / 2939745 / 4; // from March 1
     uint32_t n3 = 2141 * day_of_year + 197913;
     uint32_t month = n3 >> 16, day = (n3 & 0xFFFF) / 2141 + 1;
+    // January and February count into the next year, which may be the next
+    // century's first: the year's two halves without a division.
     uint32_t january = day_of_year >= 306;
-    uint32_t year = 100 * century + year_of_century + january - 400;
+    uint32_t low = year_of_century + january, carry = low == 100;
+    uint32_t high = century - 4 + carry;
+    low -= 100 * carry;
     month -= 12 * january;
-    uint32_t word = uint32_t(packed_bytes.byte[year / 100]) | uint32_t(packed_bytes.byte[year % 100]) << 8 |
+    uint32_t word = uint32_t(packed_bytes.byte[high]) | uint32_t(packed_bytes.byte[low]) << 8 |
                     uint32_t(packed_bytes.byte[month]) << 16 | uint32_t(packed_bytes.byte[day]) << 24;
     if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap32(word);
     std::memcpy(out, &word, 4);
