@@ -804,6 +804,206 @@ TEST(DuckDB, AgreesWithTheEntryPoints)
     EXPECT_GT(compared, 1000);
 }
 
+// The unscaled value v of scale s as text: "-0.05" for -5 at scale 2.
+std::string unscaled_text(__int128 v, int s)
+{
+    unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    std::string d;
+    do {
+        d.insert(d.begin(), char('0' + int(m % 10)));
+        m /= 10;
+    } while (m);
+    while (int(d.size()) <= s) d.insert(d.begin(), '0');
+    if (s) d.insert(d.end() - s, '.');
+    return (v < 0 ? "-" : "") + d;
+}
+
+const entry& entry_named(std::string_view stem)
+{
+    for (const entry& e : entries)
+        if (e.stem == stem) return e;
+    ADD_FAILURE() << "no entry " << stem;
+    return entries[0];
+}
+
+// A DECIMAL(p,s) of every precision 1 to 38 and every scale 0 to p reaches
+// the DECIMAL forms exact, in its own precision and scale: the largest and
+// smallest values of the type, one unit of its last digit, a value of every
+// digit, NULL. Each result is the entry point's for that exact value, put in
+// DECIMAL(38,10) as DuckDB's own cast puts it (a longer fraction rounded),
+// or, where that cast fails (more than 28 integer digits), refused with a
+// message that says so. Over a table's vector, NULLs in its validity mask.
+TEST(DuckDB, DecimalsOfEveryPrecisionAndScale)
+{
+    database db;
+    call_workspace ws;
+    using u128 = unsigned __int128;
+    struct form {
+        const char* stem;
+        const char* sql; // over the columns v and w (w = -v)
+    };
+    const form forms[] = {{"ceil_d", "sqafn_ceil(v)"},
+                          {"round_d", "sqafn_round(v, K)"},
+                          {"greatest_d", "sqafn_greatest(v, w)"},
+                          {"sign_d", "sqafn_sign(v)"}};
+    std::mt19937_64 rng(1038);
+    int compared = 0, refused = 0;
+    for (int p = 1; p <= 38; ++p) {
+        for (int s = 0; s <= p; ++s) {
+            u128 max = sqafn_duckdb::ten_to(p) - 1, digits = 0;
+            for (int k = 0; k < p; ++k) digits = digits * 10 + (rng() % 10);
+            const std::vector<__int128> values = {__int128(max), -__int128(max), 1, -1,
+                                                  __int128(digits), -__int128(digits), 0};
+            std::string type = "DECIMAL(" + std::to_string(p) + "," + std::to_string(s) + ")";
+            // Row 0 is NULL; row i + 1 holds values[i].
+            std::string t = "CREATE OR REPLACE TABLE t AS SELECT * FROM (VALUES (0, NULL::" + type +
+                            ", NULL::" + type + ")";
+            for (size_t i = 0; i < values.size(); ++i)
+                t += ", (" + std::to_string(i + 1) + ", '" + unscaled_text(values[i], s) + "'::" + type +
+                     ", '" + unscaled_text(-values[i], s) + "'::" + type + ")";
+            t += ") x(id, v, w)";
+            ASSERT_EQ(db.exec(t), "") << t;
+            int k = s / 2;
+            for (const form& f : forms) {
+                const entry& e = entry_named(f.stem);
+                std::string sql = f.sql;
+                if (auto at = sql.find('K'); at != std::string::npos) sql.replace(at, 1, std::to_string(k));
+                // What the entry point gives each row, as DuckDB must show it.
+                std::vector<std::string> want{"NULL"}, messages;
+                // Typed NULLs: DuckDB 2.0.0's C API fails on a column of NULL type.
+                std::string oracle = "SELECT NULL::VARCHAR";
+                for (__int128 v : values) {
+                    call c(e, sqafn_registry::entry_address(e), &ws);
+                    ASSERT_TRUE(sqafn_duckdb::pack_decimal(v, p, s, c.small_area(0)));
+                    if (e.nargs > 1 && e.args[1] == vtype::INTEGER) c.set_integer(1, k);
+                    if (e.nargs > 1 && e.args[1] == vtype::DECIMAL) {
+                        ASSERT_TRUE(sqafn_duckdb::pack_decimal(-v, p, s, c.small_area(1)));
+                    }
+                    ASSERT_EQ(c.invoke(), call::status::called) << f.stem;
+                    if (c.failed()) {
+                        messages.push_back(std::string(c.message()));
+                        oracle += ", NULL::VARCHAR";
+                        continue;
+                    }
+                    messages.push_back("");
+                    if (e.result == vtype::DECIMAL1) {
+                        oracle += ", " + std::to_string(sqa_decimal1_value(c.result()[0]));
+                        continue;
+                    }
+                    char text[64];
+                    size_t n = sqa_decimal_to_text(c.result(), text, sizeof text);
+                    oracle += ", TRY_CAST('" + std::string(text, n) + "'::DECIMAL(" +
+                              std::to_string(c.result()[0]) + "," + std::to_string(c.result()[1]) +
+                              ") AS DECIMAL(38,10))";
+                }
+                auto r = db.rows(oracle);
+                ASSERT_EQ(r.size(), 1u) << oracle;
+                std::string keep = "0";
+                for (size_t i = 0; i < values.size(); ++i) {
+                    std::string id = std::to_string(i + 1);
+                    const std::string& o = r[0][i + 1];
+                    if (!messages[i].empty() || o == "NULL") {
+                        // Refused: the library's message, or the result does not fit.
+                        std::string got = db.value("SELECT " + sql + " FROM t WHERE id = " + id);
+                        std::string expect = messages[i].empty() ? "more than 28 integer digits" : messages[i];
+                        EXPECT_TRUE(contains(got, expect))
+                            << sql << " on " << unscaled_text(values[i], s) << "::" << type << " gives "
+                            << got << ", expected " << expect;
+                        ++refused;
+                    } else {
+                        keep += ", " + id;
+                        want.push_back(o);
+                    }
+                }
+                auto got = db.rows("SELECT (" + sql + ")::VARCHAR FROM t WHERE id IN (" + keep +
+                                   ") ORDER BY id");
+                std::vector<std::string> flat;
+                for (auto& row : got) flat.push_back(row.empty() ? "" : row[0]);
+                EXPECT_EQ(flat, want) << sql << " on " << type;
+                compared += int(want.size());
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(compared, 10000);
+}
+
+// The ANY parameter of a DECIMAL form takes every integer type exactly, as a
+// DECIMAL of its type's digits, HUGEINT and UHUGEINT up to 38 digits; FLOAT
+// and DOUBLE keep the FLOAT form, beside other numbers too; INTEGER and
+// BIGINT mixed keep the integer forms; other types are refused by name.
+TEST(DuckDB, WhatReachesTheDecimalForms)
+{
+    database db;
+    check_calls(db, {
+        {"typeof(sqafn_ceil(2.5::DECIMAL(4,1)))", "DECIMAL(38,10)"},
+        {"sqafn_ceil(-7::TINYINT)", "-7.0000000000"},
+        {"sqafn_ceil(300::SMALLINT)", "300.0000000000"},
+        {"sqafn_ceil(4000000000::UINTEGER)", "4000000000.0000000000"},
+        {"sqafn_floor(18446744073709551615::UBIGINT)", "18446744073709551615.0000000000"},
+        {"sqafn_ceil(9999999999999999999999999999::HUGEINT)", "9999999999999999999999999999.0000000000"},
+        {"sqafn_ceil(-9999999999999999999999999999::HUGEINT)", "-9999999999999999999999999999.0000000000"},
+        {"sqafn_sign(-170141183460469231731687303715884105727::HUGEINT + 1)", "error: Invalid Input Error: SIGN: argument 1 has more than 38 digits"},
+        {"sqafn_sign(99999999999999999999999999999999999999::HUGEINT)", "1"},
+        {"sqafn_sign(-99999999999999999999999999999999999999::HUGEINT)", "-1"},
+        {"sqafn_sign(340282366920938463463374607431768211455::UHUGEINT)", "error: Invalid Input Error: SIGN: argument 1 has more than 38 digits"},
+        {"sqafn_ceil(99999999999999999999999999999::HUGEINT)",
+         "error: Invalid Input Error: CEIL: the result has more than 28 integer digits, beyond DECIMAL(38,10)"},
+        {"sqafn_ceil(NULL) IS NULL", "true"},
+        // The fraction digits beyond 10 count, and are rounded only in the result.
+        {"sqafn_ceil('0.0000000000000000000000000000000000001'::DECIMAL(38,37))", "1.0000000000"},
+        {"sqafn_floor('-0.00000000000000000000000000000000000001'::DECIMAL(38,38))",
+         "error: Invalid Input Error: Overflow error in function FLOOR"},
+        {"sqafn_round('0.123456789049'::DECIMAL(12,12), 11)", "0.1234567891"},
+        {"sqafn_round('-0.123456789049'::DECIMAL(12,12), 11)", "-0.1234567891"},
+        {"sqafn_greatest('0.00000000005'::DECIMAL(11,11), '0.00000000004'::DECIMAL(11,11))", "0.0000000001"},
+        // The argument's own precision: the result holds its digits only.
+        {"sqafn_ceil(999.5)", "error: Invalid Input Error: Overflow error in function CEIL"},
+        {"sqafn_ceil(999.5::DECIMAL(5,1))", "1000.0000000000"},
+        // FLOAT and DOUBLE keep the FLOAT form, also beside an INTEGER or DECIMAL.
+        {"typeof(sqafn_ceil(1.5::FLOAT))", "DOUBLE"},
+        {"sqafn_ceil(1.5::FLOAT)", "2.0"},
+        {"typeof(sqafn_round(1.25::FLOAT, 1))", "DOUBLE"},
+        {"typeof(sqafn_greatest(1.5::DOUBLE, 2))", "DOUBLE"},
+        {"sqafn_greatest(1.5::DOUBLE, 2.25)", "2.25"},
+        {"sqafn_least(2, 1.5::DOUBLE, 3.0)", "1.5"},
+        {"sqafn_greatest(1.5::FLOAT, 2.5::FLOAT)", "2.5"},
+        {"strtonum('1.5', 0::FLOAT)", "1.5"},
+        // INTEGER beside BIGINT: the integer forms, the DECIMAL one outside 32 bits.
+        {"typeof(sqafn_round(123456789012, -3))", "BIGINT"},
+        {"sqafn_round(123456789012, -3)", "123456789000"},
+        {"typeof(sqafn_greatest(3000000000, 5))", "BIGINT"},
+        {"typeof(sqafn_greatest(5, 3000000000, 7))", "BIGINT"},
+        // A DECIMAL beside an integer: exact.
+        {"sqafn_greatest(2, 2.5)", "2.5000000000"},
+        {"sqafn_least(-3::SMALLINT, 2.5)", "-3.0000000000"},
+        {"strtonum('12.345', 0::DECIMAL(5,1))", "12.3450000000"},
+        // Other types: an error naming the function and what it takes.
+        {"sqafn_ceil(true)", "error: Invalid Input Error: CEIL: argument 1 is a BOOLEAN, where a DECIMAL or an integer is taken (cast the arguments to DOUBLE for the FLOAT form)"},
+        {"sqafn_ceil('1.5')", "error: Invalid Input Error: CEIL: argument 1 is a VARCHAR, where a DECIMAL or an integer is taken (cast the arguments to DOUBLE for the FLOAT form)"},
+        {"sqafn_greatest(1.5::FLOAT, 2.5)", "error: Invalid Input Error: GREATEST: argument 1 is a FLOAT, where a DECIMAL or an integer is taken (cast the arguments to DOUBLE for the FLOAT form)"},
+        {"sqafn_greatest(1.5::DOUBLE, DATE '2024-01-01')", "error: Invalid Input Error: GREATEST: argument 2 is a DATE, where a number is taken"},
+    });
+}
+
+// A DECIMAL column beside constants, in chunks with NULLs: every row's own
+// value, the constant's in every row (a NULL argument gives NULL, where
+// DuckDB's greatest passes over it).
+TEST(DuckDB, DecimalColumnsBesideConstants)
+{
+    database db;
+    ASSERT_EQ(db.exec("CREATE TABLE t AS SELECT i, CASE WHEN i % 5 = 2 THEN NULL ELSE "
+                      "CAST(((i - 5000) * 7) / 1000 AS DECIMAL(9,3)) END AS v FROM range(10000) r(i)"),
+              "");
+    auto r = db.rows("SELECT count(*) FILTER (WHERE a IS NOT DISTINCT FROM b), count(*) FILTER "
+                     "(WHERE a IS NULL), count(*) FROM (SELECT sqafn_round(v, 2) AS a, "
+                     "round(v, 2)::DECIMAL(38,10) AS b FROM t UNION ALL SELECT sqafn_greatest(v, 0.5), "
+                     "(CASE WHEN v IS NOT NULL THEN greatest(v, 0.5)::DECIMAL(38,10) END) FROM t UNION ALL SELECT sqafn_ceil(v), "
+                     "ceil(v)::DECIMAL(38,10) FROM t)");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (std::vector<std::string>{"30000", "6000", "30000"}));
+}
+
 // The conversions of the extension's straight path against the plain ones
 // they stand for: every DuckDB DATE of the years 0000-9999 and the days just
 // outside, and packed DECIMALs of every precision both ways, malformed bytes

@@ -4,6 +4,7 @@
 // timestamp texts).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,8 +18,9 @@ using sqafn_registry::variant;
 using sqafn_registry::vtype;
 
 // The DuckDB types a value of the library can take. DECIMAL carries its
-// precision and scale beside it.
-enum class ddb_type { DOUBLE, INTEGER, BIGINT, DECIMAL, DATE, TIME, TIMESTAMP, VARCHAR, BLOB };
+// precision and scale beside it. ANY is a parameter that takes a value of its
+// own type (a DECIMAL of any width, an integer), which a chunk's vector tells.
+enum class ddb_type { DOUBLE, FLOAT, INTEGER, BIGINT, DECIMAL, DATE, TIME, TIMESTAMP, VARCHAR, BLOB, ANY };
 
 // A DuckDB type with the precision and scale of a DECIMAL.
 struct ddb_value_type {
@@ -96,21 +98,53 @@ struct packed_pairs {
 };
 inline constexpr packed_pairs packed_bytes{};
 
-inline constexpr uint64_t ten_to_18 = 1000000000000000000u;
+// 10^k for k = 0 to 38, from a table.
+struct powers_of_ten {
+    unsigned __int128 of[39];
+    constexpr powers_of_ten() : of()
+    {
+        of[0] = 1;
+        for (int k = 1; k < 39; ++k) of[k] = of[k - 1] * 10;
+    }
+};
+inline constexpr powers_of_ten ten_powers{};
+inline unsigned __int128 ten_to(int k) { return ten_powers.of[k]; }
 
-// 10^k for k = 0 to 38.
-inline unsigned __int128 ten_to(int k)
+// The BCD nibbles of x < 10^16, its first digit in the top nibble: 4 digits
+// a 32-bit step, 2 a table load.
+inline uint32_t bcd4(uint32_t x)
 {
-    unsigned __int128 v = 1;
-    static constexpr uint64_t small[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u,
-                                         10000000u, 100000000u, 1000000000u};
-    for (; k >= 9; k -= 9) v *= small[9];
-    return v * small[k];
+    return uint32_t(packed_bytes.byte[x / 100]) << 8 | packed_bytes.byte[x % 100];
+}
+inline uint32_t bcd8(uint32_t x) { return bcd4(x / 10000) << 16 | bcd4(x % 10000); }
+inline uint64_t bcd16(uint64_t x)
+{
+    // Most values have 8 digits or fewer.
+    if (x < 100000000u) return bcd8(uint32_t(x));
+    return uint64_t(bcd8(uint32_t(x / 100000000u))) << 32 | bcd8(uint32_t(x % 100000000u));
 }
 
+// The value of 16 BCD nibbles, the first in the top nibble, as the binary
+// number they write: bytes, then pairs of them, then halves, each step one
+// multiplication of every lane at once. Bad: a nibble above 9.
+inline uint64_t binary16(uint64_t x, bool& bad)
+{
+    constexpr uint64_t low = 0x0F0F0F0F0F0F0F0Fu, six = 0x0606060606060606u, high = 0xF0F0F0F0F0F0F0F0u;
+    uint64_t units = x & low, tens = x >> 4 & low;
+    bad |= (((units + six) | (tens + six)) & high) != 0;
+    x = tens * 10 + units;
+    x = (x >> 8 & 0x00FF00FF00FF00FFu) * 100 + (x & 0x00FF00FF00FF00FFu);
+    x = (x >> 16 & 0x0000FFFF0000FFFFu) * 10000 + (x & 0x0000FFFF0000FFFFu);
+    return (x >> 32) * 100000000u + (x & 0xFFFFFFFFu);
+}
+
+inline constexpr uint64_t ten_to_16 = 10000000000000000u;
+
 // A packed DECIMAL(p, s) with head from an unscaled value; false when the value
-// has more than p digits. Two digits a byte from the last one up, by 64-bit
-// divisions (a 128-bit one only for a value beyond 64 bits).
+// has more than p digits, and then nothing is written. The digits before the
+// last one are made 16 at a time (bcd16) and stored a byte at a time from
+// their words, the last byte first; a 128-bit division only for a value
+// beyond 64 bits.
 inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* out)
 {
     unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
@@ -120,75 +154,94 @@ inline bool pack_decimal(__int128 v, int precision, int scale, unsigned char* ou
     out[1] = uint8_t(scale);
     // The last byte holds the last digit and the sign; the p / 2 bytes before
     // it two digits each (the first, of an even precision, the filler 0).
-    int last = 2 + precision / 2;
-    // The other digits in chunks of 18, nine bytes each.
+    int last = 2 + precision / 2, bytes = precision / 2;
     unsigned digit;
-    uint64_t chunks[3] = {0, 0, 0};
+    uint64_t words[3] = {0, 0, 0}; // the last 16 digits first
     if (m >> 64 == 0) {
         uint64_t x = uint64_t(m);
         digit = unsigned(x % 10);
         x /= 10;
-        chunks[0] = x % ten_to_18;
-        chunks[1] = x / ten_to_18;
+        if (bytes <= 8) {
+            words[0] = bcd16(x);
+        } else {
+            words[0] = bcd16(x % ten_to_16);
+            words[1] = bcd16(x / ten_to_16);
+        }
     } else {
         digit = unsigned(m % 10);
         m /= 10;
-        chunks[0] = uint64_t(m % ten_to_18);
-        m /= ten_to_18;
-        chunks[1] = uint64_t(m % ten_to_18);
-        chunks[2] = uint64_t(m / ten_to_18);
+        unsigned __int128 top = m / ten_to_16;
+        words[0] = bcd16(uint64_t(m % ten_to_16));
+        words[1] = bcd16(uint64_t(top % ten_to_16));
+        words[2] = bcd16(uint64_t(top / ten_to_16));
     }
     out[last] = uint8_t(digit << 4 | (v < 0 ? 0xDu : 0xCu));
     unsigned char* b = out + last - 1;
-    int bytes = precision / 2, k = 0;
-    int top = chunks[2] ? 3 : chunks[1] ? 2 : chunks[0] ? 1 : 0;
-    for (int c = 0; c < top; ++c) {
-        uint64_t x = chunks[c];
-        // Every byte of a chunk below the top one; the top one up to its last digit.
-        for (int i = 0; i < 9 && k < bytes && (x || c + 1 < top); ++i, ++k) {
-            b[-k] = packed_bytes.byte[x % 100];
-            x /= 100;
-        }
+    if (bytes <= 8) {
+        // One word, kept in a register.
+        uint64_t w = words[0];
+        for (int k = 0; k < bytes; ++k, w >>= 8) b[-k] = uint8_t(w);
+    } else {
+        for (int k = 0; k < bytes; ++k) b[-k] = uint8_t(words[k >> 3] >> (8 * (k & 7)));
     }
-    if (k < bytes) std::memset(out + 2, 0, size_t(bytes - k));
     return true;
 }
 
 // The unscaled value of a packed DECIMAL; false for a digit above 9 or a
 // precision beyond 38. The filler nibble of an even precision is not read.
+// The p / 2 bytes before the last are gathered a byte at a time into words
+// of 16 digits, each read at once (binary16).
 inline bool unpack_decimal(const unsigned char* packed, __int128& v)
 {
     int precision = packed[0];
     if (precision > SQA_DECIMAL_MAX_DIGITS) return false;
-    int last = 2 + precision / 2;
-    unsigned __int128 m = 0;
-    uint64_t acc = 0;
-    unsigned bad = 0;
-    int n = 0;
-    static constexpr uint64_t hundred_to[] = {1u,         100u,         10000u,
-                                              1000000u,   100000000u,   10000000000u,
-                                              1000000000000u, 100000000000000u,
-                                              10000000000000000u};
-    // Leading zero bytes, eight at a time, add nothing.
-    int i = 2;
-    for (uint64_t word; i + 8 <= last && (std::memcpy(&word, packed + i, 8), word == 0);) i += 8;
-    for (; i < last; ++i) {
-        unsigned byte = packed[i];
-        if (i == 2 && !(precision & 1)) byte &= 0x0F;
-        unsigned d = packed_bytes.value[byte];
-        bad |= d;
-        acc = acc * 100 + (d & 0x7F);
-        if (++n == 9) {
-            m = m * ten_to_18 + acc;
-            acc = 0;
-            n = 0;
-        }
-    }
+    int last = 2 + precision / 2, bytes = precision / 2;
+    const unsigned char* first = packed + 2;
+    bool bad = false;
     unsigned d = precision ? packed[last] >> 4 : 0;
-    if ((bad & 0x80) || d > 9) return false;
-    m = m * hundred_to[n] + acc;
-    m = m * 10 + d;
+    // The top nibble of the first byte of an even precision is the filler.
+    unsigned filler = bytes && !(precision & 1) ? 0x0F : 0xFF;
+    unsigned __int128 m;
+    if (bytes <= 8) {
+        // One word, kept in a register.
+        uint64_t w = bytes ? first[0] & filler : 0;
+        for (int k = 1; k < bytes; ++k) w = w << 8 | first[k];
+        m = uint64_t(binary16(w, bad) * 10 + d);
+    } else {
+        uint64_t words[3] = {0, 0, 0}; // the last 16 digits first
+        const unsigned char* b = packed + last - 1;
+        for (int k = 0; k < bytes; ++k) words[k >> 3] |= uint64_t(b[-k]) << (8 * (k & 7));
+        int k = bytes - 1;
+        words[k >> 3] &= ~(uint64_t(0xFF & ~filler) << (8 * (k & 7)));
+        uint64_t low = binary16(words[0], bad);
+        uint64_t mid = binary16(words[1], bad);
+        uint64_t top = binary16(words[2], bad);
+        m = (static_cast<unsigned __int128>(top) * ten_to_16 + mid) * ten_to_16 + low;
+        m = m * 10 + d;
+    }
+    if (bad || d > 9) return false;
     v = (packed[last] & 0xF) == 0xD ? -static_cast<__int128>(m) : static_cast<__int128>(m);
+    return true;
+}
+
+// A DECIMAL of scale `from` at scale `to`: exact upward; downward rounded half
+// away from zero, as DuckDB casts a DECIMAL to a smaller scale. False when the
+// value then has more than 38 digits.
+inline bool rescale_decimal(__int128 v, int from, int to, __int128& out)
+{
+    unsigned __int128 m = v < 0 ? 0 - static_cast<unsigned __int128>(v)
+                                : static_cast<unsigned __int128>(v);
+    if (to >= from) {
+        if (m >= ten_to(SQA_DECIMAL_MAX_DIGITS - (to - from))) return false;
+        m *= ten_to(to - from);
+    } else {
+        unsigned __int128 f = ten_to(from - to);
+        unsigned __int128 q = m / f;
+        if (m % f >= f / 2) ++q;
+        m = q;
+        if (m >= ten_to(SQA_DECIMAL_MAX_DIGITS)) return false;
+    }
+    out = v < 0 ? -static_cast<__int128>(m) : static_cast<__int128>(m);
     return true;
 }
 
@@ -219,27 +272,36 @@ inline int64_t days_from_civil(int year, int month, int day)
 }
 
 // The packed DATE of a DuckDB DATE (days since 1970-01-01) as civil_from_days
-// and sqa_date_from_fields give it, in 32-bit unsigned arithmetic and one table
-// load a byte; false outside the years 0000-9999.
+// and sqa_date_from_fields give it; false outside the years 0000-9999. The
+// civil date by Neri and Schneider's Euclidean affine functions (multiplications
+// and shifts, 32 bits but one 64-bit product), its four bytes one table load
+// each, stored in one word.
 inline bool packed_date_of_days(int32_t days, unsigned char out[4])
 {
     constexpr int32_t first = -719528, last = 2932896; // 0000-01-01, 9999-12-31
     if (days < first || days > last) return false;
     // Days since 0000-03-01 less one 400-year era, so that January and
-    // February of the year 0 count from zero too.
-    uint32_t z = uint32_t(days + 719468 + 146097);
-    uint32_t era = z / 146097;
-    uint32_t doe = z - era * 146097;
-    uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    uint32_t mp = (5 * doy + 2) / 153;
-    uint32_t day = doy - (153 * mp + 2) / 5 + 1;
-    uint32_t month = mp < 10 ? mp + 3 : mp - 9;
-    uint32_t year = yoe + era * 400 - 400 + (month <= 2);
-    out[0] = packed_bytes.byte[year / 100];
-    out[1] = packed_bytes.byte[year % 100];
-    out[2] = packed_bytes.byte[month];
-    out[3] = packed_bytes.byte[day];
+    // February of the year 0 count from zero too: at least 146037.
+    uint32_t n = uint32_t(days + 719468 + 146097);
+    uint32_t n1 = 4 * n + 3;
+    uint32_t century = n1 / 146097;
+    uint32_t n2 = (n1 % 146097) | 3;
+    uint64_t p2 = uint64_t(2939745) * n2;
+    uint32_t year_of_century = uint32_t(p2 >> 32);
+    uint32_t day_of_year = uint32_t(p2) / 2939745 / 4; // from March 1
+    uint32_t n3 = 2141 * day_of_year + 197913;
+    uint32_t month = n3 >> 16, day = (n3 & 0xFFFF) / 2141 + 1;
+    // January and February count into the next year, which may be the next
+    // century's first: the year's two halves without a division.
+    uint32_t january = day_of_year >= 306;
+    uint32_t low = year_of_century + january, carry = low == 100;
+    uint32_t high = century - 4 + carry;
+    low -= 100 * carry;
+    month -= 12 * january;
+    uint32_t word = uint32_t(packed_bytes.byte[high]) | uint32_t(packed_bytes.byte[low]) << 8 |
+                    uint32_t(packed_bytes.byte[month]) << 16 | uint32_t(packed_bytes.byte[day]) << 24;
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap32(word);
+    std::memcpy(out, &word, 4);
     return true;
 }
 

@@ -143,7 +143,7 @@ struct overload {
     std::shared_ptr<settings> config;
 };
 
-// The one DECIMAL type of the DECIMAL forms' arguments and results.
+// The one DECIMAL type of the DECIMAL forms' results; their arguments are ANY.
 constexpr ddb_value_type decimal_type{ddb_type::DECIMAL, 38, 10};
 
 // The DuckDB type of a value of the library's type t in an entry of variant v.
@@ -152,7 +152,7 @@ ddb_value_type value_type(vtype t, variant v)
     switch (t) {
     case vtype::FLOAT: return {ddb_type::DOUBLE};
     case vtype::INTEGER: return {ddb_type::INTEGER};
-    case vtype::DECIMAL: return decimal_type;
+    case vtype::DECIMAL: return {ddb_type::ANY};
     case vtype::DECIMAL1: return {ddb_type::DECIMAL, 1, 0};
     case vtype::DATE: return {ddb_type::DATE};
     case vtype::TIME: return {ddb_type::TIME};
@@ -183,10 +183,25 @@ call_workspace::area& second_result_area()
     return *a;
 }
 
-// The columns of a chunk: each argument's data and validity (null: all valid).
+// What the vector of an ANY parameter holds in a chunk: a DECIMAL in its
+// storage, an integer, a FLOAT or DOUBLE, only NULLs (a NULL literal), or
+// another type; with the precision and scale it is taken in (an integer's
+// digits, scale 0).
+enum class held : uint8_t { d16, d32, d64, d128, i8, i16, i32, i64, i128, u8, u16, u32, u64, u128,
+                            f32, f64, nulls, other };
+
+struct any_column {
+    held kind = held::other;
+    uint8_t precision = 0, scale = 0;
+    duckdb_type id = DUCKDB_TYPE_INVALID;
+};
+
+// The columns of a chunk: each argument's data and validity (null: all valid),
+// and what the ANY parameters' vectors hold.
 struct columns {
     const void* data[4] = {};
     const uint64_t* valid[4] = {};
+    any_column any[4];
     int count = 0;
 
     bool any_null(idx_t row) const
@@ -205,6 +220,109 @@ struct refusal {
 [[noreturn]] void refuse(const entry& e, const std::string& what)
 {
     throw refusal{std::string(e.sql) + ": " + what};
+}
+
+// The kind, precision and scale of an ANY parameter's vector, from its type.
+any_column any_column_of(duckdb_vector v)
+{
+    any_column c;
+    duckdb_logical_type t = duckdb_vector_get_column_type(v);
+    c.id = duckdb_get_type_id(t);
+    auto integer = [&](held k, int digits) {
+        c.kind = k;
+        c.precision = uint8_t(digits);
+    };
+    switch (c.id) {
+    case DUCKDB_TYPE_DECIMAL: {
+        c.precision = duckdb_decimal_width(t);
+        c.scale = duckdb_decimal_scale(t);
+        switch (duckdb_decimal_internal_type(t)) {
+        case DUCKDB_TYPE_SMALLINT: c.kind = held::d16; break;
+        case DUCKDB_TYPE_INTEGER: c.kind = held::d32; break;
+        case DUCKDB_TYPE_BIGINT: c.kind = held::d64; break;
+        case DUCKDB_TYPE_HUGEINT: c.kind = held::d128; break;
+        default: break;
+        }
+        break;
+    }
+    case DUCKDB_TYPE_TINYINT: integer(held::i8, 3); break;
+    case DUCKDB_TYPE_SMALLINT: integer(held::i16, 5); break;
+    case DUCKDB_TYPE_INTEGER: integer(held::i32, 10); break;
+    case DUCKDB_TYPE_BIGINT: integer(held::i64, 19); break;
+    case DUCKDB_TYPE_HUGEINT: integer(held::i128, 38); break;
+    case DUCKDB_TYPE_UTINYINT: integer(held::u8, 3); break;
+    case DUCKDB_TYPE_USMALLINT: integer(held::u16, 5); break;
+    case DUCKDB_TYPE_UINTEGER: integer(held::u32, 10); break;
+    case DUCKDB_TYPE_UBIGINT: integer(held::u64, 20); break;
+    case DUCKDB_TYPE_UHUGEINT: integer(held::u128, 38); break;
+    case DUCKDB_TYPE_FLOAT: c.kind = held::f32; break;
+    case DUCKDB_TYPE_DOUBLE: c.kind = held::f64; break;
+    case DUCKDB_TYPE_SQLNULL: c.kind = held::nulls; break;
+    default: break;
+    }
+    duckdb_destroy_logical_type(&t);
+    return c;
+}
+
+// The name of a type an ANY parameter does not take, for its error.
+const char* type_name(duckdb_type id)
+{
+    switch (id) {
+    case DUCKDB_TYPE_BOOLEAN: return "BOOLEAN";
+    case DUCKDB_TYPE_FLOAT: return "FLOAT";
+    case DUCKDB_TYPE_DOUBLE: return "DOUBLE";
+    case DUCKDB_TYPE_VARCHAR: return "VARCHAR";
+    case DUCKDB_TYPE_BLOB: return "BLOB";
+    case DUCKDB_TYPE_DATE: return "DATE";
+    case DUCKDB_TYPE_TIME: return "TIME";
+    case DUCKDB_TYPE_TIMESTAMP: return "TIMESTAMP";
+    case DUCKDB_TYPE_INTERVAL: return "INTERVAL";
+    default: return "value of another type";
+    }
+}
+
+// The unscaled value of row `row` of a DECIMAL or integer column; false for an
+// unsigned 128-bit value beyond the signed range (more than 38 digits).
+inline bool exact_value(const any_column& c, const void* d, idx_t row, __int128& v)
+{
+    switch (c.kind) {
+    case held::d16:
+    case held::i16: v = static_cast<const int16_t*>(d)[row]; return true;
+    case held::d32:
+    case held::i32: v = static_cast<const int32_t*>(d)[row]; return true;
+    case held::d64:
+    case held::i64: v = static_cast<const int64_t*>(d)[row]; return true;
+    case held::d128:
+    case held::i128: v = load_decimal(d, row, 38); return true;
+    case held::i8: v = static_cast<const int8_t*>(d)[row]; return true;
+    case held::u8: v = static_cast<const uint8_t*>(d)[row]; return true;
+    case held::u16: v = static_cast<const uint16_t*>(d)[row]; return true;
+    case held::u32: v = static_cast<const uint32_t*>(d)[row]; return true;
+    case held::u64: v = static_cast<const uint64_t*>(d)[row]; return true;
+    case held::u128: {
+        __int128 x = load_decimal(d, row, 38);
+        v = x;
+        return x >= 0;
+    }
+    default: return false;
+    }
+}
+
+// Row `row` of a numeric column as a DOUBLE, as DuckDB casts it.
+inline double double_value(const any_column& c, const void* d, idx_t row)
+{
+    if (c.kind == held::f32) return static_cast<const float*>(d)[row];
+    if (c.kind == held::f64) return static_cast<const double*>(d)[row];
+    __int128 v = 0;
+    if (!exact_value(c, d, row, v)) {
+        unsigned __int128 u = static_cast<unsigned __int128>(load_decimal(d, row, 38));
+        return double(u);
+    }
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                        1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
+                                        1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+    return double(v) / powers[c.scale];
 }
 
 std::string_view string_at(const void* data, idx_t row)
@@ -289,7 +407,7 @@ taken set_arguments(call& c, const overload& o, const columns& cols, idx_t row, 
         const ddb_value_type& t = o.args[i];
         if (e.args[i] == vtype::ANY) {
             // STRTONUM's type argument: a VARCHAR names FLOAT, any other type
-            // stands for its own; its value is not read.
+            // stands for its own (checked once a chunk); its value is not read.
             if (t.type == ddb_type::VARCHAR && !names_float(string_at(d, row)))
                 refuse(e, "a type name gives a DOUBLE ('FLOAT', 'DOUBLE', 'REAL'); for INTEGER "
                           "or DECIMAL give a value of that type: STRTONUM(x, 0), STRTONUM(x, 0.0)");
@@ -297,7 +415,26 @@ taken set_arguments(call& c, const overload& o, const columns& cols, idx_t row, 
         }
         switch (t.type) {
         case ddb_type::DOUBLE: c.set_float(i, static_cast<const double*>(d)[row]); break;
-        case ddb_type::INTEGER: c.set_integer(i, static_cast<const int32_t*>(d)[row]); break;
+        case ddb_type::FLOAT: c.set_float(i, static_cast<const float*>(d)[row]); break;
+        case ddb_type::ANY: {
+            const any_column& a = cols.any[i];
+            if (e.args[i] == vtype::FLOAT) {
+                c.set_float(i, double_value(a, d, row));
+                break;
+            }
+            // Exact, in the DECIMAL's own precision and scale.
+            __int128 v;
+            if (!exact_value(a, d, row, v) || !pack_decimal(v, a.precision, a.scale, c.small_area(i)))
+                refuse(e, "argument " + std::to_string(i + 1) + " has more than 38 digits");
+            break;
+        }
+        case ddb_type::INTEGER:
+            // An INTEGER beside a BIGINT of the wide entry: DECIMAL(19,0), as the BIGINT.
+            if (e.args[i] == vtype::DECIMAL)
+                pack_decimal(static_cast<const int32_t*>(d)[row], 19, 0, c.small_area(i));
+            else
+                c.set_integer(i, static_cast<const int32_t*>(d)[row]);
+            break;
         case ddb_type::BIGINT: {
             int64_t x = static_cast<const int64_t*>(d)[row];
             if (e.args[i] == vtype::INTERVAL) {
@@ -384,6 +521,29 @@ bool valid_utf8(std::string_view s)
     return true;
 }
 
+// A DECIMAL result of its own precision and scale into row `row` of a vector
+// of the overload's DECIMAL type: a longer fraction rounded as DuckDB casts
+// it, more integer digits than the type has refused.
+inline void put_decimal(const entry& e, const overload& o, void* data, idx_t row,
+                        const unsigned char* r)
+{
+    __int128 v;
+    if (e.result == vtype::DECIMAL1) {
+        v = sqa_decimal1_value(r[0]);
+    } else if (!unpack_decimal(r, v) || r[1] > r[0]) [[unlikely]] {
+        refuse(e, "the result is not a DECIMAL");
+    } else if (r[1] != o.result.scale || r[0] > o.result.precision) {
+        if (!rescale_decimal(v, r[1], o.result.scale, v) ||
+            (o.result.precision < SQA_DECIMAL_MAX_DIGITS &&
+             (v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v)) >=
+                 ten_to(o.result.precision))) [[unlikely]]
+            refuse(e, "the result has more than " + std::to_string(o.result.precision - o.result.scale) +
+                          " integer digits, beyond DECIMAL(" + std::to_string(o.result.precision) + "," +
+                          std::to_string(o.result.scale) + ")");
+    }
+    store_decimal(data, row, o.result.precision, v);
+}
+
 // The call's result into row `row` of the output, by the overload's result type.
 void write_result(const call& c, const overload& o, output& out, idx_t row)
 {
@@ -409,18 +569,7 @@ void write_result(const call& c, const overload& o, output& out, idx_t row)
         static_cast<int64_t*>(out.data)[row] = x;
         break;
     }
-    case ddb_type::DECIMAL: {
-        __int128 v;
-        if (e.result == vtype::DECIMAL1) {
-            v = sqa_decimal1_value(r[0]);
-        } else if (!unpack_decimal(r, v) || r[0] != o.result.precision ||
-                   r[1] != o.result.scale) {
-            refuse(e, "the result is not a DECIMAL(" + std::to_string(o.result.precision) + "," +
-                          std::to_string(o.result.scale) + ")");
-        }
-        store_decimal(out.data, row, o.result.precision, v);
-        break;
-    }
+    case ddb_type::DECIMAL: put_decimal(e, o, out.data, row, r); break;
     case ddb_type::DATE: {
         int y, m, d;
         if (!sqa_date_to_fields(reinterpret_cast<const sqa_date*>(r), &y, &m, &d))
@@ -452,6 +601,8 @@ void write_result(const call& c, const overload& o, output& out, idx_t row)
         put_string(out.vector, out.data, row, t);
         break;
     }
+    case ddb_type::FLOAT:
+    case ddb_type::ANY: refuse(e, "no result of this type"); // no overload has one
     }
 }
 
@@ -474,6 +625,8 @@ struct row_state {
 bool answer(call& c, const overload& o, output& out, idx_t row, duckdb_function_info info)
 {
     const entry& e = c.target();
+    // STRTONUM's DECIMAL form: a DECIMAL or integer type argument names the
+    // one DECIMAL type of the results.
     if (e.result == vtype::DECIMAL && e.rule == result_rule::NAMED)
         c.name_result(o.result.precision, o.result.scale);
     switch (c.invoke()) {
@@ -506,6 +659,7 @@ constexpr bool straight_type(vtype t, ddb_type d)
     case vtype::STRING:
     case vtype::VARCHAR: return d == ddb_type::VARCHAR || d == ddb_type::BLOB;
     case vtype::DATE: return d == ddb_type::DATE;
+    case vtype::DECIMAL: return d == ddb_type::ANY;
     case vtype::ANY: return true;
     default: return false;
     }
@@ -523,12 +677,16 @@ struct straight;
 template <class... P, unsigned Flags, variant V, result_rule Rule, vtype R, vtype... A>
 struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
     static constexpr size_t n = sizeof...(A);
+    static constexpr bool decimal_result =
+        R == vtype::DECIMAL && (Rule == result_rule::LIKE_FIRST || Rule == result_rule::WIDEST);
     static constexpr bool possible =
-        (Rule == result_rule::FIXED || Rule == result_rule::WIDE || Rule == result_rule::LONG ||
-         (Rule == result_rule::NAMED && (R == vtype::FLOAT || R == vtype::INTEGER))) &&
-        (R == vtype::FLOAT || R == vtype::INTEGER || R == vtype::STRING || R == vtype::VARCHAR) &&
+        ((Rule == result_rule::FIXED || Rule == result_rule::WIDE || Rule == result_rule::LONG ||
+          (Rule == result_rule::NAMED && (R == vtype::FLOAT || R == vtype::INTEGER))) &&
+             (R == vtype::FLOAT || R == vtype::INTEGER || R == vtype::STRING ||
+              R == vtype::VARCHAR || R == vtype::DECIMAL1) ||
+         decimal_result) &&
         ((A == vtype::FLOAT || A == vtype::INTEGER || A == vtype::STRING || A == vtype::VARCHAR ||
-          A == vtype::DATE || A == vtype::ANY) && ...);
+          A == vtype::DATE || A == vtype::DECIMAL || A == vtype::ANY) && ...);
 
     // False when the overload is not one it takes; then nothing was done.
     static bool run(const overload& o, duckdb_function_info info, const columns& cols, idx_t rows,
@@ -539,6 +697,15 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             int i = 0;
             bool fits = ((straight_type(A, o.args[i++].type)) && ...);
             if (!fits) return false;
+            if constexpr (decimal_result && Rule == result_rule::WIDEST) {
+                // Beyond 38 digits: the general path's refusal.
+                int whole = 0, s = 0;
+                for (size_t k = 0; k < n; ++k) {
+                    whole = std::max(whole, cols.any[k].precision - cols.any[k].scale);
+                    s = std::max(s, int(cols.any[k].scale));
+                }
+                if (whole + s > SQA_DECIMAL_MAX_DIGITS) return false;
+            }
             run_with(o, info, cols, rows, out, ws, std::make_index_sequence<n>{},
                      std::index_sequence_for<P...>{});
             return true;
@@ -591,6 +758,13 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         } else if constexpr (T == vtype::DATE) {
             if (!packed_date_of_days(static_cast<const int32_t*>(d)[row], fixed)) return nullptr;
             return fixed;
+        } else if constexpr (T == vtype::DECIMAL) {
+            // Exact, in the column's own precision and scale.
+            const any_column& a = cols.any[I];
+            __int128 v;
+            if (!exact_value(a, d, row, v) || !pack_decimal(v, a.precision, a.scale, fixed))
+                return nullptr;
+            return fixed;
         } else {
             // A type argument: its value is not read; a name must name FLOAT.
             if (o.args[I].type == ddb_type::VARCHAR && !names_float(string_at(d, row))) return nullptr;
@@ -612,7 +786,31 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         std::memcpy(state, "00000", 5);
         sqa_message message;
         message.length = 0;
-        [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][8];
+        [[maybe_unused]] alignas(8) unsigned char fixed[n + 1][SQA_DECIMAL_MAX_SIZE + 2];
+        // A DECIMAL result: the precision and scale the call's rule gives the
+        // chunk's columns, the same for every row.
+        [[maybe_unused]] alignas(8) unsigned char decimal[SQA_DECIMAL_MAX_SIZE + 2] = {};
+        if constexpr (decimal_result) {
+            int p = 0, s = 0;
+            if constexpr (Rule == result_rule::LIKE_FIRST) {
+                p = cols.any[0].precision;
+                s = cols.any[0].scale;
+            } else {
+                int whole = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    if (o.args[i].type != ddb_type::ANY) continue;
+                    whole = std::max(whole, cols.any[i].precision - cols.any[i].scale);
+                    s = std::max(s, int(cols.any[i].scale));
+                }
+                p = whole + s;
+            }
+            p = std::max(p, 1);
+            decimal[0] = uint8_t(p);
+            decimal[1] = uint8_t(s);
+        }
+        // The head the call reads, laid out again for each row as the call
+        // builder does.
+        [[maybe_unused]] const uint8_t head[2] = {decimal[0], decimal[1]};
         held held_values[n + 1];
         // Character results go to two areas in turn (see below).
         [[maybe_unused]] unsigned char* texts[2] = {ws.result.bytes, nullptr};
@@ -625,13 +823,22 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         }
         [[maybe_unused]] idx_t pending = rows; // the row whose result waits in texts[k ^ 1]
         [[maybe_unused]] int k = 0;
-        // DuckDB gives no validity mask for a vector without NULLs.
+        // DuckDB gives no validity mask for a vector without NULLs. With
+        // masks, the rows where every argument is valid, 64 at a time.
         bool nulls = false;
         for (size_t i = 0; i < n; ++i) nulls |= cols.valid[i] != nullptr;
+        uint64_t valid = ~uint64_t(0);
         for (idx_t row = 0; row < rows; ++row) {
-            if (nulls && cols.any_null(row)) {
-                out.set_null(row);
-                continue;
+            if (nulls) {
+                if (row % 64 == 0) {
+                    valid = ~uint64_t(0);
+                    for (size_t i = 0; i < n; ++i)
+                        if (cols.valid[i]) valid &= cols.valid[i][row / 64];
+                }
+                if (!(valid >> (row % 64) & 1)) {
+                    out.set_null(row);
+                    continue;
+                }
             }
             void* args[n + 1] = {argument<I>(o, cols, row, ws, fixed[I], held_values[I])...};
             for (size_t i = 0; i < n; ++i)
@@ -641,6 +848,10 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
                 result = static_cast<double*>(out.data) + row;
             else if constexpr (R == vtype::INTEGER)
                 result = static_cast<int32_t*>(out.data) + row;
+            else if constexpr (R == vtype::DECIMAL1)
+                result = decimal;
+            else if constexpr (R == vtype::DECIMAL)
+                result = (std::memcpy(decimal, head, 2), decimal);
             else
                 result = texts[k];
             ind = 0;
@@ -653,6 +864,8 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             }
             if (ind < 0) {
                 out.set_null(row);
+            } else if constexpr (R == vtype::DECIMAL || R == vtype::DECIMAL1) {
+                put_decimal(entries[o.index], o, out.data, row, decimal);
             } else if constexpr (R == vtype::STRING || R == vtype::VARCHAR) {
                 // The row before's result is stored now, from the other area:
                 // read right after the call, the bytes would wait on the
@@ -721,6 +934,23 @@ void run_chunk(const overload& o, duckdb_function_info info, duckdb_data_chunk i
         cols.valid[i] = duckdb_vector_get_validity(v);
     }
     output out{result, duckdb_vector_get_data(result)};
+    // What each ANY parameter's vector holds, once a chunk: a FLOAT form takes
+    // any number as DuckDB casts it to DOUBLE, a DECIMAL form a DECIMAL or an
+    // integer exactly, a NULL literal makes every row NULL.
+    for (int i = 0; i < e.nargs; ++i) {
+        if (o.args[i].type != ddb_type::ANY) continue;
+        any_column& a = cols.any[i] = any_column_of(duckdb_data_chunk_get_vector(input, idx_t(i)));
+        if (a.kind == held::nulls) {
+            for (idx_t row = 0; row < rows; ++row) out.set_null(row);
+            return;
+        }
+        bool as_double = e.args[i] == vtype::FLOAT;
+        if (a.kind == held::other || (!as_double && (a.kind == held::f32 || a.kind == held::f64)))
+            refuse(e, "argument " + std::to_string(i + 1) + " is a " + type_name(a.id) +
+                          (as_double ? ", where a number is taken"
+                                     : ", where a DECIMAL or an integer is taken (cast the arguments "
+                                       "to DOUBLE for the FLOAT form)"));
+    }
     call_workspace& ws = thread_workspace();
     unsigned flags = e.flags | (o.wide_index >= 0 ? entries[o.wide_index].flags : 0);
     chunk_settings applied(flags, *o.config, !o.bytes);
@@ -822,6 +1052,8 @@ duckdb_logical_type logical_type(const ddb_value_type& t)
 {
     switch (t.type) {
     case ddb_type::DOUBLE: return duckdb_create_logical_type(DUCKDB_TYPE_DOUBLE);
+    case ddb_type::FLOAT: return duckdb_create_logical_type(DUCKDB_TYPE_FLOAT);
+    case ddb_type::ANY: return duckdb_create_logical_type(DUCKDB_TYPE_ANY);
     case ddb_type::INTEGER: return duckdb_create_logical_type(DUCKDB_TYPE_INTEGER);
     case ddb_type::BIGINT: return duckdb_create_logical_type(DUCKDB_TYPE_BIGINT);
     case ddb_type::DECIMAL: return duckdb_create_decimal_type(t.precision, t.scale);
@@ -855,8 +1087,9 @@ bool generic_form(variant v)
 // TIMESTAMP overload for a timestamp
 // text, BLOB beside VARCHAR for a multibyte form called by its suffixed name,
 // and BIGINT for its INTEGER arguments (wide: the index of the name's DECIMAL
-// form of as many arguments, or -1).
-void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out)
+// form of as many arguments, or -1). Numbers: the name has a DECIMAL form,
+// whose ANY parameters take every type no other overload has.
+void overloads_of(int index, bool suffixed, int wide, bool numbers, std::vector<overload>& out)
 {
     const entry& e = entries[index];
     overload base;
@@ -868,16 +1101,48 @@ void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out
     for (int i = 0; i < e.nargs; ++i)
         if (e.args[i] == vtype::ANY) base.args[i] = base.result;
 
-    // DuckDB matches a DECIMAL argument to a DECIMAL parameter of any
-    // precision and scale at the same cost, casting it to the parameter's,
-    // and the stable API has no parameter of any width: so the DECIMAL forms
-    // take and give one DECIMAL type, exact for every DECIMAL(p,s) with s up
-    // to its scale and p - s up to its integer digits.
+    // The stable API has no DECIMAL parameter of any width (DuckDB would cast
+    // the argument to the one given), but it has ANY, which DuckDB passes as
+    // it is: a DECIMAL argument reaches its form exact, in its own precision
+    // and scale. The result type is fixed without a bind callback: one
+    // DECIMAL type.
     for (int i = 0; i < e.nargs; ++i)
-        if (e.args[i] == vtype::DECIMAL || (e.args[i] == vtype::ANY && e.result == vtype::DECIMAL))
-            base.args[i] = decimal_type;
+        if (e.args[i] == vtype::ANY && e.result == vtype::DECIMAL) base.args[i] = {ddb_type::ANY};
     if (e.result == vtype::DECIMAL) base.result = decimal_type;
     out.push_back(base);
+    if (numbers) {
+        // DuckDB ranks an ANY parameter before every cast, so that a FLOAT
+        // would reach it: a FLOAT form takes FLOAT for its DOUBLEs too, as it
+        // did by DuckDB's cast.
+        overload o = base;
+        bool any = false;
+        for (int i = 0; i < e.nargs; ++i)
+            if (o.args[i].type == ddb_type::DOUBLE) {
+                o.args[i] = {ddb_type::FLOAT};
+                any = true;
+            }
+        if (any) {
+            out.push_back(o);
+            bool integers = false;
+            for (int i = 0; i < e.nargs; ++i)
+                if (e.args[i] == vtype::INTEGER) {
+                    o.args[i] = {ddb_type::BIGINT};
+                    integers = true;
+                }
+            if (integers) out.push_back(o);
+        }
+        // GREATEST and LEAST of DOUBLEs with other numbers: the FLOAT form, as
+        // DuckDB's cast of them to DOUBLE took it, for every mix of DOUBLE and
+        // ANY parameters with at least one of each.
+        if (e.rule == result_rule::WIDEST && e.result == vtype::FLOAT) {
+            for (unsigned mix = 1; mix + 1 < (1u << e.nargs); ++mix) {
+                overload m = base;
+                for (int i = 0; i < e.nargs; ++i)
+                    if (mix >> i & 1) m.args[i] = {ddb_type::ANY};
+                out.push_back(m);
+            }
+        }
+    }
     if (e.result == vtype::FLOAT && e.rule == result_rule::NAMED) {
         // STRTONUM(x, 'FLOAT'): a type name for the FLOAT form.
         overload o = base;
@@ -900,19 +1165,29 @@ void overloads_of(int index, bool suffixed, int wide, std::vector<overload>& out
     // BIGINT for every INTEGER argument, since DuckDB does not narrow a BIGINT
     // to INTEGER. A value outside 32 bits takes the DECIMAL form where the
     // name has one that takes a DECIMAL there (wide), and is refused elsewhere.
-    auto with_bigint = [&](overload o) {
-        bool integers = false, widens = false;
+    // Where the name has a DECIMAL form, whose ANY parameters DuckDB ranks
+    // before a cast of INTEGER to BIGINT, every mix of INTEGER and BIGINT
+    // parameters, so that a BIGINT beside an INTEGER stays an integer call.
+    auto with_bigint = [&](const overload& from) {
+        int integers[4], n = 0;
         for (int i = 0; i < e.nargs; ++i)
-            if (e.args[i] == vtype::INTEGER) {
-                o.args[i] = {ddb_type::BIGINT};
-                integers = true;
-                widens |= wide >= 0 && entries[wide].args[i] == vtype::DECIMAL;
+            if (e.args[i] == vtype::INTEGER) integers[n++] = i;
+        unsigned all = (1u << n) - 1;
+        for (unsigned mix = numbers ? 1 : all; n && mix <= all; ++mix) {
+            overload o = from;
+            bool widens = false;
+            for (int k = 0; k < n; ++k)
+                if (mix >> k & 1) {
+                    int i = integers[k];
+                    o.args[i] = {ddb_type::BIGINT};
+                    widens |= wide >= 0 && entries[wide].args[i] == vtype::DECIMAL;
+                }
+            if (widens) {
+                o.wide_index = wide;
+                if (o.result.type == ddb_type::INTEGER) o.result = {ddb_type::BIGINT};
             }
-        if (widens) {
-            o.wide_index = wide;
-            if (o.result.type == ddb_type::INTEGER) o.result = {ddb_type::BIGINT};
+            out.push_back(o);
         }
-        if (integers) out.push_back(o);
     };
     with_bigint(base);
     if (!suffixed && e.suffix == variant::c && e.rule == result_rule::WIDEST) {
@@ -1069,13 +1344,18 @@ bool register_functions(duckdb_connection con, std::string& error)
     for (const group& g : groups()) {
         std::string name = has(g.name) ? "sqafn_" + g.name : g.name;
         std::vector<overload> all;
+        bool numbers = false;
+        for (int v : g.variants)
+            for (int i = 0; i < entries[v].nargs; ++i)
+                numbers |= entries[v].args[i] == vtype::DECIMAL ||
+                           (entries[v].args[i] == vtype::ANY && entries[v].result == vtype::DECIMAL);
         for (int v : g.variants) {
             int wide = -1;
             if (!g.suffixed && entries[v].suffix == variant::i)
                 for (int d : g.variants)
                     if (entries[d].suffix == variant::d && entries[d].nargs == entries[v].nargs)
                         wide = d;
-            if (entry_points[v]) overloads_of(v, g.suffixed, wide, all);
+            if (entry_points[v]) overloads_of(v, g.suffixed, wide, numbers, all);
         }
         if (all.empty()) continue;
         duckdb_scalar_function_set set = duckdb_create_scalar_function_set(name.c_str());

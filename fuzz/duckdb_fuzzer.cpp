@@ -1,8 +1,9 @@
 // libFuzzer target that drives the DuckDB extension through DuckDB's own
 // library: each input is a sequence of calls of the extension's overloads, as
 // duckdb_functions() lists them, over a few rows of fuzzed values of the
-// overload's DuckDB types (INTEGER, BIGINT, DOUBLE of any bits, DECIMAL from
-// fuzzed digits, DATE of any day, TIME, TIMESTAMP, VARCHAR of any UTF-8,
+// overload's DuckDB types (INTEGER, BIGINT, DOUBLE and FLOAT of any bits,
+// for an ANY parameter a DECIMAL of a fuzzed precision and scale or an
+// integer type, DECIMAL from fuzzed digits, DATE of any day, TIME, TIMESTAMP, VARCHAR of any UTF-8,
 // BLOB of any bytes, and NULLs), bound as parameters; now and then a setting
 // changes through sqafn_config, with fuzzed or known words in any case.
 //
@@ -236,7 +237,7 @@ void bind(duckdb_prepared_statement st, idx_t k, const std::string& type, reader
         static const int64_t edges[] = {INT32_MAX + int64_t(1), INT32_MIN - int64_t(1), INT64_MIN,
                                         INT64_MAX, 99999999999999, 100000000000000, -1};
         duckdb_bind_int64(st, k, edge ? edges[in.byte() % 7] : int64_t(in.word()));
-    } else if (type == "DOUBLE") {
+    } else if (type == "DOUBLE" || type == "FLOAT") {
         uint64_t w = in.word();
         double d;
         std::memcpy(&d, &w, sizeof d);
@@ -255,11 +256,13 @@ void bind(duckdb_prepared_statement st, idx_t k, const std::string& type, reader
     } else if (type == "BLOB") {
         std::string b = in.bytes(in.length());
         duckdb_bind_blob(st, k, b.data(), b.size());
-    } else if (type.rfind("DECIMAL", 0) == 0) {
-        // From its digits, which DuckDB casts: up to 38 and now and then more.
+    } else if (type.rfind("DECIMAL", 0) == 0 || type.find("INT") != std::string::npos) {
+        // From its digits, which DuckDB casts: up to 38 and now and then more
+        // (a TINYINT to UHUGEINT of an ANY parameter without a fraction).
+        bool decimal = type[0] == 'D';
         std::string t = pick % 5 == 2 ? shaped_text(in) : in.byte() & 1 ? "-" : "";
-        t += digits(in, int(in.byte() % 31));
-        if (in.byte() & 1) t += "." + digits(in, int(in.byte() % 13));
+        t += digits(in, int(in.byte() % (decimal ? 31 : 41)));
+        if (decimal && in.byte() & 1) t += "." + digits(in, int(in.byte() % 40));
         duckdb_bind_varchar_length(st, k, t.data(), t.size());
     } else {
         std::string t = pick % 3 ? utf8_text(in) : shaped_text(in);
@@ -323,8 +326,23 @@ bool allowed_error(const std::string& error, const overload& o)
 
 // The call of one overload over one to four rows of values, and the same call
 // on each row alone.
-void call_rows(const database& d, const overload& o, reader& in)
+void call_rows(const database& d, const overload& given, reader& in)
 {
+    // An ANY parameter (a DECIMAL form's) gets a type of the input's choice:
+    // a DECIMAL of any precision and scale, or an integer type.
+    overload o = given;
+    for (std::string& t : o.types) {
+        if (t != "ANY") continue;
+        static const char* const integers[] = {"TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT",
+                                               "UBIGINT", "UHUGEINT"};
+        unsigned pick = in.byte();
+        if (pick % 4 == 3) {
+            t = integers[in.byte() % 7];
+        } else {
+            int p = 1 + int(in.byte() % 38), s = int(in.byte() % unsigned(p + 1));
+            t = "DECIMAL(" + std::to_string(p) + "," + std::to_string(s) + ")";
+        }
+    }
     int rows = 1 + int(in.byte() % 4);
     std::string args, values;
     for (size_t i = 0; i < o.types.size(); ++i) args += (i ? ", c" : "c") + std::to_string(i);

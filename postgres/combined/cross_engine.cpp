@@ -6,7 +6,8 @@
 // postgres/pg_mapping.hpp is called with random arguments and edge values,
 // each under the four settings (overflow error or null, leap seconds off or
 // on). DuckDB's answers are compared with the C call as the DuckDB front end
-// lays it out (duckdb/README.md, "Values": a DECIMAL as DECIMAL(38,10)); some
+// lays it out (duckdb/README.md, "Values": a DECIMAL exact in its own
+// precision and scale, a DECIMAL result in DECIMAL(38,10)); some
 // calls give DuckDB the types only it has (BIGINT, also outside 32 bits,
 // TIMESTAMP, BLOB for a multibyte form). The seed is printed.
 //
@@ -560,14 +561,68 @@ int scale_of(const std::string& t)
     return int(std::min<size_t>(38, t.size() - dot - 1));
 }
 
-// Whether every digit of a DECIMAL text fits DECIMAL(38,10), the type the
-// DuckDB front end's DECIMAL forms take: DuckDB rounds a longer fraction and
-// refuses more than 28 integer digits.
+// A DECIMAL text's precision, as the test binds it in DuckDB: its integer
+// digits without leading zeros and its fraction digits, at least 1, at most 38.
+int precision_of(const std::string& t)
+{
+    size_t dot = t.find('.');
+    std::string whole = t.substr(t[0] == '-' || t[0] == '+' ? 1 : 0,
+                                 dot == std::string::npos ? std::string::npos : dot - (t[0] == '-' || t[0] == '+'));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    return int(std::clamp<size_t>(whole.size() + size_t(scale_of(t)), 1, 38));
+}
+
+// The fraction digits of a DECIMAL text.
+size_t fraction_digits(const std::string& t)
+{
+    size_t dot = t.find('.');
+    return dot == std::string::npos ? 0 : t.size() - dot - 1;
+}
+
+// Whether every digit of a DECIMAL text reaches the DuckDB front end's
+// DECIMAL forms: the test binds it as DECIMAL(p, s), its own digits, which
+// holds it exactly where they are at most 38.
 bool exact_in_duckdb(const std::string& t)
 {
     unsigned char d[SQA_DECIMAL_MAX_SIZE];
     std::string v = unsigned_zero(t);
-    return sqa_decimal_from_text(v.data(), v.size(), 38, 10, d) == SQA_CODEC_OK;
+    return fraction_digits(t) <= 38 &&
+           sqa_decimal_from_text(v.data(), v.size(), precision_of(t), scale_of(t), d) == SQA_CODEC_OK;
+}
+
+// A DECIMAL result text as DuckDB's DECIMAL(38,10) holds and writes it: a
+// longer fraction rounded half away from zero, as DuckDB casts it; false for more
+// than 28 integer digits, which the front end refuses.
+bool in_duckdb_result(std::string& t)
+{
+    bool negative = !t.empty() && t[0] == '-';
+    std::string digits = t.substr(negative ? 1 : 0);
+    size_t dot = digits.find('.');
+    std::string whole = dot == std::string::npos ? digits : digits.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? "" : digits.substr(dot + 1);
+    if (fraction.size() > 10) {
+        bool up = fraction[10] >= '5';
+        fraction.resize(10);
+        std::string all = whole + fraction;
+        for (size_t i = all.size(); up && i-- > 0;) {
+            if (all[i] == '9') {
+                all[i] = '0';
+            } else {
+                ++all[i];
+                up = false;
+            }
+        }
+        if (up) all.insert(all.begin(), '1');
+        whole = all.substr(0, all.size() - 10);
+        fraction = all.substr(all.size() - 10);
+    }
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (whole.size() > 28) return false;
+    // Written as DuckDB writes DECIMAL(38,10): ten fraction digits.
+    fraction.resize(10, '0');
+    t = (negative ? "-" : "") + (whole.empty() ? "0" : whole) + "." + fraction;
+    t = unsigned_zero(t);
+    return true;
 }
 
 bool any_decimal_beyond_duckdb(const function& f, const call_args& a)
@@ -612,7 +667,8 @@ const entry* wide_form(const function& f)
 bool outside_32_bits(long long v) { return v < INT32_MIN || v > INT32_MAX; }
 
 // The C call as the DuckDB front end lays it out (duckdb/README.md, "Values"):
-// a DECIMAL as DECIMAL(38,10), STRTONUM's DECIMAL result too; a BIGINT outside
+// a DECIMAL as DuckDB has it (here DECIMAL(p, s) of the text's own digits), a
+// DECIMAL result in DECIMAL(38,10), STRTONUM's named so; a BIGINT outside
 // 32 bits as DECIMAL(19,0) of the name's DECIMAL form; a TIME without its
 // fraction. A refusal where the front end refuses the value (a string longer
 // than 32767 bytes, a date outside the years 0000-9999, a BIGINT outside 32
@@ -660,7 +716,7 @@ outcome c_call_duckdb(const function& f, const call_args& a, settings s)
             break;
         case pg_type::numeric: {
             std::string v = unsigned_zero(t);
-            sqa_decimal_from_text(v.data(), v.size(), 38, 10, c.small_area(i));
+            sqa_decimal_from_text(v.data(), v.size(), precision_of(t), scale_of(t), c.small_area(i));
             break;
         }
         case pg_type::date:
@@ -682,6 +738,9 @@ outcome c_call_duckdb(const function& f, const call_args& a, settings s)
     sqa_host_set_leap_seconds(s.leap_seconds ? 1 : 0);
     if (c.invoke() != sqafn_registry::call::status::called) return refused;
     outcome o = answer_of(c);
+    if (!wide && target->result == vtype::DECIMAL && o.kind == outcome::value &&
+        !in_duckdb_result(o.text))
+        return refused;
     // The DECIMAL form's result of a BIGINT is a BIGINT.
     if (wide && o.kind == outcome::value) {
         errno = 0;
@@ -783,7 +842,9 @@ public:
         case pg_type::float8: return "DOUBLE";
         case pg_type::int4: return a.duck_bigint || a.duck_only ? "BIGINT" : "INTEGER";
         case pg_type::numeric:
-            return "DECIMAL(38," + std::to_string(d.null ? 10 : scale_of(d.text)) + ")";
+            return d.null ? "DECIMAL(38,10)"
+                          : "DECIMAL(" + std::to_string(precision_of(d.text)) + "," +
+                                std::to_string(scale_of(d.text)) + ")";
         case pg_type::date: return "DATE";
         case pg_type::time: return "TIME";
         case pg_type::int8: return "BIGINT";
@@ -847,7 +908,7 @@ public:
                     ok = duckdb_bind_int64(st, p, std::strtoll(t.c_str(), nullptr, 10));
                     break;
                 case pg_type::numeric: {
-                    // A DECIMAL(38, s) of the text; text that none holds goes
+                    // A DECIMAL(p, s) of the text; text that none holds goes
                     // as VARCHAR, which DuckDB's cast refuses.
                     duckdb_decimal v;
                     if (decimal_of(t, v))
@@ -894,8 +955,8 @@ public:
     }
 
 private:
-    // The DuckDB DECIMAL(38, s) of a decimal text, s its fraction digits;
-    // false where the text is no number or has too many digits for that.
+    // The DuckDB DECIMAL(p, s) of a decimal text, its own digits; false where
+    // the text is no number or has too many digits for that.
     static bool decimal_of(const std::string& t, duckdb_decimal& out)
     {
         size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
@@ -911,7 +972,8 @@ private:
         }
         if (!any || digits > 38) return false;
         __int128 v = t[0] == '-' ? -static_cast<__int128>(m) : static_cast<__int128>(m);
-        out.width = 38;
+        if (!exact_in_duckdb(t)) return false;
+        out.width = uint8_t(precision_of(t));
         out.scale = uint8_t(scale);
         out.value.lower = uint64_t(static_cast<unsigned __int128>(v));
         out.value.upper = int64_t(v >> 64);
@@ -1113,10 +1175,10 @@ bool same_by_value(const outcome& a, const outcome& b)
 const char* known_duckdb_difference(const function& f, const call_args& a, const outcome& c,
                                     const outcome& duck)
 {
-    // DuckDB's DECIMAL forms take DECIMAL(38,10): DuckDB rounds a longer
-    // fraction to 10 digits and refuses more than 28 integer digits.
+    // A DECIMAL text of more than 38 digits, or fraction digits, is no
+    // DECIMAL(38, s) that the test can bind: DuckDB's cast refuses or rounds it.
     if (any_decimal_beyond_duckdb(f, a))
-        return "a DECIMAL beyond DECIMAL(38,10) reaches DuckDB rounded, or is refused";
+        return "a DECIMAL beyond 38 digits reaches DuckDB rounded, or is refused";
     // A DuckDB VARCHAR holds only UTF-8 text: a byte that CHR makes of a code
     // of 128 and up is refused there, as in PostgreSQL.
     if (f.e->rule == sqafn_registry::result_rule::CHAR1 && duck.kind == outcome::refusal &&
