@@ -259,16 +259,15 @@ __attribute__((noinline)) Datum date_result(const entry& e, const unsigned char*
 
 // Character data of a result as the call site's type: text, checked for the
 // database encoding where the site says so, or bytea.
+// Both are a varlena of the bytes, as cstring_to_text_with_len makes a text;
+// the short copy spares most results a call of memcpy.
 Datum string_result(const call_site& site, const char* bytes, size_t n)
 {
-    if (site.result_is_text) {
-        if (site.verify_text) pg_verifymbstr(bytes, int(n), false);
-        return PointerGetDatum(cstring_to_text_with_len(bytes, int(n)));
-    }
-    bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + n));
-    SET_VARSIZE(b, VARHDRSZ + n);
-    std::memcpy(VARDATA(b), bytes, n);
-    return PointerGetDatum(b);
+    if (site.result_is_text && site.verify_text) pg_verifymbstr(bytes, int(n), false);
+    auto* v = static_cast<varlena*>(palloc(VARHDRSZ + n));
+    SET_VARSIZE(v, VARHDRSZ + n);
+    copy_bytes(reinterpret_cast<unsigned char*>(VARDATA(v)), bytes, n);
+    return PointerGetDatum(v);
 }
 
 // ---- The call ------------------------------------------------------------------
@@ -380,7 +379,7 @@ template <vtype T, part_read Part = part_read::whole>
                     varlena* part = pg_detoast_datum_slice(stored, 0, int32(laid));
                     if (VARSIZE_ANY_EXHDR(part) == laid) {
                         *first = {nullptr, n, laid, d};
-                        c.set_string(i, std::string_view(VARDATA_ANY(part), laid));
+                        c.set_string_as<T>(i, std::string_view(VARDATA_ANY(part), laid));
                         break;
                     }
                 }
@@ -396,7 +395,7 @@ template <vtype T, part_read Part = part_read::whole>
             laid = laid_out_first(Part, n, limit);
             *first = {VARDATA_ANY(v), n, laid, d};
         }
-        c.set_string(i, std::string_view(VARDATA_ANY(v), laid));
+        c.set_string_as<T>(i, std::string_view(VARDATA_ANY(v), laid));
         break;
     }
     default: break; // a result type named by an argument: its value is not read
@@ -440,7 +439,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
         c.name_result(prec, scale);
     }
     // A fixed-size result keeps the area reused_call gave it.
-    switch (fixed_size(R) ? call::status::called : c.lay_out_result()) {
+    switch (fixed_size(R) ? call::status::called : c.lay_out_result_of<R>()) {
     case call::status::called: break;
     case call::status::bad_scale: argument_error(e, 2, "needs a scale between 0 and its precision");
     default:
@@ -469,8 +468,8 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
                         return string_result(site, first.whole + cut, first.length - cut);
                 }
             }
-            c.set_string(0, std::string_view(first.expanded(), first.length));
-            if constexpr (R == vtype::STRING) c.lay_out_result();
+            c.set_string_as<arg_types[0]>(0, std::string_view(first.expanded(), first.length));
+            if constexpr (R == vtype::STRING) c.lay_out_result_of<R>();
             parameters<decltype(F)>::template call<F>(
                 c.pointers(), std::make_index_sequence<size_t(2 * nargs + 6)>());
         }

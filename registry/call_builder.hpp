@@ -248,8 +248,16 @@ public:
     // longer than string_capacity or there is no workspace.
     bool set_string(int i, std::string_view bytes)
     {
+        return e_.args[i] == vtype::STRING ? set_string_as<vtype::STRING>(i, bytes)
+                                           : set_string_as<vtype::VARCHAR>(i, bytes);
+    }
+    // The same where the caller knows the list's type T of the argument: inlined,
+    // with the layout picked as it compiles.
+    template <vtype T>
+    __attribute__((always_inline)) bool set_string_as(int i, std::string_view bytes)
+    {
         if (!ws_ || bytes.size() > size_t(string_capacity)) return false;
-        p_[i] = ws_->args[i].lay_out_string(e_.args[i], bytes.data(), bytes.size());
+        p_[i] = ws_->args[i].lay_out_string(T, bytes.data(), bytes.size());
         return true;
     }
     // A null argument: indicator -1 and an empty value of the argument's type
@@ -295,32 +303,13 @@ public:
     // workspace's result area is shared with other calls, which write over its
     // head (a STRING's defined length is a VARCHAR's length), and a DECIMAL
     // head follows each call's arguments.
-    status lay_out_result()
+    status lay_out_result() { return lay_out_result_as(e_.result); }
+    // The same where the caller knows the list's result type T: inlined, with
+    // the layout picked as it compiles.
+    template <vtype T>
+    __attribute__((always_inline)) status lay_out_result_of()
     {
-        if (caller_result_) return status::called;
-        vtype t = e_.result;
-        if (size_t n = fixed_size(t)) {
-            std::memset(small_result_, 0, 8);
-            return keep_result(small_result_, n);
-        }
-        switch (t) {
-        case vtype::DECIMAL: return lay_out_decimal();
-        case vtype::CHAR: return keep_result(small_result_, char_result_length(e_));
-        case vtype::STRING: {
-            unsigned char* r = result_area();
-            if (!r) return status::no_workspace;
-            int16_t defined =
-                e_.rule == result_rule::WIDEST ? widest_string() : int16_t(string_capacity);
-            sqa_store16(r, defined);
-            return keep_result(r, offsetof(sqa_string, data) + size_t(defined));
-        }
-        case vtype::VARCHAR: {
-            unsigned char* r = result_area();
-            return r ? keep_result(r, offsetof(sqa_varchar, data) + varchar_result_capacity(e_))
-                     : status::no_workspace;
-        }
-        default: return keep_result(small_result_, sizeof small_result_);
-        }
+        return lay_out_result_as(T);
     }
 
     // ---- Calling ----
@@ -371,6 +360,34 @@ public:
     }
 
 private:
+    // lay_out_result for a result of type t.
+    __attribute__((always_inline)) status lay_out_result_as(vtype t)
+    {
+        if (caller_result_) return status::called;
+        if (size_t n = fixed_size(t)) {
+            std::memset(small_result_, 0, 8);
+            return keep_result(small_result_, n);
+        }
+        switch (t) {
+        case vtype::DECIMAL: return lay_out_decimal();
+        case vtype::CHAR: return keep_result(small_result_, char_result_length(e_));
+        case vtype::STRING: {
+            unsigned char* r = result_area();
+            if (!r) return status::no_workspace;
+            int16_t defined =
+                e_.rule == result_rule::WIDEST ? widest_string() : int16_t(string_capacity);
+            sqa_store16(r, defined);
+            return keep_result(r, offsetof(sqa_string, data) + size_t(defined));
+        }
+        case vtype::VARCHAR: {
+            unsigned char* r = result_area();
+            return r ? keep_result(r, offsetof(sqa_varchar, data) + varchar_result_capacity(e_))
+                     : status::no_workspace;
+        }
+        default: return keep_result(small_result_, sizeof small_result_);
+        }
+    }
+
     void put(int i, const void* v, size_t n)
     {
         std::memcpy(small_[i], v, n);
