@@ -122,8 +122,16 @@ struct call_workspace {
         // A multiple of 8 bytes, so that every area starts aligned for its head.
         static constexpr size_t size =
             (offsetof(sqa_string, data) + size_t(string_capacity) + 7) / 8 * 8;
-        alignas(8) unsigned char bytes[size] = {};
+        // Successive areas start 512 bytes apart modulo 4 KB (stagger): the
+        // library's loads from the start of one would otherwise share their
+        // low 12 address bits with the stores just made to the start of the
+        // next, and the processor holds such a load back as if it read what
+        // the store wrote. The count before the bytes is apart from them too.
+        static constexpr size_t stride = (sizeof(size_t) + size + 4095 - 512) / 4096 * 4096 + 512;
+
         size_t used = 0; // bytes from the start that may be nonzero
+        alignas(8) unsigned char bytes[size] = {};
+        unsigned char stagger[stride - sizeof(size_t) - size];
 
         // Head and value at the start; zero behind them, up to where an
         // earlier value reached. Up to 64 bytes of that are cleared as the
@@ -131,13 +139,14 @@ struct call_workspace {
         __attribute__((always_inline)) unsigned char* fill(size_t head_size, const void* value,
                                                            size_t n)
         {
+            size_t was = used;
             copy_bytes(bytes + head_size, value, n);
             size_t end = head_size + n;
-            if (used > end) {
-                if (used - end <= 64 && end <= size - 64)
+            if (was > end) {
+                if (was - end <= 64 && end <= size - 64)
                     zero_64_bytes(bytes + end);
                 else
-                    zero_bytes(bytes + end, used - end);
+                    zero_bytes(bytes + end, was - end);
             }
             used = end;
             return bytes;
@@ -163,6 +172,8 @@ struct call_workspace {
     area args[max_arguments];
     area result;
 };
+static_assert(sizeof(call_workspace::area) == call_workspace::area::stride &&
+              call_workspace::area::stride % 4096 == 512);
 
 class call {
 public:
