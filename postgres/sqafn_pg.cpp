@@ -261,7 +261,8 @@ __attribute__((noinline)) Datum date_result(const entry& e, const unsigned char*
 // database encoding where the site says so, or bytea.
 // Both are a varlena of the bytes, as cstring_to_text_with_len makes a text;
 // the short copy spares most results a call of memcpy.
-Datum string_result(const call_site& site, const char* bytes, size_t n)
+[[gnu::always_inline]] inline Datum string_result(const call_site& site, const char* bytes,
+                                                  size_t n)
 {
     if (site.result_is_text && site.verify_text) pg_verifymbstr(bytes, int(n), false);
     auto* v = static_cast<varlena*>(palloc(VARHDRSZ + n));
@@ -460,7 +461,8 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
                     // The kept bytes are the part's last ones; the answer is
                     // the value from the same place on.
                     bool well_formed;
-                    std::string_view kept = c.result_bytes(&well_formed);
+                    std::string_view kept =
+                        character_bytes(R, c.result(), c.result_size(), &well_formed);
                     size_t cut = first.laid_out - kept.size();
                     if (well_formed && kept.size() <= first.laid_out &&
                         accepted_trim(e.suffix, kept.size()) &&
@@ -510,7 +512,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     case vtype::STRING:
     case vtype::VARCHAR: {
         bool well_formed;
-        std::string_view bytes = c.result_bytes(&well_formed);
+        std::string_view bytes = character_bytes(R, c.result(), c.result_size(), &well_formed);
         if (!well_formed) elog(ERROR, "%s returned a malformed string length", e.sql);
         return string_result(site, bytes.data(), bytes.size());
     }

@@ -81,8 +81,8 @@ inline std::string_view message_text(const sqa_message& m)
 
 // The n value bytes at `at` where the area has room for `room`: n bounded to
 // 0..room, well_formed (if given) saying whether it was inside.
-inline std::string_view bounded_bytes(const unsigned char* at, long n, long room,
-                                      bool* well_formed = nullptr)
+__attribute__((always_inline)) inline std::string_view
+bounded_bytes(const unsigned char* at, long n, long room, bool* well_formed = nullptr)
 {
     bool ok = n >= 0 && n <= room;
     if (well_formed) *well_formed = ok;
@@ -94,8 +94,8 @@ inline std::string_view bounded_bytes(const unsigned char* at, long n, long room
 // STRING's actual length, a VARCHAR's unsigned length, a CHAR's whole length,
 // each bounded by the area; well_formed (if given) says whether the length was
 // inside it.
-inline std::string_view character_bytes(vtype t, const unsigned char* area, size_t size,
-                                        bool* well_formed = nullptr)
+__attribute__((always_inline)) inline std::string_view
+character_bytes(vtype t, const unsigned char* area, size_t size, bool* well_formed = nullptr)
 {
     const char* r = reinterpret_cast<const char*>(area);
     switch (t) {
