@@ -259,16 +259,16 @@ __attribute__((noinline)) Datum date_result(const entry& e, const unsigned char*
 
 // Character data of a result as the call site's type: text, checked for the
 // database encoding where the site says so, or bytea.
-Datum string_result(const call_site& site, const char* bytes, size_t n)
+// Both are a varlena of the bytes, as cstring_to_text_with_len makes a text;
+// the short copy spares most results a call of memcpy.
+[[gnu::always_inline]] inline Datum string_result(const call_site& site, const char* bytes,
+                                                  size_t n)
 {
-    if (site.result_is_text) {
-        if (site.verify_text) pg_verifymbstr(bytes, int(n), false);
-        return PointerGetDatum(cstring_to_text_with_len(bytes, int(n)));
-    }
-    bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + n));
-    SET_VARSIZE(b, VARHDRSZ + n);
-    std::memcpy(VARDATA(b), bytes, n);
-    return PointerGetDatum(b);
+    if (site.result_is_text && site.verify_text) pg_verifymbstr(bytes, int(n), false);
+    auto* v = static_cast<varlena*>(palloc(VARHDRSZ + n));
+    SET_VARSIZE(v, VARHDRSZ + n);
+    copy_bytes(reinterpret_cast<unsigned char*>(VARDATA(v)), bytes, n);
+    return PointerGetDatum(v);
 }
 
 // ---- The call ------------------------------------------------------------------
@@ -380,7 +380,7 @@ template <vtype T, part_read Part = part_read::whole>
                     varlena* part = pg_detoast_datum_slice(stored, 0, int32(laid));
                     if (VARSIZE_ANY_EXHDR(part) == laid) {
                         *first = {nullptr, n, laid, d};
-                        c.set_string(i, std::string_view(VARDATA_ANY(part), laid));
+                        c.set_string_as<T>(i, std::string_view(VARDATA_ANY(part), laid));
                         break;
                     }
                 }
@@ -396,7 +396,7 @@ template <vtype T, part_read Part = part_read::whole>
             laid = laid_out_first(Part, n, limit);
             *first = {VARDATA_ANY(v), n, laid, d};
         }
-        c.set_string(i, std::string_view(VARDATA_ANY(v), laid));
+        c.set_string_as<T>(i, std::string_view(VARDATA_ANY(v), laid));
         break;
     }
     default: break; // a result type named by an argument: its value is not read
@@ -440,7 +440,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
         c.name_result(prec, scale);
     }
     // A fixed-size result keeps the area reused_call gave it.
-    switch (fixed_size(R) ? call::status::called : c.lay_out_result()) {
+    switch (fixed_size(R) ? call::status::called : c.lay_out_result_of<R>()) {
     case call::status::called: break;
     case call::status::bad_scale: argument_error(e, 2, "needs a scale between 0 and its precision");
     default:
@@ -461,7 +461,8 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
                     // The kept bytes are the part's last ones; the answer is
                     // the value from the same place on.
                     bool well_formed;
-                    std::string_view kept = c.result_bytes(&well_formed);
+                    std::string_view kept =
+                        character_bytes(R, c.result(), c.result_size(), &well_formed);
                     size_t cut = first.laid_out - kept.size();
                     if (well_formed && kept.size() <= first.laid_out &&
                         accepted_trim(e.suffix, kept.size()) &&
@@ -469,8 +470,8 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
                         return string_result(site, first.whole + cut, first.length - cut);
                 }
             }
-            c.set_string(0, std::string_view(first.expanded(), first.length));
-            if constexpr (R == vtype::STRING) c.lay_out_result();
+            c.set_string_as<arg_types[0]>(0, std::string_view(first.expanded(), first.length));
+            if constexpr (R == vtype::STRING) c.lay_out_result_of<R>();
             parameters<decltype(F)>::template call<F>(
                 c.pointers(), std::make_index_sequence<size_t(2 * nargs + 6)>());
         }
@@ -511,7 +512,7 @@ Datum make_call(FunctionCallInfo fcinfo, const entry& e, const call_site& site, 
     case vtype::STRING:
     case vtype::VARCHAR: {
         bool well_formed;
-        std::string_view bytes = c.result_bytes(&well_formed);
+        std::string_view bytes = character_bytes(R, c.result(), c.result_size(), &well_formed);
         if (!well_formed) elog(ERROR, "%s returned a malformed string length", e.sql);
         return string_result(site, bytes.data(), bytes.size());
     }

@@ -81,8 +81,8 @@ inline std::string_view message_text(const sqa_message& m)
 
 // The n value bytes at `at` where the area has room for `room`: n bounded to
 // 0..room, well_formed (if given) saying whether it was inside.
-inline std::string_view bounded_bytes(const unsigned char* at, long n, long room,
-                                      bool* well_formed = nullptr)
+__attribute__((always_inline)) inline std::string_view
+bounded_bytes(const unsigned char* at, long n, long room, bool* well_formed = nullptr)
 {
     bool ok = n >= 0 && n <= room;
     if (well_formed) *well_formed = ok;
@@ -94,8 +94,8 @@ inline std::string_view bounded_bytes(const unsigned char* at, long n, long room
 // STRING's actual length, a VARCHAR's unsigned length, a CHAR's whole length,
 // each bounded by the area; well_formed (if given) says whether the length was
 // inside it.
-inline std::string_view character_bytes(vtype t, const unsigned char* area, size_t size,
-                                        bool* well_formed = nullptr)
+__attribute__((always_inline)) inline std::string_view
+character_bytes(vtype t, const unsigned char* area, size_t size, bool* well_formed = nullptr)
 {
     const char* r = reinterpret_cast<const char*>(area);
     switch (t) {
@@ -122,8 +122,16 @@ struct call_workspace {
         // A multiple of 8 bytes, so that every area starts aligned for its head.
         static constexpr size_t size =
             (offsetof(sqa_string, data) + size_t(string_capacity) + 7) / 8 * 8;
-        alignas(8) unsigned char bytes[size] = {};
+        // Successive areas start 512 bytes apart modulo 4 KB (stagger): the
+        // library's loads from the start of one would otherwise share their
+        // low 12 address bits with the stores just made to the start of the
+        // next, and the processor holds such a load back as if it read what
+        // the store wrote. The count before the bytes is apart from them too.
+        static constexpr size_t stride = (sizeof(size_t) + size + 4095 - 512) / 4096 * 4096 + 512;
+
         size_t used = 0; // bytes from the start that may be nonzero
+        alignas(8) unsigned char bytes[size] = {};
+        unsigned char stagger[stride - sizeof(size_t) - size];
 
         // Head and value at the start; zero behind them, up to where an
         // earlier value reached. Up to 64 bytes of that are cleared as the
@@ -133,16 +141,17 @@ struct call_workspace {
         __attribute__((always_inline)) unsigned char* fill(size_t head_size, const void* value,
                                                            size_t n)
         {
+            size_t was = used;
             if (n <= 64 && head_size + 64 <= size)
                 put_in_pieces(bytes + head_size, static_cast<const unsigned char*>(value), n);
             else
                 copy_bytes(bytes + head_size, value, n);
             size_t end = head_size + n;
-            if (used > end) {
-                if (used - end <= 64 && end <= size - 64)
+            if (was > end) {
+                if (was - end <= 64 && end <= size - 64)
                     zero_64_bytes(bytes + end);
                 else
-                    zero_bytes(bytes + end, used - end);
+                    zero_bytes(bytes + end, was - end);
             }
             used = end;
             return bytes;
@@ -168,6 +177,8 @@ struct call_workspace {
     area args[max_arguments];
     area result;
 };
+static_assert(sizeof(call_workspace::area) == call_workspace::area::stride &&
+              call_workspace::area::stride % 4096 == 512);
 
 class call {
 public:
@@ -253,8 +264,16 @@ public:
     // longer than string_capacity or there is no workspace.
     bool set_string(int i, std::string_view bytes)
     {
+        return e_.args[i] == vtype::STRING ? set_string_as<vtype::STRING>(i, bytes)
+                                           : set_string_as<vtype::VARCHAR>(i, bytes);
+    }
+    // The same where the caller knows the list's type T of the argument: inlined,
+    // with the layout picked as it compiles.
+    template <vtype T>
+    __attribute__((always_inline)) bool set_string_as(int i, std::string_view bytes)
+    {
         if (!ws_ || bytes.size() > size_t(string_capacity)) return false;
-        p_[i] = ws_->args[i].lay_out_string(e_.args[i], bytes.data(), bytes.size());
+        p_[i] = ws_->args[i].lay_out_string(T, bytes.data(), bytes.size());
         return true;
     }
     // A null argument: indicator -1 and an empty value of the argument's type
@@ -300,32 +319,13 @@ public:
     // workspace's result area is shared with other calls, which write over its
     // head (a STRING's defined length is a VARCHAR's length), and a DECIMAL
     // head follows each call's arguments.
-    status lay_out_result()
+    status lay_out_result() { return lay_out_result_as(e_.result); }
+    // The same where the caller knows the list's result type T: inlined, with
+    // the layout picked as it compiles.
+    template <vtype T>
+    __attribute__((always_inline)) status lay_out_result_of()
     {
-        if (caller_result_) return status::called;
-        vtype t = e_.result;
-        if (size_t n = fixed_size(t)) {
-            std::memset(small_result_, 0, 8);
-            return keep_result(small_result_, n);
-        }
-        switch (t) {
-        case vtype::DECIMAL: return lay_out_decimal();
-        case vtype::CHAR: return keep_result(small_result_, char_result_length(e_));
-        case vtype::STRING: {
-            unsigned char* r = result_area();
-            if (!r) return status::no_workspace;
-            int16_t defined =
-                e_.rule == result_rule::WIDEST ? widest_string() : int16_t(string_capacity);
-            sqa_store16(r, defined);
-            return keep_result(r, offsetof(sqa_string, data) + size_t(defined));
-        }
-        case vtype::VARCHAR: {
-            unsigned char* r = result_area();
-            return r ? keep_result(r, offsetof(sqa_varchar, data) + varchar_result_capacity(e_))
-                     : status::no_workspace;
-        }
-        default: return keep_result(small_result_, sizeof small_result_);
-        }
+        return lay_out_result_as(T);
     }
 
     // ---- Calling ----
@@ -376,6 +376,34 @@ public:
     }
 
 private:
+    // lay_out_result for a result of type t.
+    __attribute__((always_inline)) status lay_out_result_as(vtype t)
+    {
+        if (caller_result_) return status::called;
+        if (size_t n = fixed_size(t)) {
+            std::memset(small_result_, 0, 8);
+            return keep_result(small_result_, n);
+        }
+        switch (t) {
+        case vtype::DECIMAL: return lay_out_decimal();
+        case vtype::CHAR: return keep_result(small_result_, char_result_length(e_));
+        case vtype::STRING: {
+            unsigned char* r = result_area();
+            if (!r) return status::no_workspace;
+            int16_t defined =
+                e_.rule == result_rule::WIDEST ? widest_string() : int16_t(string_capacity);
+            sqa_store16(r, defined);
+            return keep_result(r, offsetof(sqa_string, data) + size_t(defined));
+        }
+        case vtype::VARCHAR: {
+            unsigned char* r = result_area();
+            return r ? keep_result(r, offsetof(sqa_varchar, data) + varchar_result_capacity(e_))
+                     : status::no_workspace;
+        }
+        default: return keep_result(small_result_, sizeof small_result_);
+        }
+    }
+
     void put(int i, const void* v, size_t n)
     {
         std::memcpy(small_[i], v, n);

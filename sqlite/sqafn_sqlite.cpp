@@ -603,8 +603,15 @@ inline const sqa_host_thread_settings& host_thread_settings()
     return *host_thread;
 }
 
+// How many times a call of this module changed the configuration block, twice
+// for each change: odd while one is under way. A call that finds the block as
+// it wants it runs without configuration_block and checks afterwards that no
+// change began meanwhile (most processes never change it after the first
+// call, and taking the lock costs more than most calls).
+std::atomic<unsigned> block_changes{0};
+
 // Whether the configuration block holds the leap-second flag (bit 0 of
-// wanted) and the character set (the bits above); read and written under
+// wanted) and the character set (the bits above); written under
 // configuration_block.
 inline bool block_holds(int wanted)
 {
@@ -613,15 +620,22 @@ inline bool block_holds(int wanted)
     return (zr10[SQA_CONFIG_LEAP_SECONDS] == 'Y') == bool(wanted & 1) && charset == wanted >> 1;
 }
 
+// Under configuration_block.
 __attribute__((noinline)) void set_block(int wanted)
 {
+    unsigned n = block_changes.load(std::memory_order_relaxed);
+    block_changes.store(n + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     sqa_host_set_leap_seconds(wanted & 1);
     sqa_host_set_server_charset(static_cast<unsigned short>(wanted >> 1));
+    block_changes.store(n + 2, std::memory_order_release);
 }
 
 // Calls run() with the connection's settings that the entry's flags say it
 // reads applied to this thread (TEXT is always UTF-8); a call that reads the
-// configuration block holds it.
+// configuration block holds it, or (run() noexcept: it only writes the call's
+// own areas, so it may run again) finds it as it wants it and sees no change
+// begin while it runs, else runs again holding it.
 template <class Run>
 __attribute__((always_inline)) inline void with_settings(unsigned flags, const settings& config,
                                                          bool text_source, Run run)
@@ -637,6 +651,13 @@ __attribute__((always_inline)) inline void with_settings(unsigned flags, const s
     if (flags & (F_CONFIG | F_LEAP)) {
         int wanted = int(config.leap_seconds) | charset << 1;
         if constexpr (noexcept(run())) {
+            unsigned seen = block_changes.load(std::memory_order_acquire);
+            if (!(seen & 1) && block_holds(wanted)) {
+                run();
+                std::atomic_thread_fence(std::memory_order_acquire);
+                if (block_changes.load(std::memory_order_relaxed) == seen) [[likely]]
+                    return;
+            }
             configuration_block.lock();
             if (!block_holds(wanted)) set_block(wanted);
             run();

@@ -7,8 +7,11 @@
 // connection that has the extension loaded, so that both sides read the same
 // pages.
 //
-//   sqlite_bench --table [ROUNDS]    interleaved rounds (7 by default) of
-//                                    every pair, then the table of ratios
+//   sqlite_bench --table [ROUNDS] [PAIR...]
+//                                    interleaved rounds (7 by default) of
+//                                    every pair, or of those whose
+//                                    "FUNCTION/shape" holds one of the PAIR
+//                                    texts, then the table of ratios
 //   sqlite_bench [--benchmark_...]   the same queries under Google Benchmark
 //
 // The table takes the median of the rounds of each query; the two sides of a
@@ -407,18 +410,31 @@ double median(std::vector<double> v)
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-int print_table(int rounds)
+int print_table(int rounds, const std::vector<std::string>& wanted)
 {
     bool with_baseline = std::getenv("SQAFN_BENCH_BASELINE") != nullptr;
     std::vector<side> sides = {side::library, side::builtin};
     if (with_baseline) sides.push_back(side::baseline);
-    constexpr size_t n = sizeof pairs / sizeof pairs[0];
+    std::vector<const pair*> chosen;
+    for (const pair& p : pairs) {
+        std::string label = std::string(p.name) + "/" + p.shape;
+        if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+                return label.find(w) != std::string::npos;
+            }))
+            chosen.push_back(&p);
+    }
+    if (chosen.empty()) {
+        std::fprintf(stderr, "sqlite_bench --table: no pair's \"FUNCTION/shape\" holds any of the "
+                             "texts given\n");
+        return 2;
+    }
+    const size_t n = chosen.size();
     std::vector<std::vector<sqlite3_stmt*>> st(n);
     std::vector<std::vector<std::vector<double>>> ms(n);
     for (size_t i = 0; i < n; ++i)
         for (side s : sides) {
             std::string error;
-            st[i].push_back(prepare(s, pairs[i], error));
+            st[i].push_back(prepare(s, *chosen[i], error));
             if (!st[i].back()) {
                 std::fprintf(stderr, "sqlite_bench: %s\n", error.c_str());
                 return 1;
@@ -447,10 +463,11 @@ int print_table(int rounds)
             for (int k = 0; k < rounds; ++k) r.push_back(ms[i][j][k] / ms[i][1][k]);
             return median(r);
         };
-        std::printf("%-10s %-24s %10.1f %10.1f %7.2f %7.2f", pairs[i].name, pairs[i].shape,
+        const pair& p = *chosen[i];
+        std::printf("%-10s %-24s %10.1f %10.1f %7.2f %7.2f", p.name, p.shape,
                     median(ms[i][0]), median(ms[i][1]), paired(0), best(ms[i][0]) / best(ms[i][1]));
         if (with_baseline) std::printf(" %11.1f %7.2f", median(ms[i][2]), paired(2));
-        std::printf("   %s\n", pairs[i].builtin);
+        std::printf("   %s\n", p.builtin);
         for (sqlite3_stmt* s : st[i]) sqlite3_finalize(s);
     }
     std::printf("(%d rows a table, 2000-byte ASCII %d; median of %d rounds; ratio: the median of "
@@ -469,7 +486,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "sqlite_bench --table: expected a number of rounds of 1 or more\n");
             return 2;
         }
-        return print_table(rounds);
+        return print_table(rounds, std::vector<std::string>(argv + std::min(argc, 3), argv + argc));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

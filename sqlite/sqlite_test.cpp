@@ -1749,6 +1749,39 @@ TEST(sqlite, two_connections_in_two_threads_keep_their_settings)
     EXPECT_EQ(f2, "");
 }
 
+// A call that finds the configuration block as its connection wants it runs
+// without waiting for the block, and again holding it where another
+// connection's call changed the block meanwhile: two threads whose
+// connections want different character sets call LTRIMS_M row after row (the
+// straight path), each counting the rows whose answer is its own.
+TEST(sqlite, calls_that_find_the_block_as_they_want_it_keep_their_settings_under_contention)
+{
+    // x'8140' is an ideographic space in Shift_JIS and no blank in EUC-JP.
+    const std::string rows = "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                             "WHERE i < 20000) SELECT count(*) FROM r WHERE LTRIMS_M(CASE WHEN "
+                             "i % 2 THEN x'814041' ELSE x'8140814042' END) = ";
+    struct setup {
+        const char* charset;
+        std::string query;
+    };
+    const setup sjis{"sjis", rows + "CASE WHEN i % 2 THEN x'41' ELSE x'42' END)"};
+    const setup eucjp{"eucjp", rows + "CASE WHEN i % 2 THEN x'814041' ELSE x'8140814042' END)"};
+    auto run = [](const setup* s, std::string* failure) {
+        db d;
+        d.eval(std::string("sqafn_config('charset', '") + s->charset + "')");
+        for (int k = 0; k < 20 && failure->empty(); ++k) {
+            std::string got = d.eval(s->query);
+            if (got != "20000") *failure = std::string(s->charset) + ": " + got + " of 20000 rows";
+        }
+    };
+    std::string f1, f2;
+    std::thread a(run, &sjis, &f1), b(run, &eucjp, &f2);
+    a.join();
+    b.join();
+    EXPECT_EQ(f1, "");
+    EXPECT_EQ(f2, "");
+}
+
 // Loading the extension changes none of SQLite's own functions: each call
 // gives on a connection with the extension what it gives on one without.
 TEST(sqlite, sqlites_own_functions_keep_their_meaning)

@@ -99,3 +99,13 @@ SELECT count(*) AS posstr_c_differs
   FROM part_bytes, (VALUES ('\x41e3'::bytea), ('\xc3'::bytea), ('\x7a7a'::bytea)) AS t(needle)
  WHERE posstr(b, needle) <> position(needle IN b);
 SELECT count(*) AS ltrims_c_differs FROM part_bytes WHERE ltrims(b) <> ltrim(b, '\x20'::bytea);
+-- Results of every length from 0 to 72 bytes, as bytea and as text: each
+-- byte as the value has it, none after it.
+CREATE TEMP TABLE short_values AS
+  SELECT decode(repeat('20', i % 5) || substr(repeat('00ff80c341e320', 20), 1, 2 * i), 'hex') AS b,
+         repeat(' ', i % 3) || substr(repeat('aé日😀 ', 30), 1, i) AS s
+    FROM generate_series(0, 75) AS i;
+SELECT count(*) AS short_bytea_differs FROM short_values, generate_series(0, 72) AS n
+ WHERE leftstr(b, n) <> substr(b, 1, n) OR ltrims(b) <> ltrim(b, '\x20'::bytea);
+SELECT count(*) AS short_text_differs FROM short_values, generate_series(0, 72) AS n
+ WHERE leftstr(s, n) <> left(s, n) OR ltrims(s) <> ltrim(s, ' ');
