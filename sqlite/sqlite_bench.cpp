@@ -21,9 +21,11 @@
 // SQAFN_BENCH_EXTENSION names another build of the extension to measure;
 // SQAFN_BENCH_BASELINE names a second build that each library function also
 // runs through (NAME_baseline, and a column of the table), so that two builds
-// compare pair by pair in one run. Instructions per row come from callgrind
+// compare pair by pair in one run (each build with its own library, in a link
+// namespace of its own). Instructions per row come from callgrind
 // on the step loop alone: sqlite/sqlite_bench_callgrind.sh BUILD_DIR [NAME...].
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -183,6 +185,51 @@ sqlite3* open_connection(const char* file)
     return db;
 }
 
+// SQLite's routine table, which it hands to every extension's entry point: an
+// automatic extension that records it is run by the next sqlite3_open.
+const sqlite3_api_routines* sqlite_routines()
+{
+    static const sqlite3_api_routines* routines = nullptr;
+    if (!routines) {
+        using entry = void (*)();
+        auto record = +[](sqlite3*, char**, const sqlite3_api_routines* api) {
+            routines = api;
+            return SQLITE_OK;
+        };
+        sqlite3_auto_extension(reinterpret_cast<entry>(record));
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        sqlite3_close(db);
+        sqlite3_cancel_auto_extension(reinterpret_cast<entry>(record));
+    }
+    return routines;
+}
+
+// A connection with the baseline build's extension in file. It is loaded in a
+// link namespace of its own: sqlite3_load_extension would bind it to the
+// libsqafn.so.1 and libsqahost.so.1 already loaded for the measured build, since
+// both builds' libraries have those names, and measure that build twice.
+sqlite3* open_baseline(const char* file)
+{
+    void* handle = dlmopen(LM_ID_NEWLM, file, RTLD_NOW | RTLD_LOCAL);
+    using init_fn = int (*)(sqlite3*, char**, const sqlite3_api_routines*);
+    auto init = handle ? reinterpret_cast<init_fn>(dlsym(handle, "sqlite3_extension_init")) : nullptr;
+    if (!init) {
+        std::fprintf(stderr, "sqlite_bench: SQAFN_BENCH_BASELINE: cannot load %s as an extension: %s\n",
+                     file, dlerror());
+        std::exit(1);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    char* err = nullptr;
+    if (init(db, &err, sqlite_routines()) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite_bench: SQAFN_BENCH_BASELINE: the extension %s refused: %s\n",
+                     file, err ? err : "?");
+        std::exit(1);
+    }
+    return db;
+}
+
 // The rows of a table: a tenth for the 2000-byte texts.
 int rows_of(const std::string& table) { return table == "huge" ? std::max(1, rows() / 10) : rows(); }
 
@@ -219,7 +266,7 @@ sqlite3* db_of(side s)
     static sqlite3* library = nullptr;
     static sqlite3* baseline = nullptr;
     if (s == side::baseline) {
-        if (!baseline) baseline = open_connection(std::getenv("SQAFN_BENCH_BASELINE"));
+        if (!baseline) baseline = open_baseline(std::getenv("SQAFN_BENCH_BASELINE"));
         return baseline;
     }
     if (!library) {
