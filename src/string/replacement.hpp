@@ -17,6 +17,11 @@ namespace sqafn {
 // The longest from-string of any variant, in bytes.
 inline constexpr int longest_from = 510;
 
+template <class Unit>
+inline constexpr bool is_utf8_unit = false;
+template <int32_t C, bool A>
+inline constexpr bool is_utf8_unit<host_unit<C, A, utf8_measure>> = true;
+
 // The result of replacing every occurrence of from in s by to, written
 // through out; false when a piece does not fit (the result is then partial).
 // An empty from-string or one longer than s leaves s unchanged. Occurrences
@@ -30,8 +35,14 @@ bool replace_occurrences(byte_span s, byte_span from, byte_span to, result_write
     int p = 0;
     bool fits = true;
     typename Unit::boundaries places(s, p);
+    // In UTF-8 with the standard lengths a byte that is no continuation byte
+    // always begins a character: a from-string that begins with one matches
+    // on a character wherever its bytes are.
+    bool on_characters = false;
+    if constexpr (is_utf8_unit<Unit>)
+        on_characters = !is_continuation(from.data[0]);
     for_each_occurrence<longest_from>(s, from, p, [&](int h) {
-        if (!places.at(h)) return h + 1;
+        if (!on_characters && !places.at(h)) return h + 1;
         fits = out.append(s.data + p, h - p) && out.append(to.data, to.length);
         if (!fits) return -1;
         p = h + from.length;
