@@ -1,7 +1,8 @@
 // POSSTR and REPLACE in the multibyte form (_m) on UTF-8 with the host's
 // standard lengths declared, over the shapes of values users have: short (22
-// bytes, as a column of codes), 200 bytes and 4 KB; ASCII and CJK (3-byte
-// characters); the search string found early, late or never; one character
+// bytes, as a column of codes), 200 bytes and 4 KB; ASCII, CJK (3-byte
+// characters) and kana (whose characters all begin with the byte the search
+// string begins with); the search string found early, late or never; one character
 // and several. Each shape is also run by a reference loop that finds the
 // bytes by memmem and counts the character starts before them (the bytes that
 // are no continuation bytes), which is the answer for well-formed text; it is
@@ -37,9 +38,9 @@ struct value_area {
     sqa_varchar* vc() { return reinterpret_cast<sqa_varchar*>(base); }
 };
 
-enum text { ascii, cjk };
+enum text { ascii, cjk, kana };
 enum place { early, late, never };
-const char* const text_names[] = {"ASCII", "CJK"};
+const char* const text_names[] = {"ASCII", "CJK", "kana"};
 const char* const place_names[] = {"early", "late", "never"};
 
 // Filler characters of each text, none of which is in a search string.
@@ -47,20 +48,25 @@ std::string filler(text kind, int bytes)
 {
     static const char* const cjk_pieces[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE4\xB8\x80",
                                              "\xE6\x97\xA5", "\xE6\x9C\xAC"};
+    static const char* const kana_pieces[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE3\x81\x86",
+                                              "\xE3\x81\x88", "\xE3\x81\x8A"};
     std::string s;
     for (int k = 0;; ++k) {
         std::string piece = kind == ascii ? std::string(1, "klmnoprstuvwxyz0123456789"[k % 25])
-                                          : cjk_pieces[k % 5];
+                            : kind == cjk ? cjk_pieces[k % 5]
+                                          : kana_pieces[k % 5];
         if (int(s.size() + piece.size()) > bytes) break;
         s += piece;
     }
     return s;
 }
 
-// The search string: one character, or three.
+// The search string: one character, or three. Kana text shares the first
+// byte of every character with its search strings.
 std::string pattern(text kind, bool one)
 {
     if (kind == ascii) return one ? "q" : "qab";
+    if (kind == kana) return one ? "\xE3\x81\xAD" : "\xE3\x81\xAD\xE3\x81\x93\xE3\x81\xA0";
     return one ? "\xE7\x8C\xAB" : "\xE7\x8C\xAB\xE7\x8A\xAC\xE9\xB3\xA5";
 }
 
@@ -138,7 +144,7 @@ void replace_m(benchmark::State& state, text kind, int bytes, place where, bool 
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (text kind : {ascii, cjk})
+    for (text kind : {ascii, cjk, kana})
         for (int bytes : {22, 200, 4096})
             for (place where : {early, late, never})
                 for (bool one : {true, false}) {

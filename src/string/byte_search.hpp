@@ -1,7 +1,7 @@
 // The byte search behind POSSTR and REPLACE: every place where a search string
 // occurs in a value, in increasing order and overlapping ones included, in
-// time linear in the value and the search string whatever their shape. memmem
-// or memchr (both vectorised) find the candidate places and they are compared
+// time linear in the value and the search string whatever their shape.
+// Vectors, memchr or memmem find the candidate places and they are compared
 // there while that costs little; should the comparisons add up to more than a
 // few times the value's length, a prefix-table scan (Knuth-Morris-Pratt) takes
 // over from where the search stands.
@@ -176,28 +176,38 @@ struct ends_scan {
     int from;
 };
 
-// The first occurrence of t (2 to 15 bytes) at a place h from `from` on at
-// which 32 places, from h's block on, still fit into s: the places whose
-// first and last bytes are those of t are found 32 a step, and t is compared
-// there (cost counts the bytes compared). It stops without one at the last
-// block that fits, or once cost passes budget.
+// The first occurrence of t (2 to 15 bytes) from `from` on, in a value of 32
+// places or more: the places whose first and last bytes are those of t are
+// found 32 a step, and t is compared there (cost counts the bytes compared).
+// It stops without one after the last place, or once cost passes budget.
 [[gnu::target("avx2")]] inline ends_scan find_by_ends_avx2(byte_span s, byte_span t, int from,
                                                           int64_t& cost, int64_t budget) noexcept
 {
-    const int m = t.length;
-    const __m256i first = _mm256_set1_epi8(t.data[0]), last = _mm256_set1_epi8(t.data[m - 1]);
+    const int m = t.length, last = s.length - m;
+    const __m256i first = _mm256_set1_epi8(t.data[0]), final = _mm256_set1_epi8(t.data[m - 1]);
     // Places i to i + 31 read up to byte i + 31 + m - 1, inside s.
-    for (; from + 31 <= s.length - m && cost <= budget; from += 32) {
+    for (; from + 31 <= last && cost <= budget; from += 32) {
         const char* p = s.data + from;
         auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(
             _mm256_and_si256(_mm256_cmpeq_epi8(load_avx2(p), first),
-                             _mm256_cmpeq_epi8(load_avx2(p + m - 1), last))));
+                             _mm256_cmpeq_epi8(load_avx2(p + m - 1), final))));
         for (; bits != 0; bits &= bits - 1) {
             const int h = from + __builtin_ctz(bits);
             if (occurs_at(s.data + h, t, cost)) return {h, h};
         }
     }
-    return {-1, from};
+    if (cost > budget || from > last || last < 31) return {-1, from};
+    // The last places as the 32 that end at the last one, those already
+    // tried dropped.
+    const int w = last - 31, tried = from - w;
+    auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(load_avx2(s.data + w), first),
+                         _mm256_cmpeq_epi8(load_avx2(s.data + w + m - 1), final))));
+    for (bits = bits >> tried << tried; bits != 0; bits &= bits - 1) {
+        const int h = w + __builtin_ctz(bits);
+        if (occurs_at(s.data + h, t, cost)) return {h, h};
+    }
+    return {-1, last + 1};
 }
 #endif
 
@@ -221,16 +231,18 @@ inline int rarest_byte(byte_span t) noexcept
 }
 
 // Every occurrence of t (1 to MaxNeedle bytes) in s from offset `from` on, as
-// for prefix_table_scan. Across a wide stretch the C library's memmem finds
-// the next one (it costs a little to start); across short ones, also a short
-// value's first, memchr finds the places of t's rarest byte and t is compared
-// there. A search string of
-// 16 bytes or more is found by its rarest byte alone: memmem's steps shrink
-// to a byte where the value's pairs of bytes recur near the end of such a
-// string (as every pair of a...a does in a...ab). The bytes compared
-// count against a budget of a few times the value's length: a search string
-// whose prefixes recur so often that the budget runs out goes on with the
-// prefix table from where the search stands.
+// for prefix_table_scan. A search string of 2 to 15 bytes across 16 to 32
+// places is found by vectors of its first and last bytes. Otherwise memchr
+// finds the places of t's rarest byte and t is compared there; once the first
+// byte of a search string of 2 to 15 bytes has matched in vain a few times,
+// the places of its first and last bytes are found 32 at a time (AVX2), or,
+// without AVX2, the C library's memmem finds the next one across a wide
+// stretch. A search string of 16 bytes or more is found by its rarest byte
+// alone: memmem's steps shrink to a byte where the value's pairs of bytes
+// recur near the end of such a string (as every pair of a...a does in
+// a...ab). The bytes compared count against a budget of a few times the
+// value's length: a search string whose prefixes recur so often that the
+// budget runs out goes on with the prefix table from where the search stands.
 template <int MaxNeedle, class Visit>
 void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                          search_path path = search_path::automatic) noexcept
@@ -252,20 +264,24 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
         constexpr int long_needle = 16;
         const int m = t.length;
         int r = m >= long_needle ? rarest_byte(t) : 0;
-        // A short search string that begins with a lead byte of a multibyte
-        // character goes by its last byte once its first has matched in vain
-        // a few times: the leads of text in one script mostly agree.
-        int misses = m > 1 && r == 0 && static_cast<unsigned char>(t.data[0]) >= 0xC0 ? 0 : -1;
         int64_t cost = 0;
         const int64_t budget = 4 * int64_t{s.length} + 1024;
 #if defined(SQAFN_ASCII_RUN_AVX2)
-        // Search strings of 2 to 15 bytes go by their first and last bytes,
-        // 32 places a step, while 32 places remain.
+        // A search string of 2 to 15 bytes whose first byte has matched in
+        // vain a few times goes by its first and last bytes, 32 places a step
+        // while 32 places remain (memchr passes a first byte that is rare
+        // faster, so it goes first).
         const bool ends = m > 1 && m < long_needle && has_avx2();
-        bool by_ends = ends && s.length - m - from >= 31;
+        bool ends_on = false, by_ends = false;
 #else
         constexpr bool ends = false, by_ends = false;
 #endif
+        // Without that, a short search string that begins with a lead byte of
+        // a multibyte character goes by its last byte once its first has
+        // matched in vain a few times: the leads of text in one script mostly
+        // agree.
+        const bool lead = static_cast<unsigned char>(t.data[0]) >= 0xC0;
+        int misses = m > 1 && r == 0 && (ends || lead) ? 0 : -1;
 #if defined(__GLIBC__)
         bool by_memmem = !ends && m < long_needle && s.length - from >= wide;
 #else
@@ -277,8 +293,7 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
             if (by_ends) {
                 const ends_scan e = find_by_ends_avx2(s, t, from, cost, budget);
                 if (e.at < 0) {
-                    // The last places, fewer than 32, one by one.
-                    from = e.from;
+                    from = e.from; // past the last place, or where the budget ran out
                     by_ends = false;
                     continue;
                 }
@@ -297,8 +312,12 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                 if (!occurs_at(s.data + h, t, cost)) {
                     from = h + 1;
                     if (misses >= 0 && ++misses == 4) {
-                        r = m - 1;
                         misses = -1;
+#if defined(SQAFN_ASCII_RUN_AVX2)
+                        ends_on = ends;
+                        by_ends = ends_on && s.length - m - from >= 31;
+#endif
+                        if (!by_ends && lead) r = m - 1;
                     }
                     continue;
                 }
@@ -309,7 +328,7 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
             from = visit(h);
             if (from < 0) return;
 #if defined(SQAFN_ASCII_RUN_AVX2)
-            by_ends = ends && s.length - m - from >= 31;
+            by_ends = ends_on && s.length - m - from >= 31;
 #endif
         }
         if (from > s.length - m) return;
