@@ -511,11 +511,13 @@ TEST_F(standard_lengths, utf8_matches_around_block_edges_count_alike)
 {
     const std::string fillers[] = {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80",
                                    "a\xE3\x81\x82\xC3\xA9"};
-    const std::string bads[] = {"",         "\x80",         "\xBF\x80",         "\xC3",
-                                "\xE3\x81", "\xF0\x9F\x98", "\xF8",             "\xFF\x80",
-                                "\xE3\x81\x82\x80", "\xC3\xA9\x80\x80", "\xF0\x80\x80\x80\x80",
+    const std::string bads[] = {"", "\x80", "\xBF\x80", "\xC3", "\xE3\x81", "\xF0\x9F\x98", "\xF8",
+                                "\xFF\x80", "\xE3\x81\x82\x80", "\xC3\xA9\x80\x80",
+                                "\xF0\x80\x80\x80\x80",
                                 // a cut lead, then a continuation byte alone
-                                "\xE3a\x80", "\xF0\x9F" "a\x80\x80"};
+                                "\xE3" "a\x80",
+                                "\xF0\x9F"
+                                "a\x80\x80"};
     const std::string patterns[] = {"Z",
                                     "Zq",
                                     "\xE7\x8C\xAB",
@@ -524,7 +526,8 @@ TEST_F(standard_lengths, utf8_matches_around_block_edges_count_alike)
                                     "\x81\x82",
                                     "\xE3",
                                     "\x82Z",
-                                    "Zq\xE7\x8C\xAB" "0123456789ab",
+                                    "Zq\xE7\x8C\xAB"
+                                    "0123456789ab",
                                     ""};
     auto cut_fill = [](const std::string& unit, int n) {
         std::string s;
@@ -543,9 +546,9 @@ TEST_F(standard_lengths, utf8_matches_around_block_edges_count_alike)
     };
     auto posstr_answer = [](const std::string& s, const std::string& t, int start, int occurrence) {
         area sa = str(s), ta = vc(t), st = i32(start), oc = i32(occurrence), res(4);
-        outcome o = occurrence > 1   ? sqatest::call(p_f_sqa_fposstr3_m, {&sa, &ta, &st, &oc}, res)
-                    : start > 1      ? sqatest::call(p_f_sqa_fposstr2_m, {&sa, &ta, &st}, res)
-                                     : sqatest::call(p_f_sqa_fposstr_m, {&sa, &ta}, res);
+        outcome o = occurrence > 1 ? sqatest::call(p_f_sqa_fposstr3_m, {&sa, &ta, &st, &oc}, res)
+                    : start > 1    ? sqatest::call(p_f_sqa_fposstr2_m, {&sa, &ta, &st}, res)
+                                   : sqatest::call(p_f_sqa_fposstr_m, {&sa, &ta}, res);
         EXPECT_TRUE(o.faults.empty()) << o;
         return answer{o.ind, o.state, o.ind == 0 ? std::to_string(as_int(res)) : ""};
     };
@@ -590,9 +593,8 @@ TEST_F(standard_lengths, utf8_matches_around_block_edges_count_alike)
                     const answer asked = replace_answer(text, t);
                     sqa_host_set_standard_lengths(1);
                     const answer declared = replace_answer(text, t);
-                    ASSERT_EQ(asked, declared)
-                        << "REPLACE: asked " << hex(to_bytes(asked.result)) << ", declared "
-                        << hex(to_bytes(declared.result));
+                    ASSERT_EQ(asked, declared) << "REPLACE: asked " << hex(to_bytes(asked.result))
+                                               << ", declared " << hex(to_bytes(declared.result));
                 }
             }
 }

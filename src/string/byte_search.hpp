@@ -181,16 +181,16 @@ struct ends_scan {
 // found 32 a step, and t is compared there (cost counts the bytes compared).
 // It stops without one after the last place, or once cost passes budget.
 [[gnu::target("avx2")]] inline ends_scan find_by_ends_avx2(byte_span s, byte_span t, int from,
-                                                          int64_t& cost, int64_t budget) noexcept
+                                                           int64_t& cost, int64_t budget) noexcept
 {
     const int m = t.length, last = s.length - m;
     const __m256i first = _mm256_set1_epi8(t.data[0]), final = _mm256_set1_epi8(t.data[m - 1]);
     // Places i to i + 31 read up to byte i + 31 + m - 1, inside s.
     for (; from + 31 <= last && cost <= budget; from += 32) {
         const char* p = s.data + from;
-        auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(load_avx2(p), first),
-                             _mm256_cmpeq_epi8(load_avx2(p + m - 1), final))));
+        auto bits = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(load_avx2(p), first),
+                                                  _mm256_cmpeq_epi8(load_avx2(p + m - 1), final))));
         for (; bits != 0; bits &= bits - 1) {
             const int h = from + __builtin_ctz(bits);
             if (occurs_at(s.data + h, t, cost)) return {h, h};
@@ -288,18 +288,17 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
         constexpr bool by_memmem = false;
 #endif
         while (from <= s.length - m && cost <= budget) {
-            int h;
 #if defined(SQAFN_ASCII_RUN_AVX2)
             if (by_ends) {
                 const ends_scan e = find_by_ends_avx2(s, t, from, cost, budget);
-                if (e.at < 0) {
-                    from = e.from; // past the last place, or where the budget ran out
-                    by_ends = false;
-                    continue;
-                }
-                h = e.at;
-            } else
+                // Without one: past the last place, or where the budget ran out.
+                from = e.at < 0 ? e.from : visit(e.at);
+                if (from < 0) return;
+                by_ends = e.at >= 0 && s.length - m - from >= 31;
+                continue;
+            }
 #endif
+            int h;
             if (by_memmem) {
                 const char* hit = search_bytes(s.data + from, s.length - from, t.data, m);
                 if (!hit) return;

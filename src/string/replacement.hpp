@@ -26,8 +26,8 @@ inline constexpr bool is_utf8_unit<host_unit<C, A, utf8_measure>> = true;
 // than s) that on_place accepts replaced by to, written through out; after a
 // match, restart(p) starts the walk afresh at its end p.
 template <class OnPlace, class Restart>
-bool replace_each(byte_span s, byte_span from, byte_span to, result_writer& out,
-                  OnPlace on_place, Restart restart) noexcept
+bool replace_each(byte_span s, byte_span from, byte_span to, result_writer& out, OnPlace on_place,
+                  Restart restart) noexcept
 {
     int p = 0;
     bool fits = true;
@@ -57,7 +57,8 @@ bool replace_occurrences(byte_span s, byte_span from, byte_span to, result_write
     // on a character wherever its bytes are, and no walk is needed.
     if constexpr (is_utf8_unit<Unit>)
         if (!is_continuation(from.data[0]))
-            return replace_each(s, from, to, out, [](int) { return true; }, [](int) {});
+            return replace_each(
+                s, from, to, out, [](int) { return true; }, [](int) {});
     typename Unit::boundaries places(s, 0);
     return replace_each(
         s, from, to, out, [&](int h) { return places.at(h); }, [&](int p) { places.restart(p); });

@@ -52,7 +52,8 @@ namespace sqafn {
 // after `to`, added to count.
 inline const char* utf8_walk(const char* p, const char* to, const char* e, int& count) noexcept
 {
-    for (; p < to; ++count) p += static_cast<unsigned char>(*p) < 0x80 ? 1 : utf8_measure::length(p, e);
+    for (; p < to; ++count)
+        p += static_cast<unsigned char>(*p) < 0x80 ? 1 : utf8_measure::length(p, e);
     return p;
 }
 
@@ -88,8 +89,8 @@ inline const char* utf8_walk(const char* p, const char* to, const char* e, int& 
 }
 #endif
 
-// The characters that begin in [q, h) (q a character boundary, h <= e) of
-// UTF-8 measured by the standard lengths: the bytes that are no continuation
+// The characters that begin in [q, h) (q and h character boundaries, h <= e)
+// of UTF-8 measured by the standard lengths: the bytes that are no continuation
 // bytes where every continuation byte is seen to continue a lead that
 // announces it, which vectors tell 32 bytes a step, else counted by a walk.
 inline int utf8_starts(const char* q, const char* h, const char* e) noexcept

@@ -188,8 +188,10 @@ TEST(position_scan, short_search_strings_are_found_at_every_place_of_a_vector)
         t.front() = 'a';
         t.back() = 'c';
         std::string decoy = t;
-        if (m > 2) decoy[size_t(m / 2)] = 'x';
-        else decoy.back() = 'x';
+        if (m > 2)
+            decoy[size_t(m / 2)] = 'x';
+        else
+            decoy.back() = 'x';
         for (int places = 1; places <= 70; ++places) {
             const int n = places + m - 1;
             for (int at = -1; at < places; ++at) {
@@ -204,10 +206,11 @@ TEST(position_scan, short_search_strings_are_found_at_every_place_of_a_vector)
                     if (s.compare(size_t(h), size_t(m), t) == 0) expected.push_back(h);
                 for (int from : {0, 1, places / 2}) {
                     found.clear();
-                    sqafn::for_each_occurrence<64>({bytes.data(), n}, {t.data(), m}, from, [&](int h) {
-                        found.push_back(h);
-                        return h + 1;
-                    });
+                    sqafn::for_each_occurrence<64>({bytes.data(), n}, {t.data(), m}, from,
+                                                   [&](int h) {
+                                                       found.push_back(h);
+                                                       return h + 1;
+                                                   });
                     std::vector<int> want;
                     for (int h : expected)
                         if (h >= from) want.push_back(h);
