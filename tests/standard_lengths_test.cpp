@@ -499,3 +499,102 @@ TEST_F(standard_lengths, long_utf8_text_before_a_match_counts_alike)
 }
 
 } // namespace
+
+// POSSTR and REPLACE on UTF-8 with a match at every place around the edges of
+// 16-, 32- and 64-byte blocks, behind text of one- to four-byte characters cut
+// anywhere, with an ill-formed piece at one of several places before the
+// match or none; search strings of one to several characters, ones that begin
+// with a continuation byte or are a lone lead, an empty one, one longer than
+// the value; from several starts and for a later occurrence. The declared
+// lengths give every answer of the host's own.
+TEST_F(standard_lengths, utf8_matches_around_block_edges_count_alike)
+{
+    const std::string fillers[] = {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80",
+                                   "a\xE3\x81\x82\xC3\xA9"};
+    const std::string bads[] = {"", "\x80", "\xBF\x80", "\xC3", "\xE3\x81", "\xF0\x9F\x98", "\xF8",
+                                "\xFF\x80", "\xE3\x81\x82\x80", "\xC3\xA9\x80\x80",
+                                "\xF0\x80\x80\x80\x80",
+                                // a cut lead, then a continuation byte alone
+                                "\xE3" "a\x80",
+                                "\xF0\x9F"
+                                "a\x80\x80"};
+    const std::string patterns[] = {"Z",
+                                    "Zq",
+                                    "\xE7\x8C\xAB",
+                                    "\xE7\x8C\xABZ\xE7\x8A\xAC",
+                                    "\x80",
+                                    "\x81\x82",
+                                    "\xE3",
+                                    "\x82Z",
+                                    "Zq\xE7\x8C\xAB"
+                                    "0123456789ab",
+                                    ""};
+    auto cut_fill = [](const std::string& unit, int n) {
+        std::string s;
+        while (int(s.size()) < n) s += unit;
+        s.resize(size_t(n));
+        return s;
+    };
+    std::vector<int> lengths;
+    for (int n = 0; n <= 70; ++n) lengths.push_back(n);
+    for (int n : {94, 95, 96, 97, 98, 126, 127, 128, 129, 130, 254, 255, 256, 257, 258})
+        lengths.push_back(n);
+    struct answer {
+        sqa_ind ind;
+        std::string state, result;
+        bool operator==(const answer&) const = default;
+    };
+    auto posstr_answer = [](const std::string& s, const std::string& t, int start, int occurrence) {
+        area sa = str(s), ta = vc(t), st = i32(start), oc = i32(occurrence), res(4);
+        outcome o = occurrence > 1 ? sqatest::call(p_f_sqa_fposstr3_m, {&sa, &ta, &st, &oc}, res)
+                    : start > 1    ? sqatest::call(p_f_sqa_fposstr2_m, {&sa, &ta, &st}, res)
+                                   : sqatest::call(p_f_sqa_fposstr_m, {&sa, &ta}, res);
+        EXPECT_TRUE(o.faults.empty()) << o;
+        return answer{o.ind, o.state, o.ind == 0 ? std::to_string(as_int(res)) : ""};
+    };
+    auto replace_answer = [](const std::string& s, const std::string& f) {
+        area sa = str(s), fa = vc(f), ta = vc("XY"), res = str_result(int(s.size()) * 2 + 8);
+        outcome o = sqatest::call(p_f_sqa_freplace_m, {&sa, &fa, &ta}, res);
+        EXPECT_TRUE(o.faults.empty()) << o;
+        return answer{o.ind, o.state, o.ind == 0 ? str_text(res) : ""};
+    };
+    sqa_host_set_server_charset(charset_utf8);
+    for (int n : lengths)
+        for (size_t f = 0; f < std::size(fillers); ++f)
+            for (size_t p = 0; p < std::size(patterns); ++p) {
+                // One ill-formed piece a text, at the start, inside, or right
+                // before the match, chosen in turn.
+                const std::string& bad = bads[(size_t(n) + p + f) % std::size(bads)];
+                const int at[] = {0, n / 3, n};
+                std::string s = cut_fill(fillers[f], n);
+                s.insert(size_t(at[(size_t(n) + f) % 3]), bad);
+                const std::string& t = patterns[p];
+                const int tail = (n + int(p)) % 3 == 0 ? 0 : (n + int(p)) % 3 == 1 ? 5 : 40;
+                s += t + cut_fill(fillers[(f + 1) % std::size(fillers)], tail) + t;
+                for (const std::string& text : {s, t.size() > 1 ? t.substr(0, t.size() - 1) : s}) {
+                    SCOPED_TRACE("text " + hex(to_bytes(text)) + " pattern " + hex(to_bytes(t)));
+                    const int chars = int(text.size());
+                    struct call_row {
+                        int start, occurrence;
+                    };
+                    std::vector<call_row> rows = {{chars / 2 + 1, 1}, {1, 2}, {3, 2}};
+                    for (int start = 1; start <= 8; ++start) rows.push_back({start, 1});
+                    for (const auto& r : rows) {
+                        if (r.start > chars) continue;
+                        sqa_host_set_standard_lengths(0);
+                        const answer asked = posstr_answer(text, t, r.start, r.occurrence);
+                        sqa_host_set_standard_lengths(1);
+                        const answer declared = posstr_answer(text, t, r.start, r.occurrence);
+                        ASSERT_EQ(asked, declared)
+                            << "POSSTR from " << r.start << " occurrence " << r.occurrence
+                            << ": asked " << asked.result << ", declared " << declared.result;
+                    }
+                    sqa_host_set_standard_lengths(0);
+                    const answer asked = replace_answer(text, t);
+                    sqa_host_set_standard_lengths(1);
+                    const answer declared = replace_answer(text, t);
+                    ASSERT_EQ(asked, declared) << "REPLACE: asked " << hex(to_bytes(asked.result))
+                                               << ", declared " << hex(to_bytes(declared.result));
+                }
+            }
+}

@@ -1,7 +1,7 @@
 // The byte search behind POSSTR and REPLACE: every place where a search string
 // occurs in a value, in increasing order and overlapping ones included, in
-// time linear in the value and the search string whatever their shape. memmem
-// or memchr (both vectorised) find the candidate places and they are compared
+// time linear in the value and the search string whatever their shape.
+// Vectors, memchr or memmem find the candidate places and they are compared
 // there while that costs little; should the comparisons add up to more than a
 // few times the value's length, a prefix-table scan (Knuth-Morris-Pratt) takes
 // over from where the search stands.
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "frame/text_views.hpp"
+#include "string/ascii_run.hpp"
 
 namespace sqafn {
 
@@ -141,6 +142,75 @@ inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
     return std::memcmp(s, t.data, static_cast<size_t>(m)) == 0;
 }
 
+#if defined(__SSE2__)
+// The first occurrence of t (2 to 15 bytes) in s from `from` on, where 16 to
+// 32 places remain: the places whose first and last bytes are those of t, 16
+// a vector, the last 16 places as one more vector (its places already tried
+// dropped), and t compared at each in order; -1 when there is none.
+inline int find_in_few_places(byte_span s, byte_span t, int from) noexcept
+{
+    const int m = t.length, last = s.length - m;
+    const __m128i first = _mm_set1_epi8(t.data[0]), final = _mm_set1_epi8(t.data[m - 1]);
+    auto marks = [&](int at) {
+        const char* p = s.data + at;
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first),
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1)), final))));
+    };
+    int64_t cost = 0;
+    for (unsigned z = marks(from); z != 0; z &= z - 1)
+        if (const int h = from + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
+    if (last - from < 16) return -1;
+    const int w = last - 15;
+    for (unsigned z = marks(w) >> (from + 16 - w) << (from + 16 - w); z != 0; z &= z - 1)
+        if (const int h = w + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
+    return -1;
+}
+#endif
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// Where a scan by the ends of t stopped: the first occurrence (at, or -1) and
+// the place from which a search for the next one goes on.
+struct ends_scan {
+    int at;
+    int from;
+};
+
+// The first occurrence of t (2 to 15 bytes) from `from` on, in a value of 32
+// places or more: the places whose first and last bytes are those of t are
+// found 32 a step, and t is compared there (cost counts the bytes compared).
+// It stops without one after the last place, or once cost passes budget.
+[[gnu::target("avx2")]] inline ends_scan find_by_ends_avx2(byte_span s, byte_span t, int from,
+                                                           int64_t& cost, int64_t budget) noexcept
+{
+    const int m = t.length, last = s.length - m;
+    const __m256i first = _mm256_set1_epi8(t.data[0]), final = _mm256_set1_epi8(t.data[m - 1]);
+    // Places i to i + 31 read up to byte i + 31 + m - 1, inside s.
+    for (; from + 31 <= last && cost <= budget; from += 32) {
+        const char* p = s.data + from;
+        auto bits = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(load_avx2(p), first),
+                                                  _mm256_cmpeq_epi8(load_avx2(p + m - 1), final))));
+        for (; bits != 0; bits &= bits - 1) {
+            const int h = from + __builtin_ctz(bits);
+            if (occurs_at(s.data + h, t, cost)) return {h, h};
+        }
+    }
+    if (cost > budget || from > last || last < 31) return {-1, from};
+    // The last places as the 32 that end at the last one, those already
+    // tried dropped.
+    const int w = last - 31, tried = from - w;
+    auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(load_avx2(s.data + w), first),
+                         _mm256_cmpeq_epi8(load_avx2(s.data + w + m - 1), final))));
+    for (bits = bits >> tried << tried; bits != 0; bits &= bits - 1) {
+        const int h = w + __builtin_ctz(bits);
+        if (occurs_at(s.data + h, t, cost)) return {h, h};
+    }
+    return {-1, last + 1};
+}
+#endif
+
 // The offset in t of the byte value that occurs least often in the last 64
 // bytes of t (its last place there). A search string of many repeated bytes,
 // such as a...ab, is then found by that byte, which seldom recurs in the
@@ -161,38 +231,73 @@ inline int rarest_byte(byte_span t) noexcept
 }
 
 // Every occurrence of t (1 to MaxNeedle bytes) in s from offset `from` on, as
-// for prefix_table_scan. Across a wide stretch the C library's memmem finds
-// the next one (it costs a little to start); across short ones, also a short
-// value's first, memchr finds the places of t's rarest byte and t is compared
-// there. A search string of
-// 16 bytes or more is found by its rarest byte alone: memmem's steps shrink
-// to a byte where the value's pairs of bytes recur near the end of such a
-// string (as every pair of a...a does in a...ab). The bytes compared
-// count against a budget of a few times the value's length: a search string
-// whose prefixes recur so often that the budget runs out goes on with the
-// prefix table from where the search stands.
+// for prefix_table_scan. A search string of 2 to 15 bytes across 16 to 32
+// places is found by vectors of its first and last bytes. Otherwise memchr
+// finds the places of t's rarest byte and t is compared there; once the first
+// byte of a search string of 2 to 15 bytes has matched in vain a few times,
+// the places of its first and last bytes are found 32 at a time (AVX2), or,
+// without AVX2, the C library's memmem finds the next one across a wide
+// stretch. A search string of 16 bytes or more is found by its rarest byte
+// alone: memmem's steps shrink to a byte where the value's pairs of bytes
+// recur near the end of such a string (as every pair of a...a does in
+// a...ab). The bytes compared count against a budget of a few times the
+// value's length: a search string whose prefixes recur so often that the
+// budget runs out goes on with the prefix table from where the search stands.
 template <int MaxNeedle, class Visit>
 void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                          search_path path = search_path::automatic) noexcept
 {
     if (t.length < 1 || t.length > MaxNeedle || from < 0) return;
+#if defined(__SSE2__)
+    // 16 to 32 places for 2 to 15 bytes: no comparing cost to count.
+    if (path == search_path::automatic && t.length > 1 && t.length < 16) {
+        while (s.length - t.length - from >= 15 && s.length - t.length - from < 32) {
+            const int h = find_in_few_places(s, t, from);
+            if (h < 0) return;
+            from = visit(h);
+            if (from < 0) return;
+        }
+    }
+#endif
     if (path == search_path::automatic) {
         constexpr int wide = 512; // a stretch that pays for memmem's start
         constexpr int long_needle = 16;
         const int m = t.length;
         int r = m >= long_needle ? rarest_byte(t) : 0;
-        // A short search string that begins with a lead byte of a multibyte
-        // character goes by its last byte once its first has matched in vain
-        // a few times: the leads of text in one script mostly agree.
-        int misses = m > 1 && r == 0 && static_cast<unsigned char>(t.data[0]) >= 0xC0 ? 0 : -1;
         int64_t cost = 0;
         const int64_t budget = 4 * int64_t{s.length} + 1024;
+#if defined(SQAFN_ASCII_RUN_AVX2)
+        // A search string of 2 to 15 bytes whose first byte has matched in
+        // vain a few times goes by its first and last bytes, 32 places a step
+        // while 32 places remain (memchr passes a first byte that is rare
+        // faster, so it goes first).
+        const bool ends = m > 1 && m < long_needle && has_avx2();
+        bool ends_on = false, by_ends = false;
+#else
+        constexpr bool ends = false, by_ends = false;
+#endif
+        // Without that, a short search string that begins with a lead byte of
+        // a multibyte character goes by its last byte once its first has
+        // matched in vain a few times: the leads of text in one script mostly
+        // agree.
+        const bool lead = static_cast<unsigned char>(t.data[0]) >= 0xC0;
+        int misses = m > 1 && r == 0 && (ends || lead) ? 0 : -1;
 #if defined(__GLIBC__)
-        bool by_memmem = m < long_needle && s.length - from >= wide;
+        bool by_memmem = !ends && m < long_needle && s.length - from >= wide;
 #else
         constexpr bool by_memmem = false;
 #endif
         while (from <= s.length - m && cost <= budget) {
+#if defined(SQAFN_ASCII_RUN_AVX2)
+            if (by_ends) {
+                const ends_scan e = find_by_ends_avx2(s, t, from, cost, budget);
+                // Without one: past the last place, or where the budget ran out.
+                from = e.at < 0 ? e.from : visit(e.at);
+                if (from < 0) return;
+                by_ends = e.at >= 0 && s.length - m - from >= 31;
+                continue;
+            }
+#endif
             int h;
             if (by_memmem) {
                 const char* hit = search_bytes(s.data + from, s.length - from, t.data, m);
@@ -206,17 +311,24 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
                 if (!occurs_at(s.data + h, t, cost)) {
                     from = h + 1;
                     if (misses >= 0 && ++misses == 4) {
-                        r = m - 1;
                         misses = -1;
+#if defined(SQAFN_ASCII_RUN_AVX2)
+                        ends_on = ends;
+                        by_ends = ends_on && s.length - m - from >= 31;
+#endif
+                        if (!by_ends && lead) r = m - 1;
                     }
                     continue;
                 }
             }
 #if defined(__GLIBC__)
-            by_memmem = m < long_needle && h - from >= wide;
+            by_memmem = !ends && m < long_needle && h - from >= wide;
 #endif
             from = visit(h);
             if (from < 0) return;
+#if defined(SQAFN_ASCII_RUN_AVX2)
+            by_ends = ends_on && s.length - m - from >= 31;
+#endif
         }
         if (from > s.length - m) return;
     }

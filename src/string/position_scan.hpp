@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "string/byte_search.hpp"
+#include "string/utf8_starts.hpp"
 #include "string/variants.hpp"
 
 namespace sqafn {
@@ -48,8 +49,8 @@ int find_position(fixed_unit<W>, byte_span s, byte_span t, int start, int occurr
 // walk of the character starts from the start-th character keeps those that
 // begin on one.
 template <int32_t C, bool A, class M>
-int find_position(host_unit<C, A, M> unit, byte_span s, byte_span t, int start,
-                  int occurrence) noexcept
+int find_position_by_walk(host_unit<C, A, M> unit, byte_span s, byte_span t, int start,
+                          int occurrence) noexcept
 {
     const int origin = static_cast<int>(unit.skip(s.begin(), s.end(), start - 1) - s.data);
     if (s.length - origin < t.length) return 0;
@@ -62,6 +63,35 @@ int find_position(host_unit<C, A, M> unit, byte_span s, byte_span t, int start,
         return -1;
     });
     return position;
+}
+
+template <int32_t C, bool A, class M>
+int find_position(host_unit<C, A, M> unit, byte_span s, byte_span t, int start,
+                  int occurrence) noexcept
+{
+    return find_position_by_walk(unit, s, t, start, occurrence);
+}
+
+// UTF-8 with the standard lengths, where a byte that is no continuation byte
+// always begins a character: when t begins with one, every byte occurrence
+// from the start-th character on begins on a character, so the
+// occurrence-th is the answer, and the characters before it are counted once.
+template <int32_t C>
+int find_position(host_unit<C, true, utf8_measure> unit, byte_span s, byte_span t, int start,
+                  int occurrence) noexcept
+{
+    if (is_continuation(t.data[0])) return find_position_by_walk(unit, s, t, start, occurrence);
+    const int origin =
+        start == 1 ? 0 : static_cast<int>(unit.skip(s.begin(), s.end(), start - 1) - s.data);
+    if (s.length - origin < t.length) return 0;
+    int count = 0;
+    int found = -1;
+    for_each_occurrence<longest_search>(s, t, origin, [&](int h) {
+        if (++count < occurrence) return h + 1;
+        found = h;
+        return -1;
+    });
+    return found < 0 ? 0 : start + utf8_starts(s.data + origin, s.data + found, s.end());
 }
 
 // The position of t in s from character start on, start itself for an empty t.

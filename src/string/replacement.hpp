@@ -17,6 +17,31 @@ namespace sqafn {
 // The longest from-string of any variant, in bytes.
 inline constexpr int longest_from = 510;
 
+template <class Unit>
+inline constexpr bool is_utf8_unit = false;
+template <int32_t C, bool A>
+inline constexpr bool is_utf8_unit<host_unit<C, A, utf8_measure>> = true;
+
+// The pieces of s with each occurrence of from (1 byte or more, no longer
+// than s) that on_place accepts replaced by to, written through out; after a
+// match, restart(p) starts the walk afresh at its end p.
+template <class OnPlace, class Restart>
+bool replace_each(byte_span s, byte_span from, byte_span to, result_writer& out, OnPlace on_place,
+                  Restart restart) noexcept
+{
+    int p = 0;
+    bool fits = true;
+    for_each_occurrence<longest_from>(s, from, p, [&](int h) {
+        if (!on_place(h)) return h + 1;
+        fits = out.append(s.data + p, h - p) && out.append(to.data, to.length);
+        if (!fits) return -1;
+        p = h + from.length;
+        restart(p);
+        return p;
+    });
+    return fits && out.append(s.data + p, s.length - p);
+}
+
 // The result of replacing every occurrence of from in s by to, written
 // through out; false when a piece does not fit (the result is then partial).
 // An empty from-string or one longer than s leaves s unchanged. Occurrences
@@ -27,18 +52,16 @@ template <class Unit>
 bool replace_occurrences(byte_span s, byte_span from, byte_span to, result_writer& out) noexcept
 {
     if (from.length == 0 || s.length < from.length) return out.append(s.data, s.length);
-    int p = 0;
-    bool fits = true;
-    typename Unit::boundaries places(s, p);
-    for_each_occurrence<longest_from>(s, from, p, [&](int h) {
-        if (!places.at(h)) return h + 1;
-        fits = out.append(s.data + p, h - p) && out.append(to.data, to.length);
-        if (!fits) return -1;
-        p = h + from.length;
-        places.restart(p);
-        return p;
-    });
-    return fits && out.append(s.data + p, s.length - p);
+    // In UTF-8 with the standard lengths a byte that is no continuation byte
+    // always begins a character: a from-string that begins with one matches
+    // on a character wherever its bytes are, and no walk is needed.
+    if constexpr (is_utf8_unit<Unit>)
+        if (!is_continuation(from.data[0]))
+            return replace_each(
+                s, from, to, out, [](int) { return true; }, [](int) {});
+    typename Unit::boundaries places(s, 0);
+    return replace_each(
+        s, from, to, out, [&](int h) { return places.at(h); }, [&](int p) { places.restart(p); });
 }
 
 // REPLACE(s, from, to) (column_result) and REPLACE_LONG (long_result): from

@@ -174,3 +174,51 @@ TEST(position_scan, find_byte_agrees_with_memchr)
 }
 
 } // namespace
+
+namespace {
+
+// Search strings of 2 to 15 bytes in values whose places number around the
+// 16 and 32 that a vector tries: the search string at every place, a decoy
+// with its first and last bytes but another middle (or, for 2 bytes, only
+// its first) just before it, against comparing at every offset.
+TEST(position_scan, short_search_strings_are_found_at_every_place_of_a_vector)
+{
+    for (int m = 2; m <= 15; ++m) {
+        std::string t(size_t(m), 'b');
+        t.front() = 'a';
+        t.back() = 'c';
+        std::string decoy = t;
+        if (m > 2)
+            decoy[size_t(m / 2)] = 'x';
+        else
+            decoy.back() = 'x';
+        for (int places = 1; places <= 70; ++places) {
+            const int n = places + m - 1;
+            for (int at = -1; at < places; ++at) {
+                std::string s(size_t(n), 'b');
+                if (at > 0) s.replace(size_t(at - 1), size_t(m), decoy);
+                if (at >= 0) s.replace(size_t(at), size_t(m), t);
+                SCOPED_TRACE(s + " / " + t);
+                // The value alone in its own heap block, so a read past it is seen.
+                std::vector<char> bytes(s.begin(), s.end());
+                std::vector<int> found, expected;
+                for (int h = 0; h + m <= n; ++h)
+                    if (s.compare(size_t(h), size_t(m), t) == 0) expected.push_back(h);
+                for (int from : {0, 1, places / 2}) {
+                    found.clear();
+                    sqafn::for_each_occurrence<64>({bytes.data(), n}, {t.data(), m}, from,
+                                                   [&](int h) {
+                                                       found.push_back(h);
+                                                       return h + 1;
+                                                   });
+                    std::vector<int> want;
+                    for (int h : expected)
+                        if (h >= from) want.push_back(h);
+                    ASSERT_EQ(found, want) << "from " << from;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
