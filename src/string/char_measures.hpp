@@ -214,6 +214,7 @@ struct utf8_count_avx2 {
     if (_mm256_movemask_epi8(c.bad) != 0 || !_mm256_testz_si256(high, high)) return -1;
     return n - static_cast<int>(conts);
 }
+
 #endif
 
 // The first byte after k characters from the boundary p (k <= 0: p), or e.
@@ -263,45 +264,72 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
 }
 
 #if defined(SQAFN_ASCII_RUN_AVX2)
-// Reverses the characters that begin in windows of 12 bytes of well-formed
-// text, two windows a step, each by two shuffles of its 16 bytes (a character
+// Reverses the characters that begin in windows of 12 bytes from the boundary
+// k, two windows a step, each by two shuffles of its 16 bytes (a character
 // that begins in a window ends inside its 16 bytes). In window coordinates a
 // byte j of the character [s, t) takes byte s + t - 1 - j (its mirror inside
 // the character, s the last start at or before j and t the first after it);
 // the window is then turned round and moved up by its first start a, so that
 // its characters end at the top of a 16-byte store ending at out + n - a. The
 // bytes the store puts below its characters belong to later characters, which
-// are stored after it. Windows go while their 32-byte load ends inside the
-// first w bytes; the first start of the next window is returned.
-[[gnu::target("avx2")]] inline int utf8_reverse_windows(char* out, const char* in, int w,
-                                                        int n) noexcept
+// are stored after it (or by the walk that follows).
+// Each window checks its own text: every start in its first 12 bytes must be
+// followed by the next start exactly as many bytes on as its lead announces
+// (1 for a byte below 0x80), which chains each window's last character to the
+// first start of the next. The windows stop at the first window that fails,
+// at one all of bytes below 0x80 (runs of them go faster by copy_reversed) or
+// when a 32-byte load would pass n; the first boundary of the next window is
+// returned, and *ended says whether the text was simply used up or ASCII, not
+// ill formed. A byte F8-FF (a lead of 4 in the table, but 1 in the measure)
+// seen anywhere makes the whole answer k, as if nothing was placed.
+[[gnu::target("avx2")]] inline int utf8_reverse_windows(char* out, const char* in, int k, int n,
+                                                        bool* ascii) noexcept
 {
     const __m256i iota =
         _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
                          7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m256i mirrored = _mm256_sub_epi8(_mm256_set1_epi8(-1), iota); // 255 - j
+    // The bytes a byte announces by its high nibble; 0 for a continuation byte.
+    const __m256i announced = _mm256_setr_epi8(1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 2, 2, 3, 4, 1, 1,
+                                               1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 2, 2, 3, 4);
     // turn[3 - a + i] = 15 + a - i: the window turned round and moved up by a.
     static constexpr char turn[19] = {18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
                                       8,  7,  6,  5,  4,  3,  2,  1,  0};
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6); // bytes 0-15, 12-27
-    int x = 0;
-    for (; x + 32 <= w; x += 24) {
+    *ascii = false;
+    if (is_continuation(in[k])) return k;
+    __m256i highest = _mm256_setzero_si256();
+    int x = k;
+    for (; x + 32 <= n; x += 24) {
         const __m256i v = _mm256_permutevar8x32_epi32(load_avx2(in + x), lanes);
         const __m256i starts = _mm256_cmpgt_epi8(v, _mm256_set1_epi8(static_cast<char>(0xBF)));
+        const auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(starts));
+        if (bits == ~0u && _mm256_movemask_epi8(v) == 0) {
+            *ascii = true;
+            break;
+        }
         // s: the largest start index in j-3..j.
         __m256i s = _mm256_and_si256(starts, iota);
         s = _mm256_max_epu8(s, _mm256_slli_si256(s, 1));
         s = _mm256_max_epu8(s, _mm256_slli_si256(s, 2));
-        // 255 - t: the largest 255 - start in j+1..j+4.
+        // 255 - t: the largest 255 - start in j+1..j+4 (0 where there is none).
         __m256i u = _mm256_and_si256(starts, mirrored);
         u = _mm256_max_epu8(u, _mm256_srli_si256(u, 1));
         u = _mm256_max_epu8(u, _mm256_srli_si256(u, 2));
         u = _mm256_srli_si256(u, 1);
+        // t - j against the bytes the lead at j announces, for the starts in
+        // the first 12 bytes of each window.
+        const __m256i lengths = _mm256_shuffle_epi8(
+            announced, _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F)));
+        const auto fits = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_sub_epi8(mirrored, u), lengths)));
+        if ((bits & ~fits & 0x0FFF0FFFu) != 0) break;
+        highest = _mm256_max_epu8(highest, v);
         // s + t - 1 - j, as bytes that wrap.
         const __m256i mirror = _mm256_sub_epi8(_mm256_add_epi8(s, _mm256_set1_epi8(-2)),
                                                _mm256_add_epi8(u, iota));
-        const auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(starts));
-        // Well-formed text has a start in the first four bytes of a window.
+        // The first start of each window is in its first four bytes: the
+        // window before placed a character that ends there, or x is k.
         const int a0 = __builtin_ctz(bits | 8u), a1 = __builtin_ctz(bits >> 16 | 8u);
         const __m256i shift = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(turn + 3 - a1),
                                                   reinterpret_cast<const __m128i*>(turn + 3 - a0));
@@ -311,27 +339,40 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - x - 12 - a1 - 16),
                          _mm256_extracti128_si256(r, 1));
     }
-    while (x < w && is_continuation(in[x])) ++x;
+    const __m256i wide = _mm256_subs_epu8(highest, _mm256_set1_epi8(static_cast<char>(0xF7)));
+    if (!_mm256_testz_si256(wide, wide)) {
+        *ascii = false;
+        return k;
+    }
+    while (x < n && is_continuation(in[x])) ++x;
     return x;
 }
 #endif
 
 // REVERSESTR's first part: where the text is well formed from its start and
-// not nearly all one-byte characters (whose runs go faster), the characters
-// that begin before a boundary m near its end are placed by windows; m is
-// returned (0: nothing placed), and the caller walks the rest.
+// not nearly all one-byte characters (whose runs go faster), its characters
+// are placed by windows, and runs of one-byte characters by copy_reversed, up
+// to a boundary that is returned (0: nothing placed); the caller walks the
+// rest, from the first window that found the text ill formed or the last
+// bytes the windows do not reach.
 inline int utf8_measure::reverse_prefix(char* out, const char* in, int n) noexcept
 {
 #if defined(SQAFN_ASCII_RUN_AVX2)
     if (n >= 64 && has_avx2()) {
         // Text mostly of one-byte characters goes faster by runs: its first
-        // 64 bytes tell it before the whole is counted.
+        // 64 bytes tell it.
         const int head = utf8_count_well_formed_avx2(in, 64);
         if (head < 0 || head > 60) return 0;
-        const int body = n & ~31;
-        const int chars = utf8_count_well_formed_avx2(in, body);
-        if (chars < 0 || chars > body - body / 16) return 0;
-        return utf8_reverse_windows(out, in, body, n);
+        int k = 0;
+        for (bool ascii = true; ascii && n - k >= 32;) {
+            k = utf8_reverse_windows(out, in, k, n, &ascii);
+            if (ascii) {
+                const int run = ascii_run(in + k, in + n);
+                copy_reversed(out + n - k, in + k, run);
+                k += run;
+            }
+        }
+        return k;
     }
 #endif
     (void)out;
