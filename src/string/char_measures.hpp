@@ -63,6 +63,9 @@ inline bool is_continuation(char c) noexcept
 
 struct utf8_measure : standard_measure<utf8_measure> {
     static constexpr int declared = SQA_MBLEN_UTF8;
+    // Every byte below 0x80 begins a character of its own (in Shift_JIS and
+    // EUC-JP one can be the second byte of a pair).
+    static constexpr bool ascii_begins = true;
     // C0-DF announce 2, E0-EF 3, F0-F7 4, anything else 1; cut before the
     // first byte that is no continuation byte.
     static int length(const char* p, const char* e) noexcept
@@ -80,24 +83,40 @@ struct utf8_measure : standard_measure<utf8_measure> {
     static int reverse_prefix(char* out, const char* in, int n) noexcept;
 };
 
+// Shift_JIS and EUC-JP: a byte of the pair class that begins a character
+// takes the byte after it, whatever that is (EUC-JP's 8F takes two). Their
+// walks from the end and reversals by blocks follow the UTF-8 ones below.
 struct sjis_measure : standard_measure<sjis_measure> {
     static constexpr int declared = SQA_MBLEN_SJIS;
+    static constexpr bool has_three = false;
+    static bool pair_class(char c) noexcept
+    {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    }
     static int length(const char* p, const char* e) noexcept
     {
-        const auto lead = static_cast<unsigned char>(*p);
-        const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-        return pair && e - p >= 2 ? 2 : 1;
+        return pair_class(*p) && e - p >= 2 ? 2 : 1;
     }
+    static const char* last(const char* p, const char* e, int k) noexcept;
+    static int reverse_prefix(char* out, const char* in, int n) noexcept;
 };
 
 struct eucjp_measure : standard_measure<eucjp_measure> {
     static constexpr int declared = SQA_MBLEN_EUCJP;
+    static constexpr bool has_three = true; // 8F
+    static bool pair_class(char c) noexcept
+    {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x8E || (b >= 0xA1 && b <= 0xFE);
+    }
     static int length(const char* p, const char* e) noexcept
     {
-        const auto lead = static_cast<unsigned char>(*p);
-        int n = lead == 0x8F ? 3 : (lead == 0x8E || (lead >= 0xA1 && lead <= 0xFE)) ? 2 : 1;
+        const int n = static_cast<unsigned char>(*p) == 0x8F ? 3 : pair_class(*p) ? 2 : 1;
         return n < e - p ? n : static_cast<int>(e - p);
     }
+    static const char* last(const char* p, const char* e, int k) noexcept;
+    static int reverse_prefix(char* out, const char* in, int n) noexcept;
 };
 
 struct utf16be_measure : standard_measure<utf16be_measure> {
@@ -440,6 +459,266 @@ inline const char* utf8_blocks_toward(const char* q, const char* at, const char*
     (void)passed;
 #endif
     return q;
+}
+
+// ---- Shift_JIS and EUC-JP by blocks ---------------------------------------------
+//
+// A byte of the pair class that begins a character takes the next byte, which
+// then begins nothing, whatever it is. So from a boundary, in a run of pair-
+// class bytes the characters begin at every second byte, and the byte after
+// a run begins one when the run is even. Two places are always boundaries: the
+// start of the text, and (in Shift_JIS) the byte after any byte outside the
+// pair class, which ends a character whether it stands alone or is a second
+// byte. In EUC-JP the same holds for a byte outside the pair class and not 8F
+// unless the byte before it is 8F (it may then be the middle of three).
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// In [lo, hi] (unsigned) as a mask of bytes.
+[[gnu::target("avx2")]] inline __m256i bytes_in_avx2(__m256i b, unsigned char lo,
+                                                     unsigned char hi) noexcept
+{
+    const __m256i d = _mm256_sub_epi8(b, _mm256_set1_epi8(static_cast<char>(lo)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(static_cast<char>(hi - lo))), d);
+}
+
+// The bits of the pair-class bytes of the 32 at x.
+template <class M>
+[[gnu::target("avx2")]] inline uint32_t pair_bits_avx2(const char* x) noexcept
+{
+    const __m256i b = load_avx2(x);
+    __m256i in;
+    if constexpr (M::has_three)
+        in = _mm256_or_si256(bytes_in_avx2(b, 0xA1, 0xFE),
+                             _mm256_cmpeq_epi8(b, _mm256_set1_epi8(static_cast<char>(0x8E))));
+    else
+        in = _mm256_or_si256(bytes_in_avx2(b, 0x81, 0x9F), bytes_in_avx2(b, 0xE0, 0xFC));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(in));
+}
+
+// The bits of the bytes of the 64 at x that are a pair's second byte, given
+// whether the first is (carry, updated for the next 64): in each run of pair-
+// class bytes, those that follow a first byte at an odd distance from the
+// run's start, found by one addition over all runs at once. False (nothing
+// changed) where a byte is 8F: that block is walked by characters.
+template <class M>
+[[gnu::target("avx2")]] inline bool pair_seconds_avx2(const char* x, uint64_t& carry,
+                                                      uint64_t* seconds) noexcept
+{
+    if constexpr (M::has_three) {
+        const __m256i three = _mm256_set1_epi8(static_cast<char>(0x8F));
+        const __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(load_avx2(x), three),
+                                            _mm256_cmpeq_epi8(load_avx2(x + 32), three));
+        if (!_mm256_testz_si256(any, any)) return false;
+    }
+    uint64_t pairs = pair_bits_avx2<M>(x) | uint64_t{pair_bits_avx2<M>(x + 32)} << 32;
+    pairs &= ~carry;
+    const uint64_t follows = pairs << 1 | carry;
+    const uint64_t even = 0x5555555555555555ull;
+    const uint64_t odd_starts = pairs & ~even & ~follows;
+    uint64_t even_runs;
+    carry = __builtin_add_overflow(odd_starts, pairs, &even_runs) ? 1 : 0;
+    *seconds = (even ^ even_runs << 1) & follows;
+    return true;
+}
+#endif
+
+// The first byte of the run of pair-class bytes that ends at q (q when the
+// byte before q is none), not before p: 32 bytes a step while they all are.
+template <class M>
+inline const char* pair_run_start(const char* p, const char* q) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (q - p >= 32 && M::pair_class(q[-1]) && has_avx2()) {
+        while (q - p >= 32) {
+            const uint32_t other = ~pair_bits_avx2<M>(q - 32);
+            if (other != 0) return q - 32 + (32 - __builtin_clz(other));
+            q -= 32;
+        }
+    }
+#endif
+    while (q > p && M::pair_class(q[-1])) --q;
+    return q;
+}
+
+// Whether the start q of a pair-class run (the byte before it outside the
+// class) is a boundary by the rules above.
+template <class M>
+inline bool pair_run_begins_character(const char* p, const char* q) noexcept
+{
+    if (q == p || !M::has_three) return true;
+    return static_cast<unsigned char>(q[-1]) != 0x8F &&
+           (q - 1 == p || static_cast<unsigned char>(q[-2]) != 0x8F);
+}
+
+// A boundary at or before q (p at the latest) from which a walk forwards is
+// sure to be right: the start of the nearest pair-class run that is one.
+template <class M>
+inline const char* pair_sync_before(const char* p, const char* q) noexcept
+{
+    for (;;) {
+        q = pair_run_start<M>(p, q);
+        if (pair_run_begins_character<M>(p, q)) return q;
+        --q;
+    }
+}
+
+// From the boundary p, the place after j characters (e if there are fewer),
+// and in *passed the characters passed: 64 bytes a step by the masks above,
+// a block with 8F and the last bytes character by character.
+template <class M>
+inline const char* pair_skip(const char* p, const char* e, int j, int* passed) noexcept
+{
+    int n = 0;
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (e - p >= 64 && has_avx2()) {
+        uint64_t carry = 0, seconds;
+        while (e - p >= 64 && n < j) {
+            if (!pair_seconds_avx2<M>(p, carry, &seconds)) {
+                // The character begun before the block is counted; walk the
+                // block's own from its end.
+                const char* end = p + 64;
+                for (p += carry, carry = 0; p < end && n < j; ++n) p += M::length(p, e);
+                continue;
+            }
+            uint64_t starts = ~seconds;
+            const int c = __builtin_popcountll(starts);
+            if (n + c > j) {
+                for (int k = j - n; k > 0; --k) starts &= starts - 1;
+                *passed = j;
+                return p + __builtin_ctzll(starts);
+            }
+            n += c;
+            p += 64;
+        }
+        p += carry; // past the second byte of a pair begun before
+        if (p > e) p = e;
+    }
+#endif
+    for (; p < e && n < j; ++n) p += M::length(p, e);
+    *passed = n;
+    return p;
+}
+
+// Where the last k characters begin: from a boundary at least as many
+// characters back (a character has at most 2 bytes, or 3 in EUC-JP), the
+// characters to e are counted and all but the last k passed again. When the
+// run of pair-class bytes that ends at e holds them, they are its last pairs
+// (the last byte alone when the run is odd, a lead cut by the end).
+template <class M>
+inline const char* pair_last(const char* p, const char* e, int k) noexcept
+{
+    if (k <= 0) return e;
+    if (e - p <= k) return p;
+    const char* run = pair_run_start<M>(p, e);
+    if (pair_run_begins_character<M>(p, run) && (e - run + 1) / 2 >= k)
+        return e - 2 * int64_t{k} + ((e - run) & 1);
+    const int64_t most = M::has_three ? 3 : 2;
+    const char* from = e - p > most * k ? pair_sync_before<M>(p, e - most * k) : p;
+    int total;
+    pair_skip<M>(from, e, INT32_MAX, &total);
+    if (total <= k) return from;
+    int passed;
+    return pair_skip<M>(from, e, total - k, &passed);
+}
+
+#if defined(SQAFN_ASCII_RUN_AVX2)
+// A byte mask from 32 bits.
+[[gnu::target("avx2")]] inline __m256i bytes_of_bits_avx2(uint32_t m) noexcept
+{
+    const __m256i spread = _mm256_shuffle_epi8(
+        _mm256_set1_epi32(static_cast<int>(m)),
+        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3,
+                         3, 3, 3, 3, 3, 3, 3));
+    const __m256i bit = _mm256_set1_epi64x(static_cast<int64_t>(0x8040201008040201ull));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+}
+
+// Reverses 32 bytes at x into the 32 that end at out_end, each pair kept in
+// its order: a pair's second byte (bit in seconds) takes the byte before it
+// and its first (bit in firsts) the byte after it before the bytes turn
+// round. before and after are the bytes at x - 1 and x + 1.
+[[gnu::target("avx2")]] inline void reverse_pairs_avx2(char* out_end, __m256i v, __m256i before,
+                                                       __m256i after, uint32_t seconds,
+                                                       uint32_t firsts) noexcept
+{
+    __m256i w = _mm256_blendv_epi8(v, before, bytes_of_bits_avx2(seconds));
+    w = _mm256_blendv_epi8(w, after, bytes_of_bits_avx2(firsts));
+    const __m256i turn = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
+                                          14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    w = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0x4E), turn);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out_end - 32), w);
+}
+
+// REVERSESTR by blocks of 64 bytes while 65 are left: each block's bytes are
+// turned round with its pairs kept in order (a pair across the blocks' edge
+// is placed half by each); a block with 8F is placed character by character,
+// and the blocks after it go on from the boundary that walk ends on. Returns
+// the boundary the caller's walk goes on from.
+template <class M>
+[[gnu::target("avx2")]] inline int pair_reverse_blocks_avx2(char* out, const char* in,
+                                                            int n) noexcept
+{
+    int x = 0;
+    uint64_t carry = 0, seconds;
+    while (n - x >= 65) {
+        const uint64_t carried = carry;
+        if (!pair_seconds_avx2<M>(in + x, carry, &seconds)) {
+            // From the start of a pair begun before, whose second byte this
+            // block would have placed.
+            int k = x - static_cast<int>(carried);
+            for (const int end = x + 64; k < end;) {
+                const int len = M::length(in + k, in + n);
+                std::memcpy(out + n - k - len, in + k, static_cast<size_t>(len));
+                k += len;
+            }
+            x = k;
+            carry = 0;
+            continue;
+        }
+        // A first byte is a start followed by a second byte; bit 63's second
+        // byte is the next block's first (the carry out).
+        const uint64_t firsts = seconds >> 1 | carry << 63;
+        const __m256i v0 = load_avx2(in + x), v1 = load_avx2(in + x + 32);
+        const __m256i before0 =
+            x > 0 ? load_avx2(in + x - 1)
+                  : _mm256_alignr_epi8(v0, _mm256_permute2x128_si256(_mm256_setzero_si256(), v0, 0x21), 15);
+        reverse_pairs_avx2(out + n - x, v0, before0, load_avx2(in + x + 1),
+                           static_cast<uint32_t>(seconds), static_cast<uint32_t>(firsts));
+        reverse_pairs_avx2(out + n - x - 32, v1, load_avx2(in + x + 31), load_avx2(in + x + 33),
+                           static_cast<uint32_t>(seconds >> 32), static_cast<uint32_t>(firsts >> 32));
+        x += 64;
+    }
+    return x - static_cast<int>(carry);
+}
+#endif
+
+template <class M>
+inline int pair_reverse_prefix(char* out, const char* in, int n) noexcept
+{
+#if defined(SQAFN_ASCII_RUN_AVX2)
+    if (n >= 65 && has_avx2()) return pair_reverse_blocks_avx2<M>(out, in, n);
+#endif
+    (void)out;
+    (void)in;
+    (void)n;
+    return 0;
+}
+
+inline const char* sjis_measure::last(const char* p, const char* e, int k) noexcept
+{
+    return pair_last<sjis_measure>(p, e, k);
+}
+inline const char* eucjp_measure::last(const char* p, const char* e, int k) noexcept
+{
+    return pair_last<eucjp_measure>(p, e, k);
+}
+inline int sjis_measure::reverse_prefix(char* out, const char* in, int n) noexcept
+{
+    return pair_reverse_prefix<sjis_measure>(out, in, n);
+}
+inline int eucjp_measure::reverse_prefix(char* out, const char* in, int n) noexcept
+{
+    return pair_reverse_prefix<eucjp_measure>(out, in, n);
 }
 
 } // namespace sqafn
