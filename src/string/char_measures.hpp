@@ -495,30 +495,54 @@ template <class M>
     return static_cast<uint32_t>(_mm256_movemask_epi8(in));
 }
 
-// The bits of the bytes of the 64 at x that are a pair's second byte, given
-// whether the first is (carry, updated for the next 64): in each run of pair-
-// class bytes, those that follow a first byte at an odd distance from the
-// run's start, found by one addition over all runs at once. False (nothing
-// changed) where a byte is 8F: that block is walked by characters.
+// The bits of the bytes of the 64 at x that begin no character, given how
+// many at its start belong to one begun before (carry, 0 to 2, updated for the
+// next 64). In each run of pair-class bytes from a boundary, the second bytes
+// are those that follow a first byte at an odd distance from the run's start,
+// found by one addition over all runs at once. EUC-JP's 8F is in the pair
+// class for that; each one that begins a character then takes one byte more,
+// and the runs are found again from the byte after it.
 template <class M>
-[[gnu::target("avx2")]] inline bool pair_seconds_avx2(const char* x, uint64_t& carry,
-                                                      uint64_t* seconds) noexcept
+[[gnu::target("avx2")]] inline uint64_t pair_seconds_avx2(const char* x, uint64_t& carry) noexcept
 {
+    uint64_t pairs = pair_bits_avx2<M>(x) | uint64_t{pair_bits_avx2<M>(x + 32)} << 32;
+    uint64_t threes = 0;
     if constexpr (M::has_three) {
         const __m256i three = _mm256_set1_epi8(static_cast<char>(0x8F));
-        const __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(load_avx2(x), three),
-                                            _mm256_cmpeq_epi8(load_avx2(x + 32), three));
-        if (!_mm256_testz_si256(any, any)) return false;
+        threes = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load_avx2(x), three))) |
+                 uint64_t{static_cast<uint32_t>(
+                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(load_avx2(x + 32), three)))}
+                     << 32;
+        pairs |= threes;
     }
-    uint64_t pairs = pair_bits_avx2<M>(x) | uint64_t{pair_bits_avx2<M>(x + 32)} << 32;
-    pairs &= ~carry;
-    const uint64_t follows = pairs << 1 | carry;
     const uint64_t even = 0x5555555555555555ull;
-    const uint64_t odd_starts = pairs & ~even & ~follows;
-    uint64_t even_runs;
-    carry = __builtin_add_overflow(odd_starts, pairs, &even_runs) ? 1 : 0;
-    *seconds = (even ^ even_runs << 1) & follows;
-    return true;
+    uint64_t seconds = (uint64_t{1} << carry) - 1; // the bytes of a character begun before
+    for (int base = static_cast<int>(carry);;) {
+        const uint64_t from = ~uint64_t{0} << base;
+        const uint64_t leads = pairs & from, follows = leads << 1;
+        const uint64_t odd_starts = leads & ~even & ~follows;
+        uint64_t even_runs;
+        const bool over = __builtin_add_overflow(odd_starts, leads, &even_runs);
+        const uint64_t found = (even ^ even_runs << 1) & follows;
+        const uint64_t begun = threes & from & ~found; // 8F that begin a character
+        if (begun == 0) {
+            carry = over ? 1 : 0;
+            return seconds | found;
+        }
+        // Up to that 8F's second byte as the runs have it; its third byte begins nothing.
+        const int i = __builtin_ctzll(begun);
+        seconds |= i >= 62 ? found : found & ((uint64_t{4} << i) - 1);
+        if (i >= 62) {
+            carry = static_cast<uint64_t>(i - 61);
+            return seconds;
+        }
+        seconds |= uint64_t{1} << (i + 2);
+        base = i + 3;
+        if (base == 64) {
+            carry = 0;
+            return seconds;
+        }
+    }
 }
 #endif
 
@@ -564,23 +588,16 @@ inline const char* pair_sync_before(const char* p, const char* q) noexcept
 
 // From the boundary p, the place after j characters (e if there are fewer),
 // and in *passed the characters passed: 64 bytes a step by the masks above,
-// a block with 8F and the last bytes character by character.
+// the last bytes character by character.
 template <class M>
 inline const char* pair_skip(const char* p, const char* e, int j, int* passed) noexcept
 {
     int n = 0;
 #if defined(SQAFN_ASCII_RUN_AVX2)
     if (e - p >= 64 && has_avx2()) {
-        uint64_t carry = 0, seconds;
+        uint64_t carry = 0;
         while (e - p >= 64 && n < j) {
-            if (!pair_seconds_avx2<M>(p, carry, &seconds)) {
-                // The character begun before the block is counted; walk the
-                // block's own from its end.
-                const char* end = p + 64;
-                for (p += carry, carry = 0; p < end && n < j; ++n) p += M::length(p, e);
-                continue;
-            }
-            uint64_t starts = ~seconds;
+            uint64_t starts = ~pair_seconds_avx2<M>(p, carry);
             const int c = __builtin_popcountll(starts);
             if (n + c > j) {
                 for (int k = j - n; k > 0; --k) starts &= starts - 1;
@@ -590,7 +607,7 @@ inline const char* pair_skip(const char* p, const char* e, int j, int* passed) n
             n += c;
             p += 64;
         }
-        p += carry; // past the second byte of a pair begun before
+        p += carry; // past the bytes of a character begun before
         if (p > e) p = e;
     }
 #endif
@@ -633,62 +650,74 @@ inline const char* pair_last(const char* p, const char* e, int k) noexcept
     return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
 }
 
-// Reverses 32 bytes at x into the 32 that end at out_end, each pair kept in
-// its order: a pair's second byte (bit in seconds) takes the byte before it
-// and its first (bit in firsts) the byte after it before the bytes turn
-// round. before and after are the bytes at x - 1 and x + 1.
-[[gnu::target("avx2")]] inline void reverse_pairs_avx2(char* out_end, __m256i v, __m256i before,
-                                                       __m256i after, uint32_t seconds,
-                                                       uint32_t firsts) noexcept
+// The 32 bytes at x turned round into the 32 that end at out_end, each
+// character's bytes kept in their order: before the bytes turn round, a byte
+// takes the one 1 or 2 after it (bits in ahead1, ahead2: the first byte of a
+// character of 2 or 3) or before it (back1, back2: its last byte).
+template <bool Three>
+[[gnu::target("avx2")]] inline void reverse_characters_avx2(char* out_end, const char* x,
+                                                            __m256i back1, __m256i back2,
+                                                            uint32_t ahead1, uint32_t ahead2,
+                                                            uint32_t to_back1,
+                                                            uint32_t to_back2) noexcept
 {
-    __m256i w = _mm256_blendv_epi8(v, before, bytes_of_bits_avx2(seconds));
-    w = _mm256_blendv_epi8(w, after, bytes_of_bits_avx2(firsts));
+    __m256i w = _mm256_blendv_epi8(load_avx2(x), back1, bytes_of_bits_avx2(to_back1));
+    w = _mm256_blendv_epi8(w, load_avx2(x + 1), bytes_of_bits_avx2(ahead1));
+    if (Three && (ahead2 | to_back2) != 0) {
+        w = _mm256_blendv_epi8(w, back2, bytes_of_bits_avx2(to_back2));
+        w = _mm256_blendv_epi8(w, load_avx2(x + 2), bytes_of_bits_avx2(ahead2));
+    }
     const __m256i turn = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
                                           14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     w = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0x4E), turn);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out_end - 32), w);
 }
 
-// REVERSESTR by blocks of 64 bytes while 65 are left: each block's bytes are
-// turned round with its pairs kept in order (a pair across the blocks' edge
-// is placed half by each); a block with 8F is placed character by character,
-// and the blocks after it go on from the boundary that walk ends on. Returns
-// the boundary the caller's walk goes on from.
+// REVERSESTR by blocks of 64 bytes while 66 are left: each block's bytes are
+// turned round with each character's bytes kept in order (one across the
+// blocks' edge is placed in part by each). Returns where the character begins
+// that the last block began and did not end, or the end of the blocks: the
+// caller's walk goes on from there.
 template <class M>
 [[gnu::target("avx2")]] inline int pair_reverse_blocks_avx2(char* out, const char* in,
                                                             int n) noexcept
 {
     int x = 0;
-    uint64_t carry = 0, seconds;
-    while (n - x >= 65) {
-        const uint64_t carried = carry;
-        if (!pair_seconds_avx2<M>(in + x, carry, &seconds)) {
-            // From the start of a pair begun before, whose second byte this
-            // block would have placed.
-            int k = x - static_cast<int>(carried);
-            for (const int end = x + 64; k < end;) {
-                const int len = M::length(in + k, in + n);
-                std::memcpy(out + n - k - len, in + k, static_cast<size_t>(len));
-                k += len;
-            }
-            x = k;
-            carry = 0;
-            continue;
+    uint64_t carry = 0, back1_in = 0, back2_in = 0; // last bytes of characters begun before
+    // The first block's bytes before the text are never taken: zeros.
+    const __m256i first = load_avx2(in);
+    const __m256i before = _mm256_permute2x128_si256(_mm256_setzero_si256(), first, 0x21);
+    __m256i back1 = _mm256_alignr_epi8(first, before, 15), back2 = _mm256_alignr_epi8(first, before, 14);
+    while (n - x >= 66) {
+        const uint64_t starts = ~pair_seconds_avx2<M>(in + x, carry);
+        // The starts with the next block's first one (after carry bytes).
+        const unsigned __int128 ahead =
+            starts | static_cast<unsigned __int128>(1) << (64 + carry);
+        const auto next1 = static_cast<uint64_t>(ahead >> 1), next2 = static_cast<uint64_t>(ahead >> 2),
+                   next3 = static_cast<uint64_t>(ahead >> 3);
+        const uint64_t ahead1 = starts & ~next1 & next2;          // first of two
+        const uint64_t ahead2 = starts & ~next1 & ~next2 & next3; // first of three
+        const uint64_t to_back1 = ahead1 << 1 | back1_in, to_back2 = ahead2 << 2 | back2_in;
+        back1_in = ahead1 >> 63;
+        back2_in = ahead2 >> 62;
+        if (x > 0) {
+            back1 = load_avx2(in + x - 1);
+            back2 = load_avx2(in + x - 2);
         }
-        // A first byte is a start followed by a second byte; bit 63's second
-        // byte is the next block's first (the carry out).
-        const uint64_t firsts = seconds >> 1 | carry << 63;
-        const __m256i v0 = load_avx2(in + x), v1 = load_avx2(in + x + 32);
-        const __m256i before0 =
-            x > 0 ? load_avx2(in + x - 1)
-                  : _mm256_alignr_epi8(v0, _mm256_permute2x128_si256(_mm256_setzero_si256(), v0, 0x21), 15);
-        reverse_pairs_avx2(out + n - x, v0, before0, load_avx2(in + x + 1),
-                           static_cast<uint32_t>(seconds), static_cast<uint32_t>(firsts));
-        reverse_pairs_avx2(out + n - x - 32, v1, load_avx2(in + x + 31), load_avx2(in + x + 33),
-                           static_cast<uint32_t>(seconds >> 32), static_cast<uint32_t>(firsts >> 32));
+        reverse_characters_avx2<M::has_three>(
+            out + n - x, in + x, back1, back2, static_cast<uint32_t>(ahead1),
+            static_cast<uint32_t>(ahead2), static_cast<uint32_t>(to_back1),
+            static_cast<uint32_t>(to_back2));
+        reverse_characters_avx2<M::has_three>(
+            out + n - x - 32, in + x + 32, load_avx2(in + x + 31), load_avx2(in + x + 30),
+            static_cast<uint32_t>(ahead1 >> 32), static_cast<uint32_t>(ahead2 >> 32),
+            static_cast<uint32_t>(to_back1 >> 32), static_cast<uint32_t>(to_back2 >> 32));
         x += 64;
     }
-    return x - static_cast<int>(carry);
+    // A character across the last edge began 1 byte before it, or 2 when it
+    // has three bytes and its third is the first after the edge.
+    if (carry == 0) return x;
+    return x - ((back2_in & 1) != 0 ? 2 : 1);
 }
 #endif
 
@@ -696,7 +725,7 @@ template <class M>
 inline int pair_reverse_prefix(char* out, const char* in, int n) noexcept
 {
 #if defined(SQAFN_ASCII_RUN_AVX2)
-    if (n >= 65 && has_avx2()) return pair_reverse_blocks_avx2<M>(out, in, n);
+    if (n >= 66 && has_avx2()) return pair_reverse_blocks_avx2<M>(out, in, n);
 #endif
     (void)out;
     (void)in;
