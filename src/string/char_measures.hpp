@@ -298,9 +298,9 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
 // first start of the next. The windows stop at the first window that fails,
 // at one all of bytes below 0x80 (runs of them go faster by copy_reversed) or
 // when a 32-byte load would pass n; the first boundary of the next window is
-// returned, and *ended says whether the text was simply used up or ASCII, not
-// ill formed. A byte F8-FF (a lead of 4 in the table, but 1 in the measure)
-// seen anywhere makes the whole answer k, as if nothing was placed.
+// returned, and *ascii says whether they stopped at a step of ASCII. A byte
+// F8-FF seen anywhere (a lead of 4 by its nibble, but 1 in the measure) makes
+// the answer k, as if nothing was placed.
 [[gnu::target("avx2")]] inline int utf8_reverse_windows(char* out, const char* in, int k, int n,
                                                         bool* ascii) noexcept
 {
@@ -469,8 +469,9 @@ inline const char* utf8_blocks_toward(const char* q, const char* at, const char*
 // a run begins one when the run is even. Two places are always boundaries: the
 // start of the text, and (in Shift_JIS) the byte after any byte outside the
 // pair class, which ends a character whether it stands alone or is a second
-// byte. In EUC-JP the same holds for a byte outside the pair class and not 8F
-// unless the byte before it is 8F (it may then be the middle of three).
+// byte. In EUC-JP the same holds after a byte outside the pair class other
+// than 8F, unless the byte before that one is 8F (it may be the middle of
+// three).
 
 #if defined(SQAFN_ASCII_RUN_AVX2)
 // In [lo, hi] (unsigned) as a mask of bytes.
