@@ -189,6 +189,21 @@ std::string describe(const call_record& r)
 
 class standard_lengths : public host_test {};
 
+// REVERSESTR_m of text with the lengths asked and declared: both must succeed
+// and agree; the declared one's result.
+std::string reversestr_m_both_ways(const std::string& text)
+{
+    std::string got[2];
+    for (int declared : {0, 1}) {
+        sqa_host_set_standard_lengths(declared);
+        area s = str(text), res = str_result(int(text.size()));
+        EXPECT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
+        got[declared] = str_text(res);
+    }
+    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+    return got[1];
+}
+
 TEST_F(standard_lengths, declared_and_asked_lengths_give_the_same_calls)
 {
     std::vector<int> chosen;
@@ -395,16 +410,9 @@ TEST_F(standard_lengths, reversestr_by_windows_matches_at_every_edge)
                     std::string text = well_formed;
                     if (at >= 0) text.insert(size_t(at), bad[size_t(at + prefix) % 6]);
                     SCOPED_TRACE(hex(to_bytes(text)));
-                    std::string got[2];
-                    for (int declared : {0, 1}) {
-                        sqa_host_set_standard_lengths(declared);
-                        area s = str(text), res = str_result(int(text.size()));
-                        ASSERT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
-                        got[declared] = str_text(res);
-                    }
-                    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                    const std::string got = reversestr_m_both_ways(text);
                     if (at < 0) {
-                        EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+                        EXPECT_EQ(hex(to_bytes(got)), hex(to_bytes(reversed)));
                     }
                 }
             }
@@ -434,16 +442,9 @@ TEST_F(standard_lengths, reversestr_windows_go_on_after_runs_of_ascii)
         const bool bad = round % 3 == 0;
         if (bad) text.insert(text.size() - size_t(rng() % 100) - 1, "\x80");
         SCOPED_TRACE(hex(to_bytes(text)));
-        std::string got[2];
-        for (int declared : {0, 1}) {
-            sqa_host_set_standard_lengths(declared);
-            area s = str(text), res = str_result(int(text.size()));
-            ASSERT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
-            got[declared] = str_text(res);
-        }
-        EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+        const std::string got = reversestr_m_both_ways(text);
         if (!bad) {
-            EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+            EXPECT_EQ(hex(to_bytes(got)), hex(to_bytes(reversed)));
         }
     }
 }
