@@ -96,7 +96,9 @@ struct sjis_measure : standard_measure<sjis_measure> {
     }
     static int length(const char* p, const char* e) noexcept
     {
-        return pair_class(*p) && e - p >= 2 ? 2 : 1;
+        const auto lead = static_cast<unsigned char>(*p);
+        const bool pair = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        return pair && e - p >= 2 ? 2 : 1;
     }
     static const char* last(const char* p, const char* e, int k) noexcept;
     static int reverse_prefix(char* out, const char* in, int n) noexcept;
@@ -112,7 +114,8 @@ struct eucjp_measure : standard_measure<eucjp_measure> {
     }
     static int length(const char* p, const char* e) noexcept
     {
-        const int n = static_cast<unsigned char>(*p) == 0x8F ? 3 : pair_class(*p) ? 2 : 1;
+        const auto lead = static_cast<unsigned char>(*p);
+        int n = lead == 0x8F ? 3 : (lead == 0x8E || (lead >= 0xA1 && lead <= 0xFE)) ? 2 : 1;
         return n < e - p ? n : static_cast<int>(e - p);
     }
     static const char* last(const char* p, const char* e, int k) noexcept;
