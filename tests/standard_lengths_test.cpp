@@ -449,6 +449,39 @@ TEST_F(standard_lengths, reversestr_windows_go_on_after_runs_of_ascii)
     }
 }
 
+// RIGHTSTR of many UTF-8 characters counts them forwards from a byte that is
+// no continuation byte, four bytes a character back from the end: text of
+// four-byte characters (the most a count may need), of mixed lengths, with a
+// run of stray continuation bytes or a cut character near that place, at the
+// very start, or at the end. Every count gives the same result declared and
+// asked.
+TEST_F(standard_lengths, rightstr_utf8_from_a_start_far_back_matches)
+{
+    sqa_host_set_server_charset(charset_utf8);
+    const char* const pieces[] = {"\xF0\x9F\x98\x80", "\xE3\x81\x82", "\xC3\xA9", "a"};
+    const char* const bad[] = {"\x80\x80\x80\x80\x80", "\xE3\x81", "\xF8\x80", "\xF0\x9F\x98"};
+    std::mt19937 rng(47);
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int kinds = round % 3 == 0 ? 1 : 4; // all four-byte characters, or a mix
+        for (int k = 100 + int(rng() % 200); k > 0; --k) text += pieces[rng() % kinds];
+        if (round % 2) text.insert(size_t(rng() % text.size()), bad[rng() % 4]);
+        if (round % 5 == 0) text = bad[round % 4] + text + bad[(round + 1) % 4];
+        SCOPED_TRACE(hex(to_bytes(text)));
+        const int n = int(text.size());
+        std::string got[2];
+        for (int declared : {0, 1}) {
+            sqa_host_set_standard_lengths(declared);
+            for (int k = 0; k <= n; ++k) {
+                area v = str(text, n + 8), count = i32(k), r = str_result(n);
+                ASSERT_EQ(sqatest::call(p_f_sqa_frightstr_m, {&v, &count}, r).ind, 0);
+                got[declared] += "|" + str_text(r);
+            }
+        }
+        EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+    }
+}
+
 // Shift_JIS and EUC-JP text long enough to go by blocks of 64 bytes: runs of
 // bytes that lead a pair, even and odd, cross the blocks' edges at every
 // offset; second bytes that look like leads or like ASCII; a lead cut by the

@@ -417,8 +417,12 @@ inline int utf8_announced(char c) noexcept
 // to q (it cannot announce more and end before q: q would then be inside
 // it), else the byte before q alone. Runs of bytes below 0x80 go a word at a
 // time.
+inline const char* utf8_last_counted(const char* p, const char* e, int k) noexcept;
+
 inline const char* utf8_measure::last(const char* p, const char* e, int k) noexcept
 {
+    // Many characters back: counted forwards by blocks instead.
+    if (k >= 64 && e - p > k) return utf8_last_counted(p, e, k);
     const char* q = e;
     while (k > 0 && q > p) {
         if (static_cast<unsigned char>(q[-1]) < 0x80) {
@@ -462,6 +466,21 @@ inline const char* utf8_blocks_toward(const char* q, const char* at, const char*
     (void)passed;
 #endif
     return q;
+}
+
+// utf8_measure::last for many characters: every byte that is no continuation
+// byte begins a character, so the first one at or before 4k bytes from the end
+// (p at the latest) is a boundary with at least k characters after it. Those
+// are counted forwards, by blocks while well formed, and all but the last k
+// are skipped.
+inline const char* utf8_last_counted(const char* p, const char* e, int k) noexcept
+{
+    const char* from = e - p > int64_t{4} * k ? e - int64_t{4} * k : p;
+    while (from > p && is_continuation(*from)) --from;
+    int total = 0;
+    for (const char* q = utf8_blocks_toward(from, e, e, total); q < e; ++total)
+        q += utf8_measure::length(q, e);
+    return total <= k ? from : utf8_measure::skip(from, e, total - k);
 }
 
 // ---- Shift_JIS and EUC-JP by blocks ---------------------------------------------
