@@ -9,7 +9,9 @@
 // alone that it needs (its floor), and with a 180-character full-width map
 // against a 26-letter one;
 // REPLACE with a 255-byte search string a...ab against a short
-// one; REVERSESTR and LTRIM on Shift_JIS and EUC-JP text; RIGHTSTR on ASCII with the result at other places in its page. The
+// one; LEFTSTR, RIGHTSTR, REVERSESTR and LTRIM on Shift_JIS and EUC-JP text (and
+// EUC-JP with three-byte characters among them); RIGHTSTR on ASCII with the
+// result at other places in its page. The
 // _m forms run with the host's standard lengths declared (/m) and not
 // (/m_asked: rq_sfn_mblen for every character). Each
 // reports bytes per second of the value. For ratios, run the forms side by
@@ -378,10 +380,12 @@ void replace_search(benchmark::State& state, bool adversarial, bool multibyte)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
 }
 
-// REVERSESTR and LTRIM with declared lengths on 32000 bytes of double-byte
-// Shift_JIS or EUC-JP text (server character set 1 or 2), LTRIM's set
-// holding every character of it.
-void japanese(benchmark::State& state, function fn, unsigned short charset)
+// LEFTSTR, RIGHTSTR, REVERSESTR and LTRIM with declared lengths on 4096 or
+// 32000 bytes of double-byte Shift_JIS or EUC-JP text (server character set 1
+// or 2), LTRIM's set holding every character of it, LEFTSTR keeping all but
+// the last three characters and RIGHTSTR the last half of the bytes'
+// count; with ss3, one EUC-JP character in 16 is a three-byte one of 8F.
+void japanese(benchmark::State& state, function fn, unsigned short charset, int bytes, bool ss3)
 {
     sqa_host_reset();
     sqa_host_set_standard_lengths(1);
@@ -391,18 +395,35 @@ void japanese(benchmark::State& state, function fn, unsigned short charset)
     const char* const* pieces = charset == 1 ? sjis : eucjp;
     std::mt19937 rng(7);
     std::string s, set;
-    while (s.size() < 32000) s += pieces[rng() % 5];
+    int chars = 0;
+    while (s.size() + 3 <= size_t(bytes)) {
+        s += ss3 && rng() % 16 == 0 ? "\x8F\xB0\xA1" : pieces[rng() % 5];
+        ++chars;
+    }
     for (int k = 0; k < 5; ++k) set += pieces[k];
     value_area v = string_value(s), result = string_value(std::string(s.size(), ' '));
     value_area t = varchar_value(set);
+    const int32_t n = fn == leftstr ? chars - 3 : int32_t(s.size()) / 2;
     frame f;
     for (auto _ : state) {
-        if (fn == reversestr)
+        switch (fn) {
+        case leftstr:
+            p_f_sqa_fleftstr_m(v.str(), &n, result.str(), f.ind, f.ind + 1, &f.result_ind, f.state,
+                               nullptr, nullptr, &f.message);
+            break;
+        case rightstr:
+            p_f_sqa_frightstr_m(v.str(), &n, result.str(), f.ind, f.ind + 1, &f.result_ind, f.state,
+                                nullptr, nullptr, &f.message);
+            break;
+        case reversestr:
             p_f_sqa_freversestr_m(v.str(), result.str(), f.ind, &f.result_ind, f.state, nullptr,
                                   nullptr, &f.message);
-        else
+            break;
+        default:
             p_f_sqa_fltrim_m(v.str(), t.vc(), result.str(), f.ind, f.ind + 1, &f.result_ind,
                              f.state, nullptr, nullptr, &f.message);
+            break;
+        }
         benchmark::DoNotOptimize(result.base);
     }
     if (f.result_ind != 0) state.SkipWithError("the call failed");
@@ -445,12 +466,18 @@ void register_all()
                     entry_point(st, rightstr, ascii, bytes, multibyte, skew);
                 });
             }
-    for (auto fn : {reversestr, ltrim}) {
-        benchmark::RegisterBenchmark(
-            (std::string(function_names[fn]) + "/Shift_JIS/32000/m").c_str(), japanese, fn, 1);
-        benchmark::RegisterBenchmark(
-            (std::string(function_names[fn]) + "/EUC-JP/32000/m").c_str(), japanese, fn, 2);
-    }
+    for (auto fn : {leftstr, rightstr, reversestr, ltrim})
+        for (int bytes : {4096, 32000}) {
+            const std::string tail = "/" + std::to_string(bytes) + "/m";
+            benchmark::RegisterBenchmark(
+                (std::string(function_names[fn]) + "/Shift_JIS" + tail).c_str(), japanese, fn, 1,
+                bytes, false);
+            benchmark::RegisterBenchmark((std::string(function_names[fn]) + "/EUC-JP" + tail).c_str(),
+                                         japanese, fn, 2, bytes, false);
+            benchmark::RegisterBenchmark(
+                (std::string(function_names[fn]) + "/EUC-JP_SS3" + tail).c_str(), japanese, fn, 2,
+                bytes, true);
+        }
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/m", posstr_adversarial, true);
     benchmark::RegisterBenchmark("POSSTR/adversarial/32000/c", posstr_adversarial, false);
     benchmark::RegisterBenchmark("TRANSL/CJK/32000/from_32KB/m", transl_cjk, true, false, false);

@@ -189,6 +189,21 @@ std::string describe(const call_record& r)
 
 class standard_lengths : public host_test {};
 
+// REVERSESTR_m of text with the lengths asked and declared: both must succeed
+// and agree; the declared one's result.
+std::string reversestr_m_both_ways(const std::string& text)
+{
+    std::string got[2];
+    for (int declared : {0, 1}) {
+        sqa_host_set_standard_lengths(declared);
+        area s = str(text), res = str_result(int(text.size()));
+        EXPECT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
+        got[declared] = str_text(res);
+    }
+    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+    return got[1];
+}
+
 TEST_F(standard_lengths, declared_and_asked_lengths_give_the_same_calls)
 {
     std::vector<int> chosen;
@@ -395,19 +410,138 @@ TEST_F(standard_lengths, reversestr_by_windows_matches_at_every_edge)
                     std::string text = well_formed;
                     if (at >= 0) text.insert(size_t(at), bad[size_t(at + prefix) % 6]);
                     SCOPED_TRACE(hex(to_bytes(text)));
-                    std::string got[2];
-                    for (int declared : {0, 1}) {
-                        sqa_host_set_standard_lengths(declared);
-                        area s = str(text), res = str_result(int(text.size()));
-                        ASSERT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
-                        got[declared] = str_text(res);
-                    }
-                    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                    const std::string got = reversestr_m_both_ways(text);
                     if (at < 0) {
-                        EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(reversed)));
+                        EXPECT_EQ(hex(to_bytes(got)), hex(to_bytes(reversed)));
                     }
                 }
             }
+}
+
+// REVERSESTR of CJK text with runs of ASCII between: the windows stop at a
+// step of ASCII alone, the run goes by itself, and the windows go on after it
+// (from a run's last byte or a character after it); an ill-formed piece in
+// the CJK after the run stops them there. The result is the characters in
+// reverse order, declared and asked alike.
+TEST_F(standard_lengths, reversestr_windows_go_on_after_runs_of_ascii)
+{
+    sqa_host_set_server_charset(charset_utf8);
+    const char* const cjk[] = {"\xE3\x81\x82", "\xE4\xB8\x80", "\xC3\xA9", "\xF0\x9F\x98\x80"};
+    std::mt19937 rng(41);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> chars;
+        for (int part = 0; part < 3; ++part) {
+            for (int k = 20 + int(rng() % 40); k > 0; --k) chars.push_back(cjk[rng() % 4]);
+            if (part < 2)
+                for (int k = 20 + int(rng() % 70); k > 0; --k)
+                    chars.push_back(std::string(1, char('a' + rng() % 26)));
+        }
+        std::string text, reversed;
+        for (const auto& c : chars) text += c;
+        for (auto c = chars.rbegin(); c != chars.rend(); ++c) reversed += *c;
+        const bool bad = round % 3 == 0;
+        if (bad) text.insert(text.size() - size_t(rng() % 100) - 1, "\x80");
+        SCOPED_TRACE(hex(to_bytes(text)));
+        const std::string got = reversestr_m_both_ways(text);
+        if (!bad) {
+            EXPECT_EQ(hex(to_bytes(got)), hex(to_bytes(reversed)));
+        }
+    }
+}
+
+// RIGHTSTR of many UTF-8 characters counts them forwards from a byte that is
+// no continuation byte, four bytes a character back from the end: text of
+// four-byte characters (the most a count may need), of mixed lengths, with a
+// run of stray continuation bytes or a cut character near that place, at the
+// very start, or at the end. Every count gives the same result declared and
+// asked.
+TEST_F(standard_lengths, rightstr_utf8_from_a_start_far_back_matches)
+{
+    sqa_host_set_server_charset(charset_utf8);
+    const char* const pieces[] = {"\xF0\x9F\x98\x80", "\xE3\x81\x82", "\xC3\xA9", "a"};
+    const char* const bad[] = {"\x80\x80\x80\x80\x80", "\xE3\x81", "\xF8\x80", "\xF0\x9F\x98"};
+    std::mt19937 rng(47);
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int kinds = round % 3 == 0 ? 1 : 4; // all four-byte characters, or a mix
+        for (int k = 100 + int(rng() % 200); k > 0; --k) text += pieces[rng() % kinds];
+        if (round % 2) text.insert(size_t(rng() % text.size()), bad[rng() % 4]);
+        if (round % 5 == 0) text = bad[round % 4] + text + bad[(round + 1) % 4];
+        SCOPED_TRACE(hex(to_bytes(text)));
+        const int n = int(text.size());
+        std::string got[2];
+        for (int declared : {0, 1}) {
+            sqa_host_set_standard_lengths(declared);
+            for (int k = 0; k <= n; ++k) {
+                area v = str(text, n + 8), count = i32(k), r = str_result(n);
+                ASSERT_EQ(sqatest::call(p_f_sqa_frightstr_m, {&v, &count}, r).ind, 0);
+                got[declared] += "|" + str_text(r);
+            }
+        }
+        EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+    }
+}
+
+// Shift_JIS and EUC-JP text long enough to go by blocks of 64 bytes: runs of
+// bytes that lead a pair, even and odd, cross the blocks' edges at every
+// offset; second bytes that look like leads or like ASCII; a lead cut by the
+// end of the text; EUC-JP's 8F (three bytes) at every place around an edge,
+// cut short at the end, and as the second byte of a pair. LEFTSTR and
+// RIGHTSTR of every count and REVERSESTR give the same result declared and
+// asked.
+TEST_F(standard_lengths, pair_sets_by_blocks_match_at_every_edge)
+{
+    struct set {
+        unsigned short charset;
+        std::vector<std::string> pieces; // the first four are pairs of two leads
+        std::vector<std::string> ends;
+        std::string three;
+    } sets[] = {
+        {charset_sjis,
+         {"\x88\x9F", "\x81\x81", "\xFC\xE0", "\x9F\xFC", "\x82\xA0", "\x81\x41", "\xE0\x40", "a",
+          "\x9F", "\xA0", "\xFD", "\x80"},
+         {"", "\x81", "\xFC", "a\x9F", "\x82\xA0\x88"},
+         ""},
+        {charset_eucjp,
+         {"\xA4\xA2", "\xB0\xEC", "\xFE\xA1", "\x8E\xB1", "\xA4\x41", "a", "\xA1", "\x8F\xA1\xA1",
+          "\x8F\x41\x42", "\x8F\x41\xA1", "\x8F\x8F\xA1", "\xA1\x8F", "\x8D", "\xFF"},
+         // A run of pairs after the middle byte of three begins one byte on.
+         {"", "\x8F", "\x8F\xA1", "\xA1", "\x8E", "\xA4\xA2\x8F", "\x8F\x41\xA4\xA2\xA4\xA2\xA4"},
+         "\x8F\xB0\xA1"},
+    };
+    std::mt19937 rng(43);
+    for (const set& cs : sets) {
+        sqa_host_set_server_charset(cs.charset);
+        for (int round = 0; round < 160; ++round) {
+            // Mostly pairs of leads, so that runs are long; a few others.
+            std::string text(size_t(round % 4), 'x');
+            const int length = 60 + int(rng() % (round % 5 == 0 ? 400 : 140));
+            const bool pairs_only = round % 7 == 0;
+            while (int(text.size()) < length)
+                text += cs.pieces[rng() % (pairs_only || rng() % 3 ? 4 : cs.pieces.size())];
+            if (!cs.three.empty() && round % 2)
+                text.insert(size_t(56 + round % 17) % text.size(), cs.three);
+            text += cs.ends[size_t(round) % cs.ends.size()];
+            SCOPED_TRACE(hex(to_bytes(text)));
+            const int n = int(text.size());
+            std::string got[2];
+            for (int declared : {0, 1}) {
+                sqa_host_set_standard_lengths(declared);
+                std::string& all = got[declared];
+                area s = str(text), res = str_result(n);
+                ASSERT_EQ(sqatest::call(p_f_sqa_freversestr_m, {&s}, res).ind, 0);
+                all = str_text(res);
+                for (int k = 0; k <= n; k += n < 200 ? 1 : 3) {
+                    for (auto fn : {p_f_sqa_fleftstr_m, p_f_sqa_frightstr_m}) {
+                        area v = str(text, n + 8), count = i32(k), r = str_result(n);
+                        ASSERT_EQ(sqatest::call(fn, {&v, &count}, r).ind, 0);
+                        all += "|" + str_text(r);
+                    }
+                }
+            }
+            EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+        }
+    }
 }
 
 // The declaration is read at every call: a host whose character set changes

@@ -21,7 +21,13 @@ void leftstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sq
     if (call.any_null(s_ind, n_ind)) return;
     if (*n < 0 || *n > V::bound(defined_length(s))) return call.invalid_argument(2);
     byte_span v = string_value(s);
-    const char* cut = V::unit::skip(v.begin(), v.end(), *n);
+    const char* cut;
+    // Declared Shift_JIS and EUC-JP lengths: by blocks of pairs.
+    if constexpr (requires { V::unit::measure::pair_class('\0'); }) {
+        int passed;
+        cut = pair_skip<typename V::unit::measure>(v.begin(), v.end(), *n, &passed);
+    } else
+        cut = V::unit::skip(v.begin(), v.end(), *n);
     copy_result(call, result, v.data, static_cast<int>(cut - v.data));
 }
 
@@ -72,7 +78,7 @@ void rightstr(const sqa_string* s, const int32_t* n, sqa_string* result, const s
     if (call.any_null(s_ind, n_ind)) return;
     if (*n < 0 || *n > V::bound(defined_length(s))) return call.invalid_argument(2);
     byte_span v = string_value(s);
-    if constexpr (requires { V::unit::measure::last; }) {
+    if constexpr (requires { V::unit::measure::ascii_begins; }) {
         if (copy_ascii_tail(v, *n, result)) return;
     } else if constexpr (requires { V::unit::ascii_single; }) {
         if (V::unit::ascii_single && copy_single_tail(v, *n, result)) return;
