@@ -557,6 +557,56 @@ TEST(DuckDB, CharacterResultsOfLongChunksStayOnTheirRows)
     EXPECT_GT(compared, 1000);
 }
 
+// Character results of 0, 11, 12, 13 and 40 bytes, either side of DuckDB's 12
+// inline bytes, written straight into the result vector or through DuckDB's
+// string heap, over three full chunks and a part: each byte is what DuckDB's
+// own function gives, with NULLs in either argument, a constant or a column
+// in either place, VARCHAR and BLOB, the straight path and the general one
+// (a BIGINT length), on one thread and on eight.
+TEST(DuckDB, CharacterResultsOfEveryLengthMatchDuckDBs)
+{
+    database db;
+    ASSERT_EQ(db.exec("CREATE TABLE t AS SELECT i, "
+                      "CASE WHEN i % 9 = 4 THEN NULL ELSE chr(65 + (i % 26)::INTEGER) || "
+                      "lpad(i::VARCHAR, 11, '0') || repeat(chr(97 + (i % 23)::INTEGER), 30) END AS s, "
+                      "CASE WHEN i % 13 = 6 THEN NULL ELSE [0, 11, 12, 13, 40][(i % 5)::INTEGER + 1] END AS n "
+                      "FROM range(3 * 2048 + 7) r(i)"),
+              "");
+    const std::string text = "'a constant of more than thirteen bytes'";
+    struct pair {
+        std::string extension, duckdb;
+    };
+    std::vector<pair> pairs = {
+        {"leftstr(s, n)", "left(s, n)"},
+        {"rightstr(s, n)", "right(s, n)"},
+        {"leftstr(s::BLOB, n)", "left(s, n)::BLOB"},
+        {"leftstr(s, n::BIGINT)", "left(s, n)"},
+        {"leftstr(" + text + ", n)", "left(" + text + ", n)"},
+        {"rightstr(" + text + ", n)", "right(" + text + ", n)"},
+    };
+    for (const char* n : {"0", "11", "12", "13", "40", "NULL::INTEGER"}) {
+        pairs.push_back({std::string("leftstr(s, ") + n + ")", std::string("left(s, ") + n + ")"});
+        pairs.push_back({std::string("rightstr(s::BLOB, ") + n + ")",
+                         std::string("right(s, ") + n + ")::BLOB"});
+    }
+    for (const char* threads : {"1", "8"}) {
+        ASSERT_EQ(db.exec(std::string("SET threads = ") + threads), "");
+        for (const pair& p : pairs) {
+            std::string q = "SELECT count(*) FILTER (WHERE a IS DISTINCT FROM b), count(DISTINCT octet_length(a::BLOB)), "
+                            "count(a) FROM (SELECT " + p.extension + " AS a, " + p.duckdb + " AS b FROM t)";
+            auto r = db.rows(q);
+            ASSERT_EQ(r.size(), 1u) << q;
+            ASSERT_EQ(r[0].size(), 3u) << r[0][0];
+            EXPECT_EQ(r[0][0], "0") << p.extension << " on " << threads << " threads";
+            // Not all NULL and, for a column of lengths, every length.
+            if (!contains(p.extension, "NULL")) {
+                EXPECT_GT(std::stoi(r[0][2]), 5000) << p.extension;
+                if (contains(p.extension, ", n")) EXPECT_EQ(r[0][1], "5") << p.extension;
+            }
+        }
+    }
+}
+
 TEST(DuckDB, DatabaseFileWithAViewReopened)
 {
     auto dir = std::filesystem::temp_directory_path() /
