@@ -762,10 +762,12 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
         } else if constexpr (T == vtype::DATE) {
             // The day of the row before, or the next in the same month (dates
             // in order): the area holds it, or its day's byte is all that changes.
+            // One test for the days out of order.
             int32_t days = static_cast<const int32_t*>(d)[row];
-            if (last.valid) {
-                if (days == last.days) return fixed;
-                if (int64_t(days) - last.days == 1 && next_packed_date(fixed, last.day_of_month)) {
+            uint32_t step = uint32_t(days) - uint32_t(last.days);
+            if (step <= 1 && last.valid) [[unlikely]] {
+                if (step == 0) return fixed;
+                if (next_packed_date(fixed, last.day_of_month)) {
                     last.days = days;
                     return fixed;
                 }
