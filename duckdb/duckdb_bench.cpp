@@ -57,7 +57,8 @@ struct pair {
 
 // s: 24 ASCII characters, 'ab' at 3; p: the same with 4 leading blanks;
 // x: a number as text; d: a DOUBLE; m: a DECIMAL(12,2); h: a DOUBLE with
-// halves and large values; day: a DATE.
+// halves and large values; day: a DATE, in order; mixed: the same days out
+// of order.
 const pair pairs[] = {
     {"LEFTSTR / left", "leftstr(s, 8)", "left(s, 8)"},
     {"RIGHTSTR / right", "rightstr(s, 8)", "right(s, 8)"},
@@ -75,6 +76,7 @@ const pair pairs[] = {
     {"STRTONUM 'FLOAT' / CAST AS DOUBLE", "strtonum(x, 'FLOAT')", "CAST(x AS DOUBLE)"},
     {"NUMEDIT / printf", "numedit(d, '9,999.99')", "printf('%8.2f', d)"},
     {"DAYNAME / dayname", "sqafn_dayname(day)", "dayname(day)"},
+    {"DAYNAME / dayname (out of order)", "sqafn_dayname(mixed)", "dayname(mixed)"},
 };
 
 } // namespace
@@ -115,7 +117,8 @@ int main(int argc, char** argv)
                   "(((i % 2000000) - 1000000) / 100)::DECIMAL(12,2) AS m, "
                   "CASE i % 4 WHEN 0 THEN (i % 20000) - 9999.5 WHEN 1 THEN (i % 20000) * 1e12 / 3 "
                   "WHEN 2 THEN -(i % 20000) / 3 ELSE ((i % 20000) - 10000) / 7.0 END::DOUBLE AS h, "
-                  "DATE '2000-01-01' + (i % 9000)::INTEGER AS day "
+                  "DATE '2000-01-01' + (i % 9000)::INTEGER AS day, "
+                  "DATE '2000-01-01' + (i * 7919 % 9000)::INTEGER AS mixed "
                   "FROM range(" + std::to_string(rows) + ") r(i)"))
         return 1;
 

@@ -557,6 +557,91 @@ TEST(DuckDB, CharacterResultsOfLongChunksStayOnTheirRows)
     EXPECT_GT(compared, 1000);
 }
 
+// Character results of 0, 11, 12, 13 and 40 bytes, either side of DuckDB's 12
+// inline bytes, written straight into the result vector or through DuckDB's
+// string heap, over three full chunks and a part: each byte is what DuckDB's
+// own function gives, with NULLs in either argument, a constant or a column
+// in either place, VARCHAR and BLOB, the straight path and the general one
+// (a BIGINT length), on one thread and on eight.
+TEST(DuckDB, CharacterResultsOfEveryLengthMatchDuckDBs)
+{
+    database db;
+    ASSERT_EQ(db.exec("CREATE TABLE t AS SELECT i, "
+                      "CASE WHEN i % 9 = 4 THEN NULL ELSE chr(65 + (i % 26)::INTEGER) || "
+                      "lpad(i::VARCHAR, 11, '0') || repeat(chr(97 + (i % 23)::INTEGER), 30) END AS s, "
+                      "CASE WHEN i % 13 = 6 THEN NULL ELSE [0, 11, 12, 13, 40][(i % 5)::INTEGER + 1] END AS n "
+                      "FROM range(3 * 2048 + 7) r(i)"),
+              "");
+    const std::string text = "'a constant of more than thirteen bytes'";
+    struct pair {
+        std::string extension, duckdb;
+    };
+    std::vector<pair> pairs = {
+        {"leftstr(s, n)", "left(s, n)"},
+        {"rightstr(s, n)", "right(s, n)"},
+        {"leftstr(s::BLOB, n)", "left(s, n)::BLOB"},
+        {"leftstr(s, n::BIGINT)", "left(s, n)"},
+        {"leftstr(" + text + ", n)", "left(" + text + ", n)"},
+        {"rightstr(" + text + ", n)", "right(" + text + ", n)"},
+    };
+    for (const char* n : {"0", "11", "12", "13", "40", "NULL::INTEGER"}) {
+        pairs.push_back({std::string("leftstr(s, ") + n + ")", std::string("left(s, ") + n + ")"});
+        pairs.push_back({std::string("rightstr(s::BLOB, ") + n + ")",
+                         std::string("right(s, ") + n + ")::BLOB"});
+    }
+    for (const char* threads : {"1", "8"}) {
+        ASSERT_EQ(db.exec(std::string("SET threads = ") + threads), "");
+        for (const pair& p : pairs) {
+            std::string q = "SELECT count(*) FILTER (WHERE a IS DISTINCT FROM b), count(DISTINCT octet_length(a::BLOB)), "
+                            "count(a) FROM (SELECT " + p.extension + " AS a, " + p.duckdb + " AS b FROM t)";
+            auto r = db.rows(q);
+            ASSERT_EQ(r.size(), 1u) << q;
+            ASSERT_EQ(r[0].size(), 3u) << r[0][0];
+            EXPECT_EQ(r[0][0], "0") << p.extension << " on " << threads << " threads";
+            // Not all NULL and, for a column of lengths, every length.
+            if (!contains(p.extension, "NULL")) {
+                EXPECT_GT(std::stoi(r[0][2]), 5000) << p.extension;
+                if (contains(p.extension, ", n")) {
+                    EXPECT_EQ(r[0][1], "5") << p.extension;
+                }
+            }
+        }
+    }
+}
+
+// DATE arguments in the orders a column has them: every day of the years
+// 0001-9999 in order, each day repeated, every other day, days backwards, a
+// constant, with NULLs between; month ends, leap days and chunk edges among
+// them. Each row's day of the year, day name and month name are DuckDB's.
+TEST(DuckDB, DatesInEveryOrderGiveTheirOwnDays)
+{
+    database db;
+    const long days = 3652059; // 0001-01-01 to 9999-12-31
+    ASSERT_EQ(db.exec("CREATE TABLE t AS SELECT i, "
+                      "DATE '0001-01-01' + i::INTEGER AS in_order, "
+                      "DATE '0001-01-01' + (i // 3)::INTEGER AS repeated, "
+                      "DATE '0001-01-01' + (2 * i % " + std::to_string(days) + ")::INTEGER AS every_other, "
+                      "DATE '9999-12-31' - i::INTEGER AS backwards, "
+                      "CASE WHEN i % 17 = 5 THEN NULL ELSE DATE '0001-01-01' + i::INTEGER END AS with_nulls "
+                      "FROM range(" + std::to_string(days) + ") r(i)"),
+              "");
+    for (const char* threads : {"1", "8"}) {
+        ASSERT_EQ(db.exec(std::string("SET threads = ") + threads), "");
+        for (const char* x : {"in_order", "repeated", "every_other", "backwards", "with_nulls",
+                              "DATE '2024-02-28'", "DATE '2024-02-29'"}) {
+            std::string q = std::string("SELECT count(*) FILTER (WHERE sqafn_dayofyear(x) IS DISTINCT FROM dayofyear(x) "
+                            "OR sqafn_dayname(x) IS DISTINCT FROM dayname(x) "
+                            "OR sqafn_monthname(x) IS DISTINCT FROM monthname(x)), count(x) "
+                            "FROM (SELECT ") + x + " AS x FROM t)";
+            auto r = db.rows(q);
+            ASSERT_EQ(r.size(), 1u) << q;
+            ASSERT_EQ(r[0].size(), 2u) << r[0][0];
+            EXPECT_EQ(r[0][0], "0") << x << " on " << threads << " threads";
+            EXPECT_GT(std::stol(r[0][1]), 3000000L) << x;
+        }
+    }
+}
+
 TEST(DuckDB, DatabaseFileWithAViewReopened)
 {
     auto dir = std::filesystem::temp_directory_path() /
@@ -1019,9 +1104,22 @@ TEST(DuckDBConversions, PackedDateOfEveryDay)
         bool inside = y >= 0 && y <= 9999;
         sqa_date want{}, got{};
         if (inside) sqa_date_from_fields(y, m, d, &want);
-        bool ok = packed_date_of_days(days, got.bytes);
-        if ((ok != inside || (ok && std::memcmp(got.bytes, want.bytes, 4))) && ++mismatches <= 5)
+        uint32_t day_of_month = 0;
+        bool ok = packed_date_of_days(days, got.bytes, day_of_month);
+        if ((ok != inside || (ok && (std::memcmp(got.bytes, want.bytes, 4) || int(day_of_month) != d))) &&
+            ++mismatches <= 5)
             ADD_FAILURE() << "day " << days << " (" << y << "-" << m << "-" << d << ")";
+        // The next day from this one's packed bytes, where it is in the same
+        // month: the next day's bytes.
+        sqa_date next_want{};
+        bool next_inside = ok && packed_date_of_days(days + 1, next_want.bytes);
+        if (ok && next_packed_date(got.bytes, day_of_month) &&
+            (d >= 28 || !next_inside || std::memcmp(got.bytes, next_want.bytes, 4) ||
+             int(day_of_month) != d + 1) &&
+            ++mismatches <= 5)
+            ADD_FAILURE() << "the day after " << days << " (" << y << "-" << m << "-" << d << ")";
+        if (ok && d < 28 && day_of_month != uint32_t(d + 1) && ++mismatches <= 5)
+            ADD_FAILURE() << "no next day in the month after " << days;
     }
     EXPECT_EQ(mismatches, 0);
     unsigned char bytes[4];

@@ -272,11 +272,11 @@ inline int64_t days_from_civil(int year, int month, int day)
 }
 
 // The packed DATE of a DuckDB DATE (days since 1970-01-01) as civil_from_days
-// and sqa_date_from_fields give it; false outside the years 0000-9999. The
-// civil date by Neri and Schneider's Euclidean affine functions (multiplications
-// and shifts, 32 bits but one 64-bit product), its four bytes one table load
-// each, stored in one word.
-inline bool packed_date_of_days(int32_t days, unsigned char out[4])
+// and sqa_date_from_fields give it, and its day of the month; false outside
+// the years 0000-9999. The civil date by Neri and Schneider's Euclidean affine
+// functions (multiplications and shifts, 32 bits but one 64-bit product), its
+// four bytes one table load each, stored in one word.
+inline bool packed_date_of_days(int32_t days, unsigned char out[4], uint32_t& day_of_month)
 {
     constexpr int32_t first = -719528, last = 2932896; // 0000-01-01, 9999-12-31
     if (days < first || days > last) return false;
@@ -302,6 +302,22 @@ inline bool packed_date_of_days(int32_t days, unsigned char out[4])
                     uint32_t(packed_bytes.byte[month]) << 16 | uint32_t(packed_bytes.byte[day]) << 24;
     if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap32(word);
     std::memcpy(out, &word, 4);
+    day_of_month = day;
+    return true;
+}
+inline bool packed_date_of_days(int32_t days, unsigned char out[4])
+{
+    uint32_t day_of_month;
+    return packed_date_of_days(days, out, day_of_month);
+}
+
+// The packed DATE of the day after the one in `packed` (its day of the month
+// day_of_month) where that lies in the same month, every month having 28
+// days: only the day's byte, the last of the four, changes. False otherwise.
+inline bool next_packed_date(unsigned char packed[4], uint32_t& day_of_month)
+{
+    if (day_of_month >= 28) return false;
+    packed[3] = packed_bytes.byte[++day_of_month];
     return true;
 }
 

@@ -717,9 +717,13 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
     // The character value an argument's area holds from an earlier row of the
     // chunk, as DuckDB's string_t: the same 16 bytes are the same value (its
     // bytes inline, or its length, prefix and address in the chunk's data).
+    // A DATE's area holds the packed date of the day `days`, the
+    // `day_of_month`th of its month.
     struct held {
         duckdb_string_t raw;
         bool valid = false;
+        int32_t days = 0;
+        uint32_t day_of_month = 0;
     };
 
     // Argument I of a row: its area, or null when it refuses the value.
@@ -756,7 +760,21 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
             }
             return a.bytes;
         } else if constexpr (T == vtype::DATE) {
-            if (!packed_date_of_days(static_cast<const int32_t*>(d)[row], fixed)) return nullptr;
+            // The day of the row before, or the next in the same month (dates
+            // in order): the area holds it, or its day's byte is all that changes.
+            // One test for the days out of order.
+            int32_t days = static_cast<const int32_t*>(d)[row];
+            uint32_t step = uint32_t(days) - uint32_t(last.days);
+            if (step <= 1 && last.valid) [[unlikely]] {
+                if (step == 0) return fixed;
+                if (next_packed_date(fixed, last.day_of_month)) {
+                    last.days = days;
+                    return fixed;
+                }
+            }
+            if (!packed_date_of_days(days, fixed, last.day_of_month)) return nullptr;
+            last.days = days;
+            last.valid = true;
             return fixed;
         } else if constexpr (T == vtype::DECIMAL) {
             // Exact, in the column's own precision and scale.
