@@ -1053,6 +1053,15 @@ TEST(DuckDB, WhatReachesTheDecimalForms)
         {"sqafn_greatest(1.5::DOUBLE, 2.25)", "2.25"},
         {"sqafn_least(2, 1.5::DOUBLE, 3.0)", "1.5"},
         {"sqafn_greatest(1.5::FLOAT, 2.5::FLOAT)", "2.5"},
+        // A FLOAT beside a DOUBLE, a DECIMAL or an integer, in any place: the FLOAT form.
+        {"sqafn_greatest(1.5::FLOAT, 2.5)", "2.5"},
+        {"typeof(sqafn_greatest(1.5::FLOAT, 2))", "DOUBLE"},
+        {"sqafn_greatest(1.5::FLOAT, 2.25::DOUBLE)", "2.25"},
+        {"sqafn_greatest(2.25::DOUBLE, 1.5::FLOAT)", "2.25"},
+        {"sqafn_least(2.5, 1.5::FLOAT, 3::DOUBLE)", "1.5"},
+        {"sqafn_least(1.5::FLOAT, 2.5::DOUBLE, 0.5::FLOAT)", "0.5"},
+        {"sqafn_greatest(7, 1.5::FLOAT, 2.5::FLOAT)", "7.0"},
+        {"typeof(sqafn_greatest(1.5::FLOAT, 2.5::FLOAT, 3::BIGINT))", "DOUBLE"},
         {"strtonum('1.5', 0::FLOAT)", "1.5"},
         // INTEGER beside BIGINT: the integer forms, the DECIMAL one outside 32 bits.
         {"typeof(sqafn_round(123456789012, -3))", "BIGINT"},
@@ -1066,7 +1075,6 @@ TEST(DuckDB, WhatReachesTheDecimalForms)
         // Other types: an error naming the function and what it takes.
         {"sqafn_ceil(true)", "error: Invalid Input Error: CEIL: argument 1 is a BOOLEAN, where a DECIMAL or an integer is taken (cast the arguments to DOUBLE for the FLOAT form)"},
         {"sqafn_ceil('1.5')", "error: Invalid Input Error: CEIL: argument 1 is a VARCHAR, where a DECIMAL or an integer is taken (cast the arguments to DOUBLE for the FLOAT form)"},
-        {"sqafn_greatest(1.5::FLOAT, 2.5)", "error: Invalid Input Error: GREATEST: argument 1 is a FLOAT, where a DECIMAL or an integer is taken (cast the arguments to DOUBLE for the FLOAT form)"},
         {"sqafn_greatest(1.5::DOUBLE, DATE '2024-01-01')", "error: Invalid Input Error: GREATEST: argument 2 is a DATE, where a number is taken"},
     });
 }

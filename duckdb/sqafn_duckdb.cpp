@@ -1152,12 +1152,21 @@ void overloads_of(int index, bool suffixed, int wide, bool numbers, std::vector<
         // GREATEST and LEAST of DOUBLEs with other numbers: the FLOAT form, as
         // DuckDB's cast of them to DOUBLE took it, for every mix of DOUBLE and
         // ANY parameters with at least one of each.
+        // A FLOAT in place of any of those DOUBLEs too, and every mix of FLOAT
+        // and DOUBLE, so that a FLOAT beside a DECIMAL or an integer is the
+        // FLOAT form's, not the DECIMAL form's, and no call has two best fits.
         if (e.rule == result_rule::WIDEST && e.result == vtype::FLOAT) {
-            for (unsigned mix = 1; mix + 1 < (1u << e.nargs); ++mix) {
-                overload m = base;
-                for (int i = 0; i < e.nargs; ++i)
-                    if (mix >> i & 1) m.args[i] = {ddb_type::ANY};
-                out.push_back(m);
+            const unsigned all = (1u << e.nargs) - 1;
+            for (unsigned mix = 0; mix < all; ++mix) {
+                for (unsigned floats = 0; floats <= all; ++floats) {
+                    if ((floats & mix) || (mix == 0 && (floats == 0 || floats == all))) continue;
+                    overload m = base;
+                    for (int i = 0; i < e.nargs; ++i) {
+                        if (mix >> i & 1) m.args[i] = {ddb_type::ANY};
+                        else if (floats >> i & 1) m.args[i] = {ddb_type::FLOAT};
+                    }
+                    out.push_back(m);
+                }
             }
         }
     }
