@@ -462,6 +462,27 @@ void ltrims(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, sqa_i
     trim_blanks<V, leading_side>("LTRIMS", s, result, s_ind, ind, state, message);
 }
 
+// LTRIMS on multibyte text of the server's set: the leading blanks 0x20 are
+// passed before the host is asked how it measures characters, and when a
+// byte below 0x80 or the end follows them no character is measured at all,
+// so the host is asked only when a byte of 0x80 or more follows (then as
+// ltrims<V> would, the same call).
+inline void ltrims_multibyte(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind,
+                             sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "LTRIMS");
+    if (call.any_null(s_ind)) return;
+    byte_span v = string_value(s);
+    const char* p = byte_blank{ascii_blank.bytes[0]}.leading(v.begin(), v.end());
+    v = {p, static_cast<int>(v.end() - p)};
+    if (v.length > 0 && static_cast<unsigned char>(*p) >= 0x80)
+        with_multibyte([&v]<class V>() {
+            static_assert(V::server_set);
+            v = leading_side::kept(v, V::trims_blanks());
+        });
+    copy_result(call, result, v.data, v.length);
+}
+
 template <class V>
 void rtrims(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, sqa_ind* ind,
             char* state, sqa_message* message) noexcept
