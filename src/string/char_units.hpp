@@ -456,7 +456,7 @@ inline char* result_area(sqa_string* r, int n) noexcept
 // Long: the result is often kilobytes long (the kept part of a trimmed
 // value), so one apart from its source is copied by copy_bytes.
 template <bool Long = false>
-inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
+[[gnu::always_inline]] inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
 {
     char* out = result_area(r, n);
     if (!out) {
