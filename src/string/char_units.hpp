@@ -205,9 +205,10 @@ struct host_unit {
         if constexpr (requires { Measure::skip(p, e, k); })
             if (k > 8) return Measure::skip(p, e, k);
         // A skip of up to 8 characters goes by words: the one-byte characters
-        // at the start of a word are passed at once, a character of another
-        // byte is measured, and the next word is loaded after it. Fewer than
-        // 8 bytes before e are read from the word that ends at e.
+        // at the start of a word are passed at once, the characters of other
+        // bytes that follow are measured, and the next word is loaded after
+        // them. Fewer than 8 bytes before e are read from the word that ends
+        // at e.
         if constexpr (AsciiSingle)
             if (k > 0 && k <= 8 && e - p >= 8) return skip_by_words(p, e, k);
         while (k > 0 && p < e) {
@@ -245,11 +246,14 @@ struct host_unit {
                 if (run >= left) return k >= left ? e : p + k;
             }
             if (run >= k) return p + k;
-            // p + run holds a byte of 0x80 or more, before e.
+            // p + run holds a byte of 0x80 or more, before e; so may the
+            // characters after it (multibyte text): measured while they do.
             p += run;
             k -= run;
-            p += Measure::length(p, e);
-            if (--k == 0 || p == e) return p;
+            do {
+                p += Measure::length(p, e);
+                if (--k == 0 || p == e) return p;
+            } while (static_cast<unsigned char>(*p) >= 0x80);
         }
     }
     // One walk counts the characters and notes where the run of one-byte
