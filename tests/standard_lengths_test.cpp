@@ -732,3 +732,114 @@ TEST_F(standard_lengths, utf8_matches_around_block_edges_count_alike)
                 }
             }
 }
+
+namespace {
+
+// The declared UTF-8 length of the character at p, written out plainly: C0-DF
+// announce 2, E0-EF 3, F0-F7 4, cut at the first byte that is no continuation
+// byte and at the end; every other byte stands alone.
+size_t utf8_reference_length(const std::string& s, size_t p)
+{
+    const auto lead = static_cast<unsigned char>(s[p]);
+    size_t n = lead >= 0xC0 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF7                                  ? 4
+                                                                               : 1;
+    size_t k = 1;
+    while (k < n && p + k < s.size() && (static_cast<unsigned char>(s[p + k]) & 0xC0) == 0x80) ++k;
+    return k;
+}
+
+// The bytes of the first k characters of s by that length.
+std::string utf8_reference_left(const std::string& s, int k)
+{
+    size_t p = 0;
+    for (; k > 0 && p < s.size(); --k) p += utf8_reference_length(s, p);
+    return s.substr(0, p);
+}
+
+// Short LEFTSTR counts on ASCII with ill-formed or multibyte pieces at every
+// offset of the first and second 8-byte word, one or two of them (the walk
+// resumes by words after each), in texts of 8 to 24 bytes, so that the last
+// word read is cut at every place before the end: every count from 0 to 17
+// gives the first characters by the plain UTF-8 rule, declared and asked,
+// and in Shift_JIS and EUC-JP asked and declared alike.
+TEST_F(standard_lengths, short_leftstr_resumes_by_words_after_every_stray_byte)
+{
+    const char* const strays[] = {"\x80", "\xC3", "\xFF", "\xE3\x80", "\xE3\x81\x82",
+                                  "\xF0\x9F\x98\x80", "\xF0\x9F", "\xC3\xA9\x80", "\x8F\xA1"};
+    const unsigned short sets[] = {charset_utf8, charset_sjis, charset_eucjp};
+    for (unsigned short cs : sets) {
+        sqa_host_set_server_charset(cs);
+        for (int length = 8; length <= 24; length += (length < 17 ? 1 : 7))
+            for (int at = 0; at < 16 && at < length; ++at)
+                for (const char* stray : strays)
+                    for (int second : {-1, 0, 1, 3, 7, 8}) {
+                        std::string text(size_t(length), 'a');
+                        for (int k = 0; k < length; ++k) text[size_t(k)] = char('a' + k % 23);
+                        text.replace(size_t(at), std::strlen(stray), stray);
+                        if (second >= 0) {
+                            const size_t after = size_t(at) + std::strlen(stray) + size_t(second);
+                            if (after < text.size()) text[after] = '\x80';
+                        }
+                        text.resize(size_t(length));
+                        SCOPED_TRACE(std::string(charset_name(cs)) + " " + hex(to_bytes(text)));
+                        for (int k = 0; k <= 17; ++k) {
+                            std::string got[2];
+                            for (int declared : {0, 1}) {
+                                sqa_host_set_standard_lengths(declared);
+                                area s = str(text, 32), n = i32(k), res = str_result(length);
+                                ASSERT_EQ(sqatest::call(p_f_sqa_fleftstr_m, {&s, &n}, res).ind, 0);
+                                got[declared] = str_text(res);
+                            }
+                            EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1]))) << k;
+                            if (cs == charset_utf8) {
+                                EXPECT_EQ(hex(to_bytes(got[1])),
+                                          hex(to_bytes(utf8_reference_left(text, k))))
+                                    << k;
+                            }
+                        }
+                    }
+    }
+}
+
+// LTRIMS on multibyte text: 0 to 9 blanks 0x20 before ASCII, a stray byte, a
+// full-width blank or nothing, kept parts of 0 to 70 bytes written into a
+// result of exactly their length (a byte past it breaks the guard), and the
+// same answer asked and declared in every set.
+TEST_F(standard_lengths, ltrims_of_blanks_then_any_byte_keeps_exactly_the_rest)
+{
+    const char* const next[] = {"", "a", "\x80", "\xC3", "\xE3\x80\x80", "\x81\x40", "\xA1\xA1",
+                                "\xFF"};
+    for (unsigned short cs : {charset_utf8, charset_sjis, charset_eucjp}) {
+        sqa_host_set_server_charset(cs);
+        for (int blanks = 0; blanks <= 9; ++blanks)
+            for (const char* n : next)
+                for (int rest = 0; rest <= 70; rest += (rest < 20 ? 1 : 7)) {
+                    std::string tail = n;
+                    for (int k = 0; k < rest; ++k) tail += char('a' + k % 23);
+                    const std::string text = std::string(size_t(blanks), ' ') + tail;
+                    SCOPED_TRACE(std::string(charset_name(cs)) + " " + hex(to_bytes(text)));
+                    std::string got[2];
+                    for (int declared : {0, 1}) {
+                        sqa_host_set_standard_lengths(declared);
+                        area s = str(text);
+                        const int kept = int(tail.size());
+                        area res = str_result(kept);
+                        const outcome o = sqatest::call(p_f_sqa_fltrims_m, {&s}, res);
+                        EXPECT_TRUE(o.faults.empty()) << o;
+                        got[declared] = o.ind == 0 ? str_text(res) : "(failed)";
+                    }
+                    EXPECT_EQ(hex(to_bytes(got[0])), hex(to_bytes(got[1])));
+                    // Without a full-width blank after them, what follows
+                    // the blanks is kept whole.
+                    const bool full_width = (cs == charset_utf8 && tail.rfind("\xE3\x80\x80", 0) == 0) ||
+                                            (cs == charset_sjis && tail.rfind("\x81\x40", 0) == 0) ||
+                                            (cs == charset_eucjp && tail.rfind("\xA1\xA1", 0) == 0);
+                    if (!full_width) {
+                        EXPECT_EQ(hex(to_bytes(got[1])), hex(to_bytes(tail)));
+                    }
+                }
+    }
+}
+
+} // namespace

@@ -49,12 +49,37 @@ inline uint64_t short_bytes(const char* p, int n) noexcept
     return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
 }
 
-// Copies n bytes from p to out, which may overlap: up to 8 bytes by two loads
-// and two stores (each pair loaded before either is stored), longer ones by
-// memmove.
+// Copies n bytes from p to out, which may overlap: up to 64 bytes by loads
+// that may overlap each other, all made before any store (so an overlapping
+// source is read whole first), longer ones by memmove.
 inline void move_bytes(char* out, const char* p, int n) noexcept
 {
-    if (n >= 4 && n <= 8) {
+    struct piece16 {
+        char b[16];
+    };
+    if (n > 16) {
+        if (n > 64) {
+            std::memmove(out, p, static_cast<size_t>(n));
+            return;
+        }
+        piece16 a, b, c, d;
+        std::memcpy(&a, p, 16);
+        std::memcpy(&d, p + n - 16, 16);
+        if (n > 32) {
+            std::memcpy(&b, p + 16, 16);
+            std::memcpy(&c, p + n - 32, 16);
+            std::memcpy(out + 16, &b, 16);
+            std::memcpy(out + n - 32, &c, 16);
+        }
+        std::memcpy(out, &a, 16);
+        std::memcpy(out + n - 16, &d, 16);
+    } else if (n > 8) {
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        std::memcpy(out, &a, 8);
+        std::memcpy(out + n - 8, &b, 8);
+    } else if (n >= 4) {
         uint32_t a, b;
         std::memcpy(&a, p, 4);
         std::memcpy(&b, p + n - 4, 4);
@@ -65,8 +90,6 @@ inline void move_bytes(char* out, const char* p, int n) noexcept
         out[0] = a;
         out[n / 2] = b;
         out[n - 1] = c;
-    } else if (n > 8) {
-        std::memmove(out, p, static_cast<size_t>(n));
     }
 }
 
@@ -181,13 +204,13 @@ struct host_unit {
             if (k >= e - p) return e;
         if constexpr (requires { Measure::skip(p, e, k); })
             if (k > 8) return Measure::skip(p, e, k);
-        // A skip of up to 8 one-byte characters is answered by one word.
+        // A skip of up to 8 characters goes by words: the one-byte characters
+        // at the start of a word are passed at once, the characters of other
+        // bytes that follow are measured, and the next word is loaded after
+        // them. Fewer than 8 bytes before e are read from the word that ends
+        // at e.
         if constexpr (AsciiSingle)
-            if (k > 0 && k <= 8 && e - p >= 8) {
-                uint64_t w;
-                std::memcpy(&w, p, sizeof w);
-                if (ascii_prefix(w) >= k) return p + k;
-            }
+            if (k > 0 && k <= 8 && e - p >= 8) return skip_by_words(p, e, k);
         while (k > 0 && p < e) {
             if (single(p)) {
                 int run = ascii_run(p, e - p > k ? p + k : e);
@@ -199,6 +222,39 @@ struct host_unit {
             }
         }
         return p;
+    }
+    // skip for 1 <= k <= 8 with e - p >= 8, so that the word ending at e
+    // lies inside [p, e).
+    static const char* skip_by_words(const char* p, const char* e, int k) noexcept
+    {
+        for (;;) {
+            uint64_t w;
+            int run;
+            if (e - p >= 8) {
+                std::memcpy(&w, p, sizeof w);
+                run = ascii_prefix(w); // below k <= 8 unless it answers
+            } else {
+                // The bytes from p to e first; the bytes moved in are zeros,
+                // one-byte characters past e, so the run is cut at e.
+                const int left = static_cast<int>(e - p);
+                std::memcpy(&w, e - 8, sizeof w);
+                if constexpr (std::endian::native == std::endian::little)
+                    w >>= 8 * (8 - left);
+                else
+                    w <<= 8 * (8 - left);
+                run = ascii_prefix(w);
+                if (run >= left) return k >= left ? e : p + k;
+            }
+            if (run >= k) return p + k;
+            // p + run holds a byte of 0x80 or more, before e; so may the
+            // characters after it (multibyte text): measured while they do.
+            p += run;
+            k -= run;
+            do {
+                p += Measure::length(p, e);
+                if (--k == 0 || p == e) return p;
+            } while (static_cast<unsigned char>(*p) >= 0x80);
+        }
     }
     // One walk counts the characters and notes where the run of one-byte
     // characters at the end begins; when that run holds the last k, they are
@@ -404,7 +460,7 @@ inline char* result_area(sqa_string* r, int n) noexcept
 // Long: the result is often kilobytes long (the kept part of a trimmed
 // value), so one apart from its source is copied by copy_bytes.
 template <bool Long = false>
-inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
+[[gnu::always_inline]] inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) noexcept
 {
     char* out = result_area(r, n);
     if (!out) {
@@ -414,7 +470,7 @@ inline bool copy_result(call_frame& call, sqa_string* r, const char* p, int n) n
     if (Long && (out + n <= p || p + n <= out))
         copy_bytes(out, p, n);
     else
-        std::memmove(out, p, static_cast<size_t>(n));
+        move_bytes(out, p, n);
     r->actual_length = static_cast<int16_t>(n);
     return true;
 }
@@ -447,7 +503,12 @@ public:
         length_ += n;
         return true;
     }
-    [[nodiscard]] bool append(const blank_char& b) noexcept { return append(b.bytes, b.length); }
+    // A blank has at most its 8 bytes (said here, so that no longer copy is
+    // compiled for it).
+    [[nodiscard]] bool append(const blank_char& b) noexcept
+    {
+        return b.length <= static_cast<int>(sizeof b.bytes) && append(b.bytes, b.length);
+    }
 
     // Writes the length reached into the result's head.
     void commit() noexcept

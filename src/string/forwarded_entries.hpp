@@ -52,7 +52,7 @@ inline void with_unit(Body&& body) noexcept
     template <class V>                                                                             \
     static void call(auto... p) noexcept                                                           \
     {                                                                                              \
-      ::sqafn::with_unit<V>([&]<class U>() { __VA_ARGS__(p...); });                                \
+      ::sqafn::with_unit<V>([=]<class U>() { __VA_ARGS__(p...); });                                \
     }                                                                                              \
   };
 
@@ -64,7 +64,19 @@ SQA_UNIT_BODY("POSSTR", 3, sqafn::posstr2<U>)
 SQA_UNIT_BODY("POSSTR", 4, sqafn::posstr3<U>)
 SQA_UNIT_BODY("LTRIM", 2, sqafn::ltrim<U>)
 SQA_UNIT_BODY("RTRIM", 2, sqafn::rtrim<U>)
-SQA_UNIT_BODY("LTRIMS", 1, sqafn::ltrims<U>)
+// LTRIMS on multibyte text passes its leading blanks 0x20 before it asks the
+// host how characters are measured.
+template <>
+struct sqafn::forwarding::body<"LTRIMS", 1> {
+    template <class V>
+    static void call(auto... p) noexcept
+    {
+        if constexpr (std::is_same_v<V, ::sqafn::variant::m>)
+            ::sqafn::ltrims_multibyte(p...);
+        else
+            ::sqafn::with_unit<V>([=]<class U>() { ::sqafn::ltrims<U>(p...); });
+    }
+};
 SQA_UNIT_BODY("RTRIMS", 1, sqafn::rtrims<U>)
 SQA_UNIT_BODY("LTRIMSTR", 2, sqafn::ltrimstr<U>)
 SQA_UNIT_BODY("RTRIMSTR", 2, sqafn::rtrimstr<U>)

@@ -410,19 +410,27 @@ void rtrim(const sqa_string* s, const sqa_varchar* set, sqa_string* result, cons
     trim_set<V, trailing_side>("RTRIM", s, set, result, s_ind, set_ind, ind, state, message);
 }
 
+// v after its leading blanks 0x20; true when a byte of 0x80 or more follows
+// them, so that characters must be measured from there.
+inline bool pass_ascii_blanks(byte_span& v) noexcept
+{
+    const char* p = byte_blank{ascii_blank.bytes[0]}.leading(v.begin(), v.end());
+    v = {p, static_cast<int>(v.end() - p)};
+    return v.length > 0 && static_cast<unsigned char>(*p) >= 0x80;
+}
+
 // The part of v that LTRIMS or RTRIMS keeps. In multibyte text of the server's
 // set a byte below 0x80 is a character of its own, so a run of them is taken
 // as single-byte text is: LTRIMS passes its leading blanks 0x20 and needs the
 // walk over the host's lengths (and the full-width blank, read from the
 // configuration) only when a byte of 0x80 or more follows them; RTRIMS walks
 // forwards, as host-measured text must, but a run of such bytes at a time.
+
 template <class V, class Side>
 byte_span kept_of_blanks(byte_span v) noexcept
 {
     if constexpr (V::server_set && std::is_same_v<Side, leading_side>) {
-        const char* p = byte_blank{ascii_blank.bytes[0]}.leading(v.begin(), v.end());
-        v = {p, static_cast<int>(v.end() - p)};
-        if (v.length == 0 || static_cast<unsigned char>(*p) < 0x80) return v;
+        if (!pass_ascii_blanks(v)) return v;
     } else if constexpr (V::server_set) {
         const auto blanks = V::trims_blanks();
         const char *p = v.begin(), *e = v.end(), *keep = p;
@@ -460,6 +468,25 @@ void ltrims(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind, sqa_i
             char* state, sqa_message* message) noexcept
 {
     trim_blanks<V, leading_side>("LTRIMS", s, result, s_ind, ind, state, message);
+}
+
+// LTRIMS on multibyte text of the server's set, as ltrims<V> with the variant
+// the host declares, but the leading blanks 0x20 are passed first: the host
+// is asked how it measures characters only when a byte of 0x80 or more
+// follows them (after a byte below 0x80 or at the end no character is
+// measured at all).
+inline void ltrims_multibyte(const sqa_string* s, sqa_string* result, const sqa_ind* s_ind,
+                             sqa_ind* ind, char* state, sqa_message* message) noexcept
+{
+    call_frame call(ind, state, message, "LTRIMS");
+    if (call.any_null(s_ind)) return;
+    byte_span v = string_value(s);
+    if (pass_ascii_blanks(v))
+        with_multibyte([&v]<class V>() {
+            static_assert(V::server_set);
+            v = leading_side::kept(v, V::trims_blanks());
+        });
+    copy_result(call, result, v.data, v.length);
 }
 
 template <class V>
