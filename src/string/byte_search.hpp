@@ -335,4 +335,87 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
     prefix_table_scan<MaxNeedle>(s, t, from, visit);
 }
 
+// The first occurrence of t (1 to MaxNeedle bytes) in s from offset `from`
+// on, or -1. A value with few places left for a search string of up to 15
+// bytes is scanned here directly: the places whose first and last bytes are
+// those of t, 16 a vector, and a byte at a time below 16 places; the general
+// search (out of line) takes the rest, so that a short value pays for none
+// of its set-up.
+template <int MaxNeedle>
+[[gnu::noinline]] int first_occurrence_general(byte_span s, byte_span t, int from) noexcept
+{
+    int found = -1;
+    for_each_occurrence<MaxNeedle>(s, t, from, [&](int h) {
+        found = h;
+        return -1;
+    });
+    return found;
+}
+
+#if defined(__SSE2__)
+// Sixteen copies of byte c.
+inline __m128i byte_pattern(char c) noexcept
+{
+    return _mm_set1_epi32(static_cast<int>(0x01010101u * static_cast<unsigned char>(c)));
+}
+
+// Bit k set where p[k] is t's first byte and p[k + m - 1] its last, for k < 16.
+inline unsigned ends_marks(const char* p, int m, __m128i first, __m128i final) noexcept
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first),
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1)), final))));
+}
+#endif
+
+// `readable` (at least s.length) is how many bytes from s.data lie in the
+// value's area: a value of at most 32 bytes in an area of 32 or more is read
+// as the two vectors at its start, which is how a host that copies a value in
+// 16-byte pieces stored it, and the bytes past the value are masked off.
+template <int MaxNeedle>
+inline int first_occurrence(byte_span s, byte_span t, int from, int readable) noexcept
+{
+    const int m = t.length, last = s.length - m;
+    if (m < 1 || m > MaxNeedle || from < 0 || from > last) return -1;
+    constexpr int few = 48; // places scanned here
+    if (m >= 16 || last - from >= few) return first_occurrence_general<MaxNeedle>(s, t, from);
+    int64_t cost = 0;
+#if defined(__SSE2__)
+    if (s.length <= 32 && readable >= 32) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data)),
+                      v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data + 16));
+        auto mask = [&](__m128i c) {
+            return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, c))) |
+                   static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, c))) << 16;
+        };
+        // Bit k: a place k from `from` to the last whose first and last bytes are t's.
+        const uint32_t places = (~uint32_t{0} >> (31 - last)) >> from << from;
+        uint32_t z = mask(byte_pattern(t.data[0])) &
+                     (mask(byte_pattern(t.data[m - 1])) >> (m - 1)) & places;
+        for (; z != 0; z &= z - 1)
+            if (const int h = __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
+        return -1;
+    }
+    if (last - from >= 15) {
+        // 16 places or more: vectors of 16 places, the last one ending at the
+        // last place, its places already tried dropped. The byte patterns are
+        // made in a register: built from the byte in memory, the compiler
+        // reads them back wider than it wrote them, which stalls.
+        const __m128i first = byte_pattern(t.data[0]), final = byte_pattern(t.data[m - 1]);
+        for (; from + 15 <= last; from += 16)
+            for (unsigned z = ends_marks(s.data + from, m, first, final); z != 0; z &= z - 1)
+                if (const int h = from + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
+        if (from > last) return -1;
+        const int w = last - 15;
+        for (unsigned z = ends_marks(s.data + w, m, first, final) >> (from - w) << (from - w);
+             z != 0; z &= z - 1)
+            if (const int h = w + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
+        return -1;
+    }
+#endif
+    for (int h = from; h <= last; ++h)
+        if (s.data[h] == t.data[0] && occurs_at(s.data + h, t, cost)) return h;
+    return -1;
+}
+
 } // namespace sqafn
