@@ -346,14 +346,10 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
     prefix_table_scan<MaxNeedle>(s, t, from, visit);
 }
 
-// The first occurrence of t (1 to MaxNeedle bytes) in s from offset `from`
-// on, or -1. A value with few places left for a search string of up to 15
-// bytes is scanned here directly: the places whose first and last bytes are
-// those of t, 16 a vector, and a byte at a time below 16 places; the general
-// search (out of line) takes the rest, so that a short value pays for none
-// of its set-up.
+// The first occurrence for first_occurrence below where the value is no
+// short one in a wide area: the general search, out of line.
 template <int MaxNeedle>
-[[gnu::noinline]] int first_occurrence_general(byte_span s, byte_span t, int from) noexcept
+[[gnu::noinline]] int first_occurrence_beyond_short(byte_span s, byte_span t, int from) noexcept
 {
     int found = -1;
     for_each_occurrence<MaxNeedle>(s, t, from, [&](int h) {
@@ -361,37 +357,6 @@ template <int MaxNeedle>
         return -1;
     });
     return found;
-}
-
-// The first occurrence for first_occurrence below where the value is no
-// short one in a wide area: up to 48 places for a search string of up to 15
-// bytes by vectors of its ends, else the general search.
-template <int MaxNeedle>
-[[gnu::noinline]] int first_occurrence_beyond_short(byte_span s, byte_span t, int from) noexcept
-{
-    const int m = t.length, last = s.length - m;
-    constexpr int few = 48; // places scanned here
-    if (m >= 16 || last - from >= few) return first_occurrence_general<MaxNeedle>(s, t, from);
-    int64_t cost = 0;
-#if defined(__SSE2__)
-    if (last - from >= 15) {
-        // 16 places or more: vectors of 16 places, the last one ending at the
-        // last place, its places already tried dropped.
-        const __m128i first = byte_pattern(t.data[0]), final = byte_pattern(t.data[m - 1]);
-        for (; from + 15 <= last; from += 16)
-            for (unsigned z = ends_marks(s.data + from, m, first, final); z != 0; z &= z - 1)
-                if (const int h = from + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
-        if (from > last) return -1;
-        const int w = last - 15;
-        for (unsigned z = ends_marks(s.data + w, m, first, final) >> (from - w) << (from - w);
-             z != 0; z &= z - 1)
-            if (const int h = w + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
-        return -1;
-    }
-#endif
-    for (int h = from; h <= last; ++h)
-        if (s.data[h] == t.data[0] && occurs_at(s.data + h, t, cost)) return h;
-    return -1;
 }
 
 // The first occurrence of t (1 to MaxNeedle bytes) in s from offset `from`
