@@ -332,6 +332,74 @@ TEST_F(substring, posstr_finds_the_search_string)
     for (const auto& r : rows) run_posstr(r);
 }
 
+// Single bytes on values of 0 to 40 bytes, in an area of their own length and
+// in one of 48 bytes whose bytes past the value repeat the search string (a
+// short value may be read as whole vectors of its area): POSSTR from every
+// start finds what comparing at every offset finds, the search string (1 to
+// 4 bytes) at every offset after a decoy that shares its first and last
+// bytes.
+TEST_F(substring, posstr_of_single_bytes_finds_every_offset_of_short_values)
+{
+    use(C);
+    for (const std::string t : {"c", "ac", "abc", "abbc"}) {
+        std::string decoy = t;
+        decoy[t.size() / 2] = 'x';
+        for (int n = 0; n <= 40; ++n) {
+            for (int at = -1; at + int(t.size()) <= n; ++at) {
+                std::string v(size_t(n), 'b');
+                if (at > 0 && at - 1 + int(t.size()) <= n) v.replace(size_t(at - 1), t.size(), decoy);
+                if (at >= 0) v.replace(size_t(at), t.size(), t);
+                for (int d : {n, 48}) {
+                    if (d < n) continue;
+                    area wide = str(v, d);
+                    for (int k = n; k < d; ++k) wide.data()[4 + k] = uint8_t(t[size_t(k) % t.size()]);
+                    for (int start = 0; start <= n + 1 && start <= (d == 0 ? 0 : d); ++start) {
+                        SCOPED_TRACE(v + " / " + t + " D=" + std::to_string(d) + " start " +
+                                     std::to_string(start));
+                        int want = 0;
+                        for (int h = start < 1 ? 0 : start - 1; h + int(t.size()) <= n && !want; ++h)
+                            if (v.compare(size_t(h), t.size(), t) == 0) want = h + 1;
+                        area sa = wide, ta = vc(t), st = i32(start), res(4);
+                        outcome o = start == 0 ? call(C.posstr, {&sa, &ta}, res)
+                                               : call(C.posstr2, {&sa, &ta, &st}, res);
+                        ASSERT_TRUE(is_value(o)) << o;
+                        ASSERT_EQ(as_int(res), want);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// LEFTSTR of single bytes with every count over values of 0 to 40 bytes: the
+// first bytes into an area that holds them exactly, and a failure without a
+// byte written into one a byte shorter.
+TEST_F(substring, leftstr_of_single_bytes_takes_every_count)
+{
+    use(C);
+    for (int len = 0; len <= 40; ++len) {
+        std::string v;
+        for (int k = 0; k < len; ++k) v += char('A' + k);
+        for (int n = 0; n <= len + 2; ++n) {
+            SCOPED_TRACE(v + " n=" + std::to_string(n));
+            const int k = n < len ? n : len;
+            area s = str(v, len + 2), c = i32(n), exact = str_result(k);
+            ASSERT_TRUE(is_value(call(C.leftstr, {&s, &c}, exact)));
+            ASSERT_EQ(str_text(exact), v.substr(0, size_t(k)));
+            ASSERT_TRUE(exact.guards_intact());
+            if (k == 0) continue;
+            area shorter = str_result(k - 1);
+            const bytes before = shorter.content();
+            ASSERT_TRUE(is_failure(call(C.leftstr, {&s, &c}, shorter),
+                                   "Result data too long for returned data type in function LEFTSTR"));
+            const bytes after = shorter.content();
+            // The head's actual length may be written; no byte of the data is.
+            ASSERT_EQ(bytes(after.begin() + 4, after.end()), bytes(before.begin() + 4, before.end()));
+            ASSERT_TRUE(shorter.guards_intact());
+        }
+    }
+}
+
 // Start and occurrence are bounded by B like the counts; the three-argument
 // national form alone accepts a start up to D. Start is checked before
 // occurrence.

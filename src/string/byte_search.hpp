@@ -143,6 +143,22 @@ inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
 }
 
 #if defined(__SSE2__)
+// Sixteen copies of byte c, made in a register: built from the byte in
+// memory, the compiler may read them back wider than it wrote them, which
+// stalls.
+inline __m128i byte_pattern(char c) noexcept
+{
+    return _mm_set1_epi32(static_cast<int>(0x01010101u * static_cast<unsigned char>(c)));
+}
+
+// Bit k set where p[k] is t's first byte and p[k + m - 1] its last, for k < 16.
+inline unsigned ends_marks(const char* p, int m, __m128i first, __m128i final) noexcept
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first),
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1)), final))));
+}
+
 // The first occurrence of t (2 to 15 bytes) in s from `from` on, where 16 to
 // 32 places remain: the places whose first and last bytes are those of t, 16
 // a vector, the last 16 places as one more vector (its places already tried
@@ -150,13 +166,8 @@ inline bool occurs_at(const char* s, byte_span t, int64_t& cost) noexcept
 inline int find_in_few_places(byte_span s, byte_span t, int from) noexcept
 {
     const int m = t.length, last = s.length - m;
-    const __m128i first = _mm_set1_epi8(t.data[0]), final = _mm_set1_epi8(t.data[m - 1]);
-    auto marks = [&](int at) {
-        const char* p = s.data + at;
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first),
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1)), final))));
-    };
+    const __m128i first = byte_pattern(t.data[0]), final = byte_pattern(t.data[m - 1]);
+    auto marks = [&](int at) { return ends_marks(s.data + at, m, first, final); };
     int64_t cost = 0;
     for (unsigned z = marks(from); z != 0; z &= z - 1)
         if (const int h = from + __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
@@ -333,6 +344,52 @@ void for_each_occurrence(byte_span s, byte_span t, int from, Visit visit,
         if (from > s.length - m) return;
     }
     prefix_table_scan<MaxNeedle>(s, t, from, visit);
+}
+
+// The first occurrence for first_occurrence below where the value is no
+// short one in a wide area: the general search, out of line.
+template <int MaxNeedle>
+[[gnu::noinline]] int first_occurrence_beyond_short(byte_span s, byte_span t, int from) noexcept
+{
+    int found = -1;
+    for_each_occurrence<MaxNeedle>(s, t, from, [&](int h) {
+        found = h;
+        return -1;
+    });
+    return found;
+}
+
+// The first occurrence of t (1 to MaxNeedle bytes) in s from offset `from`
+// on, or -1. `readable` (at least s.length) is how many bytes from s.data
+// lie in the value's area: a value of at most 32 bytes in an area of 32 or
+// more, searched for up to 8 bytes, is read as the two vectors at its start
+// (as a host that copies a value in 16-byte pieces stored it), the bytes past
+// the value masked off, with no call and little to save; the rest goes out
+// of line.
+template <int MaxNeedle>
+inline int first_occurrence(byte_span s, byte_span t, int from, int readable) noexcept
+{
+    const int m = t.length, last = s.length - m;
+    if (m < 1 || m > MaxNeedle || from < 0 || from > last) return -1;
+#if defined(__SSE2__)
+    if (s.length <= 32 && readable >= 32 && m <= 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data)),
+                      v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data + 16));
+        auto mask = [&](__m128i c) {
+            return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, c))) |
+                   static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, c))) << 16;
+        };
+        // Bit k: a place k from `from` to the last whose first and last bytes are t's.
+        const uint32_t places = (~uint32_t{0} >> (31 - last)) >> from << from;
+        uint32_t z = mask(byte_pattern(t.data[0])) &
+                     (mask(byte_pattern(t.data[m - 1])) >> (m - 1)) & places;
+        int64_t cost = 0;
+        for (; z != 0; z &= z - 1)
+            if (const int h = __builtin_ctz(z); occurs_at(s.data + h, t, cost)) return h;
+        return -1;
+    }
+#endif
+    return first_occurrence_beyond_short<MaxNeedle>(s, t, from);
 }
 
 } // namespace sqafn

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "string/byte_search.hpp"
 #include "string/utf8_starts.hpp"
@@ -24,6 +25,8 @@ inline constexpr int longest_search = 32767;
 inline int find_block(const char* s, int a, const char* t, int tl, int from, int step,
                       int occurrence) noexcept
 {
+    if (step == 1 && occurrence == 1)
+        return first_occurrence<longest_search>({s, a}, {t, tl}, from, a);
     int count = 0;
     int found = -1;
     if (from > a - tl) return found;
@@ -100,6 +103,14 @@ int position_of(const sqa_string* s, const sqa_varchar* t, int start, int occurr
 {
     byte_span w = varchar_value(t);
     if (w.length == 0) return start;
+    // Single bytes: the first occurrence may read the whole area of s.
+    if constexpr (std::is_same_v<typename V::unit, byte_unit>) {
+        if (occurrence == 1) {
+            const int off =
+                first_occurrence<longest_search>(string_value(s), w, start - 1, defined_length(s));
+            return off < 0 ? 0 : off + 1;
+        }
+    }
     return find_position(typename V::unit{}, string_value(s), w, start, occurrence);
 }
 

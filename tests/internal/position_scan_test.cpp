@@ -221,4 +221,48 @@ TEST(position_scan, short_search_strings_are_found_at_every_place_of_a_vector)
     }
 }
 
+// The first occurrence, as POSSTR of single bytes finds it, in values of 0 to
+// 70 bytes: the search string (1 to 17 bytes) at every place after a decoy,
+// from every offset, in an area of exactly the value's length and in one of
+// 40 bytes more whose bytes past the value would make matches there, against
+// comparing at every offset.
+TEST(position_scan, first_occurrence_reads_past_the_value_only_within_the_area)
+{
+    for (int m = 1; m <= 17; ++m) {
+        std::string t(size_t(m), 'b');
+        t.front() = 'a';
+        t.back() = 'c';
+        std::string decoy = t;
+        decoy[size_t(m / 2)] = 'x';
+        for (int n = 0; n <= 70; ++n) {
+            for (int at = -1; at + m <= n; ++at) {
+                std::string s(size_t(n), 'b');
+                if (at > 0 && at - 1 + m <= n) s.replace(size_t(at - 1), size_t(m), decoy);
+                if (at >= 0) s.replace(size_t(at), size_t(m), t);
+                SCOPED_TRACE(s + " / " + t);
+                std::vector<char> exact(s.begin(), s.end());
+                std::string padded = s;
+                for (int k = 0; k < 40; ++k) padded += t[size_t(k % m)];
+                for (int from = 0; from <= n + 1; ++from) {
+                    int want = -1;
+                    for (int h = from; h + m <= n && want < 0; ++h)
+                        if (s.compare(size_t(h), size_t(m), t) == 0) want = h;
+                    ASSERT_EQ(sqafn::first_occurrence<64>({exact.data(), n}, {t.data(), m}, from, n),
+                              want)
+                        << "from " << from;
+                    ASSERT_EQ(sqafn::first_occurrence<64>({padded.data(), n}, {t.data(), m}, from,
+                                                          int(padded.size())),
+                              want)
+                        << "from " << from << " in the wider area";
+                }
+            }
+        }
+    }
+    // No search string, or a longer one than the table allows: none.
+    const std::string s = "abc";
+    EXPECT_EQ(sqafn::first_occurrence<64>({s.data(), 3}, {s.data(), 0}, 0, 3), -1);
+    const std::string big(65, 'a');
+    EXPECT_EQ(sqafn::first_occurrence<64>({big.data(), 65}, {big.data(), 65}, 0, 65), -1);
+}
+
 } // namespace
