@@ -680,10 +680,10 @@ struct straight<void (*)(P...), Flags, V, Rule, R, A...> {
     static constexpr bool decimal_result =
         R == vtype::DECIMAL && (Rule == result_rule::LIKE_FIRST || Rule == result_rule::WIDEST);
     static constexpr bool possible =
-        ((Rule == result_rule::FIXED || Rule == result_rule::WIDE || Rule == result_rule::LONG ||
-          (Rule == result_rule::NAMED && (R == vtype::FLOAT || R == vtype::INTEGER))) &&
-             (R == vtype::FLOAT || R == vtype::INTEGER || R == vtype::STRING ||
-              R == vtype::VARCHAR || R == vtype::DECIMAL1) ||
+        (((Rule == result_rule::FIXED || Rule == result_rule::WIDE || Rule == result_rule::LONG ||
+           (Rule == result_rule::NAMED && (R == vtype::FLOAT || R == vtype::INTEGER))) &&
+          (R == vtype::FLOAT || R == vtype::INTEGER || R == vtype::STRING ||
+           R == vtype::VARCHAR || R == vtype::DECIMAL1)) ||
          decimal_result) &&
         ((A == vtype::FLOAT || A == vtype::INTEGER || A == vtype::STRING || A == vtype::VARCHAR ||
           A == vtype::DATE || A == vtype::DECIMAL || A == vtype::ANY) && ...);

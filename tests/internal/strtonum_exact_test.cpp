@@ -372,7 +372,8 @@ TEST(StrtonumExact, WholeTextReadingMatchesTheReference)
         ASSERT_EQ(strtonum_float(s), reference_float(s)) << "'" << s << "'";
         double v = -1.0;
         if (exact_signed_decimal(s.data(), s.data() + s.size(), v)) {
-            ASSERT_EQ(answer(bits(v), 0, "00000", ""), reference_float(s)) << "'" << s << "'";
+            const answer exact{bits(v), 0, "00000", ""};
+            ASSERT_EQ(exact, reference_float(s)) << "'" << s << "'";
         }
         // A body without a sign: the unsigned reading gives from_chars' bits.
         if (!s.empty() && s[0] != '-' && s[0] != '+' &&
