@@ -12,30 +12,6 @@
 
 namespace sqafn {
 
-// The k <= 16 bytes at p to out, all read before any is written, so that the
-// two may overlap.
-inline void move_few(char* out, const char* p, int k) noexcept
-{
-    if (k >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + k - 8, 8);
-        std::memcpy(out, &a, 8);
-        std::memcpy(out + k - 8, &b, 8);
-    } else if (k >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + k - 4, 4);
-        std::memcpy(out, &a, 4);
-        std::memcpy(out + k - 4, &b, 4);
-    } else if (k > 0) {
-        const char a = p[0], b = p[k / 2], c = p[k - 1];
-        out[0] = a;
-        out[k / 2] = b;
-        out[k - 1] = c;
-    }
-}
-
 // LEFTSTR: the bytes of the first n characters, all of s when it has fewer. n
 // is bounded by the most characters the defined length can hold.
 template <class V>
@@ -51,7 +27,7 @@ void leftstr(const sqa_string* s, const int32_t* n, sqa_string* result, const sq
     if constexpr (std::is_same_v<typename V::unit, byte_unit>) {
         const int k = *n < v.length ? *n : v.length;
         if (char* out = k <= 16 ? result_area(result, k) : nullptr) {
-            move_few(out, v.data, k);
+            move_bytes(out, v.data, k);
             result->actual_length = static_cast<int16_t>(k);
             return;
         }
