@@ -16,27 +16,11 @@
 #include <vector>
 
 #include "sqafn.h"
+#include "value_area.hpp"
 #include "sqahost_control.h"
 
 namespace {
 
-// A sqa_string (defined and actual length, then the bytes) or sqa_varchar
-// (length, then the bytes), from a 64-byte boundary.
-struct value_area {
-    std::vector<char> storage;
-    char* base;
-    value_area(const std::string& data, int defined, bool varchar)
-        : storage(size_t(64 + 4 + (defined > int(data.size()) ? defined : int(data.size()))), ' ')
-    {
-        base = storage.data() + (-reinterpret_cast<uintptr_t>(storage.data()) & 63);
-        auto d = int16_t(defined), a = int16_t(data.size());
-        if (!varchar) std::memcpy(base, &d, 2);
-        std::memcpy(base + (varchar ? 0 : 2), &a, 2);
-        std::memcpy(base + (varchar ? 2 : 4), data.data(), data.size());
-    }
-    sqa_string* str() { return reinterpret_cast<sqa_string*>(base); }
-    sqa_varchar* vc() { return reinterpret_cast<sqa_varchar*>(base); }
-};
 
 enum text { ascii, cjk, kana };
 enum place { early, late, never };

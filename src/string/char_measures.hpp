@@ -164,20 +164,33 @@ struct utf8_count_avx2 {
     __m256i bad, highest, conts;
 };
 
+// The lanes of b that are continuation bytes (80-BF), in cont, and as the
+// result the lanes out of place: a continuation byte that no lead 1, 2 or 3
+// bytes back (back1, back2, back3) announces, or an announced byte that is no
+// continuation byte.
+[[gnu::target("avx2")]] inline __m256i utf8_out_of_place_avx2(__m256i b, __m256i back1,
+                                                              __m256i back2, __m256i back3,
+                                                              __m256i& cont) noexcept
+{
+    // Nonzero where a lead 1, 2 or 3 bytes back announces this byte.
+    const __m256i announced =
+        or_avx2(_mm256_subs_epu8(back1, _mm256_set1_epi8(static_cast<char>(0xBF))),
+                or_avx2(_mm256_subs_epu8(back2, _mm256_set1_epi8(static_cast<char>(0xDF))),
+                        _mm256_subs_epu8(back3, _mm256_set1_epi8(static_cast<char>(0xEF)))));
+    const __m256i unannounced = _mm256_cmpeq_epi8(announced, _mm256_setzero_si256());
+    // 80-BF: the signed bytes below C0.
+    cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), b);
+    return _mm256_cmpeq_epi8(cont, unannounced);
+}
+
 // One block of 32 bytes at x; x[-3] to x[-1] are the bytes before it.
 [[gnu::target("avx2")]] inline void utf8_count_block_avx2(utf8_count_avx2& c,
                                                           const char* x) noexcept
 {
     const __m256i b = load_avx2(x);
-    // Nonzero where a lead 1, 2 or 3 bytes back announces this byte.
-    const __m256i announced = or_avx2(
-        _mm256_subs_epu8(load_avx2(x - 1), _mm256_set1_epi8(static_cast<char>(0xBF))),
-        or_avx2(_mm256_subs_epu8(load_avx2(x - 2), _mm256_set1_epi8(static_cast<char>(0xDF))),
-                _mm256_subs_epu8(load_avx2(x - 3), _mm256_set1_epi8(static_cast<char>(0xEF)))));
-    const __m256i unannounced = _mm256_cmpeq_epi8(announced, _mm256_setzero_si256());
-    // 80-BF: the signed bytes below C0.
-    const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), b);
-    c.bad = or_avx2(c.bad, _mm256_cmpeq_epi8(cont, unannounced));
+    __m256i cont;
+    c.bad = or_avx2(c.bad, utf8_out_of_place_avx2(b, load_avx2(x - 1), load_avx2(x - 2),
+                                                  load_avx2(x - 3), cont));
     c.highest = _mm256_max_epu8(c.highest, b);
     c.conts = _mm256_sub_epi8(c.conts, cont);
 }
@@ -307,9 +320,8 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
 [[gnu::target("avx2")]] inline int utf8_reverse_windows(char* out, const char* in, int k, int n,
                                                         bool* ascii) noexcept
 {
-    const __m256i iota =
-        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
-                         7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                          1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m256i mirrored = _mm256_sub_epi8(_mm256_set1_epi8(-1), iota); // 255 - j
     // The bytes a byte announces by its high nibble; 0 for a continuation byte.
     const __m256i announced = _mm256_setr_epi8(1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 2, 2, 3, 4, 1, 1,
@@ -348,8 +360,8 @@ inline const char* utf8_measure::skip(const char* p, const char* e, int k) noexc
         if ((bits & ~fits & 0x0FFF0FFFu) != 0) break;
         highest = _mm256_max_epu8(highest, v);
         // s + t - 1 - j, as bytes that wrap.
-        const __m256i mirror = _mm256_sub_epi8(_mm256_add_epi8(s, _mm256_set1_epi8(-2)),
-                                               _mm256_add_epi8(u, iota));
+        const __m256i mirror =
+            _mm256_sub_epi8(_mm256_add_epi8(s, _mm256_set1_epi8(-2)), _mm256_add_epi8(u, iota));
         // The first start of each window is in its first four bytes: the
         // window before placed a character that ends there, or x is k.
         const int a0 = __builtin_ctz(bits | 8u), a1 = __builtin_ctz(bits >> 16 | 8u);
@@ -532,10 +544,11 @@ template <class M>
     uint64_t threes = 0;
     if constexpr (M::has_three) {
         const __m256i three = _mm256_set1_epi8(static_cast<char>(0x8F));
-        threes = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load_avx2(x), three))) |
-                 uint64_t{static_cast<uint32_t>(
-                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(load_avx2(x + 32), three)))}
-                     << 32;
+        threes =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load_avx2(x), three))) |
+            uint64_t{static_cast<uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(load_avx2(x + 32), three)))}
+                << 32;
         pairs |= threes;
     }
     const uint64_t even = 0x5555555555555555ull;
@@ -665,10 +678,10 @@ inline const char* pair_last(const char* p, const char* e, int k) noexcept
 // A byte mask from 32 bits.
 [[gnu::target("avx2")]] inline __m256i bytes_of_bits_avx2(uint32_t m) noexcept
 {
-    const __m256i spread = _mm256_shuffle_epi8(
-        _mm256_set1_epi32(static_cast<int>(m)),
-        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3,
-                         3, 3, 3, 3, 3, 3, 3));
+    const __m256i spread =
+        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(m)),
+                            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                             2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
     const __m256i bit = _mm256_set1_epi64x(static_cast<int64_t>(0x8040201008040201ull));
     return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
 }
@@ -678,11 +691,9 @@ inline const char* pair_last(const char* p, const char* e, int k) noexcept
 // takes the one 1 or 2 after it (bits in ahead1, ahead2: the first byte of a
 // character of 2 or 3) or before it (back1, back2: its last byte).
 template <bool Three>
-[[gnu::target("avx2")]] inline void reverse_characters_avx2(char* out_end, const char* x,
-                                                            __m256i back1, __m256i back2,
-                                                            uint32_t ahead1, uint32_t ahead2,
-                                                            uint32_t to_back1,
-                                                            uint32_t to_back2) noexcept
+[[gnu::target("avx2")]] inline void
+reverse_characters_avx2(char* out_end, const char* x, __m256i back1, __m256i back2, uint32_t ahead1,
+                        uint32_t ahead2, uint32_t to_back1, uint32_t to_back2) noexcept
 {
     __m256i w = _mm256_blendv_epi8(load_avx2(x), back1, bytes_of_bits_avx2(to_back1));
     w = _mm256_blendv_epi8(w, load_avx2(x + 1), bytes_of_bits_avx2(ahead1));
@@ -710,13 +721,14 @@ template <class M>
     // The first block's bytes before the text are never taken: zeros.
     const __m256i first = load_avx2(in);
     const __m256i before = _mm256_permute2x128_si256(_mm256_setzero_si256(), first, 0x21);
-    __m256i back1 = _mm256_alignr_epi8(first, before, 15), back2 = _mm256_alignr_epi8(first, before, 14);
+    __m256i back1 = _mm256_alignr_epi8(first, before, 15),
+            back2 = _mm256_alignr_epi8(first, before, 14);
     while (n - x >= 66) {
         const uint64_t starts = ~pair_seconds_avx2<M>(in + x, carry);
         // The starts with the next block's first one (after carry bytes).
-        const unsigned __int128 ahead =
-            starts | static_cast<unsigned __int128>(1) << (64 + carry);
-        const auto next1 = static_cast<uint64_t>(ahead >> 1), next2 = static_cast<uint64_t>(ahead >> 2),
+        const unsigned __int128 ahead = starts | static_cast<unsigned __int128>(1) << (64 + carry);
+        const auto next1 = static_cast<uint64_t>(ahead >> 1),
+                   next2 = static_cast<uint64_t>(ahead >> 2),
                    next3 = static_cast<uint64_t>(ahead >> 3);
         const uint64_t ahead1 = starts & ~next1 & next2;          // first of two
         const uint64_t ahead2 = starts & ~next1 & ~next2 & next3; // first of three

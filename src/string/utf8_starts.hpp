@@ -32,16 +32,11 @@ namespace sqafn {
     const __m256i back1 = _mm256_alignr_epi8(cur, joined, 15);
     const __m256i back2 = _mm256_alignr_epi8(cur, joined, 14);
     const __m256i back3 = _mm256_alignr_epi8(cur, joined, 13);
-    const __m256i announced = _mm256_or_si256(
-        _mm256_subs_epu8(back1, _mm256_set1_epi8(static_cast<char>(0xBF))),
-        _mm256_or_si256(_mm256_subs_epu8(back2, _mm256_set1_epi8(static_cast<char>(0xDF))),
-                        _mm256_subs_epu8(back3, _mm256_set1_epi8(static_cast<char>(0xEF)))));
-    const __m256i unannounced = _mm256_cmpeq_epi8(announced, _mm256_setzero_si256());
-    // 80-BF: the signed bytes below C0.
-    const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), cur);
+    __m256i cont;
+    const __m256i out_of_place = utf8_out_of_place_avx2(cur, back1, back2, back3, cont);
     const __m256i wild =
         _mm256_cmpeq_epi8(_mm256_max_epu8(cur, _mm256_set1_epi8(static_cast<char>(0xF8))), cur);
-    const __m256i bad = _mm256_or_si256(_mm256_cmpeq_epi8(cont, unannounced), wild);
+    const __m256i bad = _mm256_or_si256(out_of_place, wild);
     if (static_cast<uint32_t>(_mm256_movemask_epi8(bad)) & lanes) return false;
     count += __builtin_popcount(lanes & ~static_cast<uint32_t>(_mm256_movemask_epi8(cont)));
     return true;
